@@ -1,0 +1,204 @@
+-- Session basics: the clock, the user, the session-private tables and the
+-- session package of the ERP.
+SET ROLE xarvo;
+SET search_path = xarvo, public;
+
+-- Oracle's DUAL, for statements that select an expression.
+CREATE VIEW xarvo.dual AS SELECT 'X'::varchar(1) AS dummy;
+
+-- SYSDATE: the statement's time on the server clock, to the second.
+CREATE FUNCTION xarvo.sysdate() RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $$ SELECT statement_timestamp()::timestamp(0) $$;
+
+-- The database user as Oracle names it (upper case). session_user, not
+-- current_user: SET ROLE changes the latter.
+CREATE FUNCTION xarvo.usuario() RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT upper(session_user::text) $$;
+
+-- What identifies this session: made once per session and kept in a
+-- setting. A backend id alone is reused after the backend ends, so the
+-- creation time goes with it.
+CREATE FUNCTION xarvo.session_key() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(NULLIF(current_setting('xarvo.session_key', true), ''),
+                    set_config('xarvo.session_key',
+                               pg_backend_pid()::text || '@' || to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS'),
+                               false))
+$$;
+
+-- Oracle's ALL_USERS over the login roles.
+CREATE VIEW xarvo.all_users AS
+SELECT upper(rolname::text) AS username, oid::bigint AS user_id
+  FROM pg_roles WHERE rolcanlogin;
+
+-- Session-private tables: rows carry the session's key and each session sees
+-- (and can change) only its own, through the view of the same name.
+CREATE TABLE xarvo.xarvo_session_rows (
+    session_key text NOT NULL DEFAULT xarvo.session_key(),
+    name        varchar(100),
+    c_value     varchar(4000),
+    n_value     numeric
+);
+CREATE INDEX ON xarvo.xarvo_session_rows (session_key);
+CREATE VIEW xarvo.xarvo_session AS
+SELECT name, c_value, n_value FROM xarvo.xarvo_session_rows WHERE session_key = xarvo.session_key();
+
+CREATE TABLE xarvo.clausula_in_rows (
+    session_key text NOT NULL DEFAULT xarvo.session_key(),
+    chave       integer NOT NULL,
+    numero      numeric,
+    data        timestamp(0),
+    caracter    varchar(4000)
+);
+CREATE INDEX ON xarvo.clausula_in_rows (session_key, chave);
+CREATE VIEW xarvo.clausula_in AS
+SELECT chave, numero, data, caracter FROM xarvo.clausula_in_rows WHERE session_key = xarvo.session_key();
+
+-- Single-row configuration of the installation.
+CREATE TABLE xarvo.config_xarvo (
+    ativa_log_auditoria  integer NOT NULL DEFAULT 1,
+    nome_sistema         varchar(60),
+    diretorio_temporario varchar(255)
+);
+
+CREATE TABLE xarvo.log_xarvo (
+    usuario    varchar(30),
+    data       timestamp(0),
+    form       varchar(100),
+    action     varchar(100),
+    observacao varchar(4000)
+);
+
+-- Users of the ERP: default company and the restrictions of the list and
+-- record-editor forms (1 = denied).
+CREATE TABLE xarvo.usuario (
+    usuario         varchar(30) PRIMARY KEY,
+    nome            varchar(100),
+    codigo_empresa  integer NOT NULL DEFAULT 1,
+    no_insert       integer NOT NULL DEFAULT 0,
+    no_update       integer NOT NULL DEFAULT 0,
+    no_delete       integer NOT NULL DEFAULT 0,
+    email           varchar(200)
+);
+
+-- Companies each user may work for.
+CREATE TABLE xarvo.usuario_empresa (
+    usuario        varchar(30) NOT NULL,
+    codigo_empresa integer NOT NULL,
+    PRIMARY KEY (usuario, codigo_empresa)
+);
+
+-- PKG_XARVO keeps the session's company and the user's restrictions in
+-- session settings, as the Oracle package keeps them in package variables.
+CREATE FUNCTION xarvo.pkg_xarvo_set_empresa(p_empresa numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('xarvo.empresa', trunc(p_empresa)::text, false);
+END
+$$;
+
+CREATE FUNCTION xarvo.pkg_xarvo_get_empresa() RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v text := current_setting('xarvo.empresa', true);
+BEGIN
+    IF v IS NULL OR v = '' THEN
+        SELECT u.codigo_empresa::text INTO v FROM xarvo.usuario u WHERE u.usuario = xarvo.usuario();
+    END IF;
+    RETURN COALESCE(v, '1')::numeric;
+END
+$$;
+
+CREATE FUNCTION xarvo.pkg_xarvo_restricao(p_coluna text) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v text := current_setting('xarvo.' || p_coluna, true);
+BEGIN
+    IF v IS NULL OR v = '' THEN
+        EXECUTE format('SELECT %I::text FROM xarvo.usuario WHERE usuario = $1', p_coluna)
+           INTO v USING xarvo.usuario();
+    END IF;
+    RETURN COALESCE(v, '0')::numeric;
+END
+$$;
+
+CREATE FUNCTION xarvo.pkg_xarvo_get_no_insert() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT xarvo.pkg_xarvo_restricao('no_insert') $$;
+CREATE FUNCTION xarvo.pkg_xarvo_get_no_update() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT xarvo.pkg_xarvo_restricao('no_update') $$;
+CREATE FUNCTION xarvo.pkg_xarvo_get_no_delete() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT xarvo.pkg_xarvo_restricao('no_delete') $$;
+
+-- The ERP's language and number formats of the session.
+CREATE FUNCTION xarvo.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('DateStyle', 'ISO, DMY', false);
+    PERFORM set_config('lc_numeric', 'C', false);
+END
+$$;
+
+-- Replication mode switch used around bulk changes.
+CREATE FUNCTION xarvo.pkg_rpl_enable_replication_mode() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('xarvo.replication_mode', '1', false);
+END
+$$;
+CREATE FUNCTION xarvo.pkg_rpl_disable_replication_mode() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('xarvo.replication_mode', '0', false);
+END
+$$;
+
+-- Digits of a text.
+CREATE FUNCTION xarvo.so_numero(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(regexp_replace(COALESCE(p_texto, ''), '[^0-9]', '', 'g'), '') $$;
+
+-- A CNPJ as 99.999.999/9999-99 (left-padded with zeros to 14 digits).
+CREATE FUNCTION xarvo.formata_cnpj(p_cnpj text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    d text := xarvo.so_numero(p_cnpj);
+BEGIN
+    IF d IS NULL THEN
+        RETURN NULL;
+    END IF;
+    d := lpad(d, 14, '0');
+    RETURN substr(d, 1, 2) || '.' || substr(d, 3, 3) || '.' || substr(d, 6, 3) || '/' ||
+           substr(d, 9, 4) || '-' || substr(d, 13, 2);
+END
+$$;
+
+-- The user-facing text of a raw error. ERP errors raised with
+-- "ORA-20000: text" or "ERRO: text" show their own text; a few PostgreSQL
+-- conditions get a plain Portuguese sentence; the rest passes as it is.
+CREATE TABLE xarvo.mensagem_erro (
+    padrao   varchar(200) PRIMARY KEY,
+    mensagem varchar(2000) NOT NULL
+);
+
+CREATE FUNCTION xarvo.pkg_erro_mensagem_erro(p_texto text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    m text;
+BEGIN
+    IF p_texto IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT e.mensagem INTO m FROM xarvo.mensagem_erro e
+     WHERE strpos(p_texto, e.padrao) > 0 ORDER BY length(e.padrao) DESC LIMIT 1;
+    IF m IS NOT NULL THEN
+        RETURN m;
+    END IF;
+    RETURN p_texto;
+END
+$$;
+
+INSERT INTO xarvo.mensagem_erro (padrao, mensagem) VALUES
+ ('duplicate key value', 'Registro já cadastrado (chave duplicada).'),
+ ('violates foreign key constraint', 'O registro está relacionado a outros registros e não pode ser alterado ou excluído.'),
+ ('violates not-null constraint', 'Há campo obrigatório não preenchido.'),
+ ('could not obtain lock', 'O registro está sendo alterado por outro usuário. Tente novamente.'),
+ ('permission denied', 'Usuário sem permissão para esta operação.');

@@ -1,0 +1,125 @@
+-- Companies, company permissions, entities and the outside-API registry.
+SET ROLE xarvo;
+SET search_path = xarvo, public;
+
+CREATE TABLE xarvo_fis.empresa (
+    codigo_empresa integer PRIMARY KEY,
+    razao_social   varchar(100) NOT NULL,
+    nome_fantasia  varchar(60),
+    cnpj           varchar(14),
+    inscricao_estadual varchar(20),
+    endereco       varchar(100),
+    cidade         varchar(60),
+    uf             varchar(2),
+    cep            varchar(8),
+    telefone       varchar(20),
+    email          varchar(200),
+    logotipo       bytea,
+    ativa          integer NOT NULL DEFAULT 1
+);
+
+-- 1 when the session's user may work for the company.
+CREATE FUNCTION xarvo.permissao_empresa(p_empresa numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM xarvo.usuario_empresa ue
+                              WHERE ue.usuario = xarvo.usuario() AND ue.codigo_empresa = p_empresa)
+                  OR NOT EXISTS (SELECT 1 FROM xarvo.usuario_empresa ue WHERE ue.usuario = xarvo.usuario())
+                THEN 1 ELSE 0 END
+$$;
+
+-- The companies of the session's user, as a table.
+CREATE VIEW xarvo.empresas_permitidas AS
+SELECT e.codigo_empresa FROM xarvo_fis.empresa e WHERE xarvo.permissao_empresa(e.codigo_empresa) = 1;
+
+-- Accounting inconsistencies recorded for the session while an on-line
+-- accounting error is shown; private to the session like the hand-over rows.
+CREATE TABLE xarvo_fis.inconsistencia_contabilizacao_rows (
+    session_key    text NOT NULL DEFAULT xarvo.session_key(),
+    codigo_empresa integer,
+    data           timestamp(0),
+    chave          varchar(60),
+    especie        varchar(20),
+    documento      varchar(60),
+    descricao_erro varchar(4000)
+);
+CREATE INDEX ON xarvo_fis.inconsistencia_contabilizacao_rows (session_key);
+CREATE VIEW xarvo_fis.inconsistencia_contabilizacao AS
+SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+  FROM xarvo_fis.inconsistencia_contabilizacao_rows WHERE session_key = xarvo.session_key();
+
+-- Inconsistencies the accounting found but did not yet hand over (filled by
+-- the accounting routines of the session).
+CREATE TABLE xarvo_fis.inconsistencia_pendente_rows (
+    session_key    text NOT NULL DEFAULT xarvo.session_key(),
+    codigo_empresa integer,
+    data           timestamp(0),
+    chave          varchar(60),
+    especie        varchar(20),
+    documento      varchar(60),
+    descricao_erro varchar(4000)
+);
+CREATE VIEW xarvo_fis.inconsistencia_pendente AS
+SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+  FROM xarvo_fis.inconsistencia_pendente_rows WHERE session_key = xarvo.session_key();
+
+CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_grava_inconsistencia() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO xarvo_fis.inconsistencia_contabilizacao
+           (codigo_empresa, data, chave, especie, documento, descricao_erro)
+    SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+      FROM xarvo_fis.inconsistencia_pendente;
+END
+$$;
+
+CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_zera_inconsistencia() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM xarvo_fis.inconsistencia_pendente;
+END
+$$;
+
+CREATE TABLE xarvo_ven.entidade (
+    id_entidade  integer PRIMARY KEY,
+    nome         varchar(100) NOT NULL,
+    cpf_cnpj     varchar(14),
+    ativa        integer NOT NULL DEFAULT 1
+);
+
+CREATE TABLE xarvo_mat.integracao_api (
+    id_integracao_api integer PRIMARY KEY,
+    nome              varchar(100) NOT NULL,
+    url               varchar(500),
+    usuario           varchar(100),
+    senha             varchar(200),
+    timeout           integer
+);
+
+CREATE TABLE xarvo_mat.integracao_recurso (
+    id_integracao_api integer NOT NULL REFERENCES xarvo_mat.integracao_api,
+    nome_recurso      varchar(100) NOT NULL,
+    recurso           varchar(500),
+    metodo            varchar(10),
+    PRIMARY KEY (id_integracao_api, nome_recurso)
+);
+
+-- Release of a payable due date for a user: 1 when the due date may be kept,
+-- 0 when the user needs a release for it.
+CREATE TABLE xarvo_fin.liberacao_vencimento (
+    codigo_empresa    integer NOT NULL,
+    codigo_fornecedor integer NOT NULL,
+    numero_titulo     varchar(30) NOT NULL,
+    usuario_liberado  varchar(30) NOT NULL,
+    data_vencimento   date NOT NULL
+);
+
+CREATE FUNCTION xarvo_fin.pkg_titulo_pagar_liberacaovencimentopagar(
+    p_codigo_empresa numeric, p_codigo_fornecedor numeric, p_numero_titulo text,
+    p_usuario_liberado text, p_data_vencimento timestamp) RETURNS integer
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (
+        SELECT 1 FROM xarvo_fin.liberacao_vencimento l
+         WHERE l.codigo_empresa = p_codigo_empresa AND l.codigo_fornecedor = p_codigo_fornecedor
+           AND l.numero_titulo = p_numero_titulo AND upper(l.usuario_liberado) = upper(p_usuario_liberado)
+           AND l.data_vencimento = p_data_vencimento::date) THEN 1 ELSE 0 END
+$$;
