@@ -1,10 +1,14 @@
-# xarvo_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [DATABASE] [LABELS l ...])
+# xarvo_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [DATABASE] [WIDGETS] [LABELS l ...])
 # One GoogleTest executable registered with CTest. Every test runs with the
 # offscreen Qt platform. DATABASE marks a suite that needs the private
 # PostgreSQL server: it reads XARVO_TEST_DSN and fails (never skips) without it.
+# WIDGETS gives the test a main() that creates a QApplication first.
 function(xarvo_add_test)
-  cmake_parse_arguments(T "DATABASE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DATABASE;WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(T_WIDGETS)
+    target_link_libraries(${T_NAME} PRIVATE xarvo_guimain)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     XARVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

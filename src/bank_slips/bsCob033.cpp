@@ -1,0 +1,32 @@
+#include "bsCob033.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+QString TbsBanco033::GetNomeBanco() const
+{
+    return QStringLiteral("Santander");
+}
+
+namespace {
+int largura(const TbsTitulo &t) { return t.NossoNumero.size() > 7 ? 12 : 7; }
+} // namespace
+
+void TbsBanco033::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.ch(digitChar(modulo11Digit(zField(t.NossoNumero, largura(t)).view(), 9)));
+}
+
+void TbsBanco033::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.ch('9').z(t.Cedente.CodigoCedente, 7);
+    if (largura(t) == 12)
+        out.z(t.NossoNumero, 12);
+    else
+        out.literal("00000").z(t.NossoNumero, 7);
+    digitoNossoNumero(t, out);
+    out.ch('0').z(t.Carteira, 3);
+}
+
+} // namespace bank_slips

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sharedrules.h"
+
+namespace bank_slips {
+
+class TbsBanco224 : public RegraAgenciaCarteiraConvenio
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TbsBanco224"); }
+    QString GetNomeBanco() const override;
+
+protected:
+    // This bank exchanges no files: nothing is written and nothing is read.
+    Arquivos arquivos() const override { return Arquivos::Nenhum; }
+};
+
+} // namespace bank_slips

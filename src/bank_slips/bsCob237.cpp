@@ -1,0 +1,81 @@
+#include "bsCob237.h"
+
+#include "ruleutil_p.h"
+#include "sharedrules.h"
+
+namespace bank_slips {
+
+QString TbsBanco237::GetNomeBanco() const
+{
+    return QStringLiteral("BRADESCO S.A.");
+}
+
+namespace {
+
+enum class Correspondente { Nenhum, B320, B422, B229ou707, Outro };
+
+Correspondente correspondente(const TbsTitulo &t)
+{
+    const QString c = conta(t).BancoCorrespondente.trimmed();
+    if (c.isEmpty())
+        return Correspondente::Nenhum;
+    if (c == QLatin1String("320"))
+        return Correspondente::B320;
+    if (c == QLatin1String("422"))
+        return Correspondente::B422;
+    if (c == QLatin1String("229") || c == QLatin1String("707"))
+        return Correspondente::B229ou707;
+    return Correspondente::Outro;
+}
+
+// Correspondent 422: the year of the title's document date (of its
+// processing date when that is missing) in two digits, then the 8-digit
+// our-number and its modulo 11. The year belongs to the title, so the same
+// title gives the same bar code whenever it is printed.
+void nossoNumero422(const TbsTitulo &t, FieldBuffer &out)
+{
+    const QDate data = t.DataDocumento.isValid() ? t.DataDocumento : t.DataProcessamento;
+    if (!data.isValid())
+        throw BankSlipError(QStringLiteral(
+            "Informe a data do documento do título: o nosso número do banco 237 com correspondente 422 traz o ano dela"));
+    out.number(data.year() % 100, 2);
+    const FieldBuffer n = zField(t.NossoNumero, 8);
+    out.append(n).ch(digitChar(modulo11AlternativoDigit(n.view(), 9)));
+}
+
+} // namespace
+
+void TbsBanco237::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(t.Carteira, 2);
+    switch (correspondente(t)) {
+    case Correspondente::B320:
+        s.z(conta(t).CodigoAgenciaCorrespondente, 2).z(t.NossoNumero, 9);
+        break;
+    case Correspondente::B422:
+        nossoNumero422(t, s);
+        break;
+    default:
+        s.z(t.NossoNumero, 11);
+    }
+    out.ch(digitoRestoP(s.view()));
+}
+
+void TbsBanco237::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.z(conta(t).CodigoAgencia, 4).z(t.Carteira, 2);
+    switch (correspondente(t)) {
+    case Correspondente::B229ou707:
+        out.z(t.NossoNumero, 11).z(t.Cedente.CodigoCedente, 7).ch('0');
+        break;
+    case Correspondente::B422:
+        nossoNumero422(t, out);
+        out.z(conta(t).NumeroConta, 7).ch('0');
+        break;
+    default:
+        out.z(t.NossoNumero, 11).z(conta(t).NumeroConta, 7).ch('0');
+    }
+}
+
+} // namespace bank_slips

@@ -1,0 +1,26 @@
+#include "bsCob356.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+QString TbsBanco356::GetNomeBanco() const
+{
+    return QStringLiteral("Banco Real ABN AMRO");
+}
+
+void TbsBanco356::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(t.NossoNumero, 15).z(conta(t).CodigoAgencia, 4).z(conta(t).NumeroConta, 7);
+    out.ch(digitChar(modulo10(s.view())));
+}
+
+void TbsBanco356::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(t.NossoNumero, 13).z(conta(t).CodigoAgencia, 4).z(conta(t).NumeroConta, 7);
+    out.literal(s.mid(13, 11)).ch(digitChar(modulo10(s.view()))).literal(s.mid(0, 13));
+}
+
+} // namespace bank_slips

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "bankrule.h"
+
+namespace bank_slips {
+
+class TbsBanco356 : public BankRule
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TbsBanco356"); }
+    QString GetNomeBanco() const override;
+    void digitoNossoNumero(const TbsTitulo &ATitulo, FieldBuffer &out) const override;
+    void campoLivre(const TbsTitulo &ATitulo, FieldBuffer &out) const override;
+};
+
+} // namespace bank_slips

@@ -1,0 +1,33 @@
+#include "bsCob409.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+QString TbsBanco409::GetNomeBanco() const
+{
+    return QStringLiteral("UNIBANCO");
+}
+
+void TbsBanco409::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.ch(digitChar(modulo11Digit(zField(t.NossoNumero, 10).view(), 9)));
+}
+
+void TbsBanco409::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    if (!t.DataVencimento.isValid())
+        throw BankSlipError(QStringLiteral("A data de vencimento do título não foi informada"));
+    out.literal("04")
+        .number(t.DataVencimento.year() % 100, 2)
+        .number(t.DataVencimento.month(), 2)
+        .number(t.DataVencimento.day(), 2)
+        .z(conta(t).CodigoAgencia, 4)
+        .z(conta(t).DigitoAgencia, 1);
+    FieldBuffer s;
+    s.ch('1').z(t.NossoNumero, 10);
+    digitoNossoNumero(t, s);
+    out.literal(s.mid(1, 11)).ch(digitChar(modulo11Digit(s.view(), 9)));
+}
+
+} // namespace bank_slips

@@ -1,0 +1,30 @@
+#include "bsCob453.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+QString TbsBanco453::GetNomeBanco() const
+{
+    return QStringLiteral("BANCO RURAL");
+}
+
+void TbsBanco453::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    const TbsContaBancaria &c = conta(t);
+    FieldBuffer s;
+    s.z(c.CodigoAgencia, 4).z(c.TipoContrato, 2).z(c.NumeroContrato, 7).z(c.DigitoContrato, 1).z(t.NossoNumero, 7);
+    const int r = modulo10Pesos1973(s.view());
+    out.ch(digitChar(r == 0 ? 0 : 10 - r));
+}
+
+void TbsBanco453::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    const TbsContaBancaria &c = conta(t);
+    out.ch('0').z(c.CodigoAgencia, 3).z(c.TipoContrato, 2).z(c.NumeroContrato, 7).z(c.DigitoContrato, 1)
+        .z(t.NossoNumero, 7);
+    digitoNossoNumero(t, out);
+    out.literal("000");
+}
+
+} // namespace bank_slips

@@ -1,0 +1,24 @@
+#include "bsCob479.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+QString TbsBanco479::GetNomeBanco() const
+{
+    return QStringLiteral("Bank Boston");
+}
+
+void TbsBanco479::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.ch(digitChar(modulo11Digit(zField(t.NossoNumero, 8).view(), 9)));
+}
+
+void TbsBanco479::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.z(t.Cedente.CodigoCedente, 9).z(t.NossoNumero, 14);
+    digitoNossoNumero(t, out);
+    out.ch('8');
+}
+
+} // namespace bank_slips

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sharedrules.h"
+
+namespace bank_slips {
+
+class TbsBanco604 : public RegraAgenciaCarteiraConvenio
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TbsBanco604"); }
+    QString GetNomeBanco() const override;
+
+protected:
+    Arquivos arquivos() const override { return Arquivos::RetornoRecusadoComoRemessa; }
+};
+
+} // namespace bank_slips

@@ -1,0 +1,47 @@
+#include "bsCob748.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+QString TbsBanco748::GetNomeBanco() const
+{
+    return QStringLiteral("SICREDI");
+}
+
+namespace {
+// The assignor code, or the account when the code is empty or all zeros.
+FieldBuffer codigo(const TbsTitulo &t)
+{
+    FieldBuffer c = zField(t.Cedente.CodigoCedente, 5);
+    if (c.view() == "00000") {
+        c.clear();
+        c.z(conta(t).NumeroConta, 5);
+    }
+    return c;
+}
+} // namespace
+
+void TbsBanco748::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(conta(t).CodigoAgencia, 4).z(conta(t).PostoAgencia, 2).append(codigo(t)).z(t.NossoNumero, 8);
+    out.ch(digitChar(modulo11Digit(s.view(), 9)));
+}
+
+void TbsBanco748::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer dv;
+    digitoNossoNumero(t, dv);
+    FieldBuffer s;
+    s.ch(t.CobrancaRegistrada == 1 ? '1' : '3')
+        .z(t.Carteira, 1)
+        .z(t.NossoNumero + dv.toString(), 9)
+        .z(conta(t).CodigoAgencia, 4)
+        .z(conta(t).PostoAgencia, 2)
+        .append(codigo(t))
+        .literal("10");
+    out.append(s).ch(digitChar(modulo11Digit(s.view(), 9)));
+}
+
+} // namespace bank_slips

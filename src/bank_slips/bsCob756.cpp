@@ -1,0 +1,39 @@
+#include "bsCob756.h"
+
+#include "ruleutil_p.h"
+#include "routines.h"
+
+namespace bank_slips {
+
+QString TbsBanco756::GetNomeBanco() const
+{
+    return QStringLiteral("SICOOB");
+}
+
+void TbsBanco756::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(conta(t).CodigoAgencia, 4).z(t.Cedente.CodigoCedente, 9).z(t.Cedente.DigitoCodigoCedente, 1)
+        .z(t.NossoNumero, 7);
+    static constexpr int pesos[4] = {3, 1, 9, 7};
+    int soma = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c < '0' || c > '9')
+            throwNotAnInteger(s.toString());
+        soma += (c - '0') * pesos[i % 4];
+    }
+    const int r = soma % 11;
+    out.ch(digitChar(r <= 1 ? 0 : 11 - r));
+}
+
+void TbsBanco756::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.z(t.Carteira, 1).z(conta(t).CodigoAgencia, 4).z(t.Carteira, 2)
+        .z(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6).z(t.Cedente.DigitoCodigoCedente, 1)
+        .z(t.NossoNumero, 7);
+    digitoNossoNumero(t, out);
+    out.field(t.Parcela, 3, true, '0');
+}
+
+} // namespace bank_slips

@@ -1,0 +1,192 @@
+#include "bsCobranca.h"
+
+#include "bankruleregistry.h"
+#include "bankslipserror.h"
+#include "routines.h"
+
+
+namespace bank_slips {
+
+// ---- TbsEndereco ----------------------------------------------------------
+
+void TbsEndereco::setEstado(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.size() > 2)
+        throw BankSlipError(QStringLiteral("O estado \"%1\" deve ser a sigla de 2 letras").arg(value));
+    m_Estado = v;
+}
+
+void TbsEndereco::setCEP(const QString &value)
+{
+    QString digits;
+    digits.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'-' || c == u'.' || c == u' ')
+            continue;
+        digits += c;
+    }
+    bool onlyDigits = true;
+    for (QChar c : digits)
+        onlyDigits = onlyDigits && c >= u'0' && c <= u'9';
+    if (!onlyDigits || digits.size() > 8)
+        throw BankSlipError(QStringLiteral("O CEP \"%1\" deve ter no máximo 8 dígitos").arg(value));
+    m_CEP = digits;
+}
+
+// ---- TbsBanco -------------------------------------------------------------
+
+void TbsBanco::setCodigo(const QString &value)
+{
+    const QString code = FormatarCampo(value, 3, false, u'0');
+    if (code == QLatin1String("000"))
+        m_Codigo.clear();
+    else if (code != m_Codigo)
+        m_Codigo = code;
+}
+
+QString TbsBanco::Digito() const
+{
+    return m_Codigo.isEmpty() ? QString() : Modulo11Base9(m_Codigo);
+}
+
+QString TbsBanco::Nome() const
+{
+    return regraParaOperacao(m_Codigo, BankRule::OpGetNomeBanco, Mensagens::BancoIndisponivel,
+                             Mensagens::NomeIndisponivel)
+        .GetNomeBanco();
+}
+
+// ---- TbsTitulo ------------------------------------------------------------
+
+TbsTitulo::TbsTitulo()
+    : LocalPagamento(QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"))
+{
+}
+
+TbsTitulo::~TbsTitulo() = default;
+
+QString TbsTitulo::CalcularDigitoNossoNumero() const
+{
+    return regraParaOperacao(Cedente.ContaBancaria.Banco.Codigo(), BankRule::OpCalcularDigitoNossoNumero,
+                             Mensagens::BoletosIndisponiveis, Mensagens::DigitoIndisponivel, true)
+        .CalcularDigitoNossoNumero(*this);
+}
+
+TbsCobCodBar TbsTitulo::CodigoBarra()
+{
+    const QString &banco = Cedente.ContaBancaria.Banco.Codigo();
+    const BankRule &rule = regraParaOperacao(banco, BankRule::OpGetCampoLivreCodigoBarra,
+                                             Mensagens::BoletosIndisponiveis,
+                                             Mensagens::CodigoBarrasIndisponivel, true);
+    FieldBuffer campoLivre;
+    rule.campoLivre(*this, campoLivre);
+    bool digits = campoLivre.size() == 25;
+    for (int i = 0; digits && i < campoLivre.size(); ++i)
+        digits = campoLivre[i] >= '0' && campoLivre[i] <= '9';
+    if (!digits)
+        throw BankSlipError(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 dígitos: \"%2\"")
+                                .arg(rule.CodigoBanco(), campoLivre.toString()));
+
+    const std::int64_t cents = ValorDocumento.roundedCents();
+    if (cents < 0)
+        throw BankSlipError(QStringLiteral("O valor do documento não pode ser negativo no código de barras"));
+    if (cents > 9999999999LL)
+        throw BankSlipError(QStringLiteral("O valor do documento %1 excede o máximo de 99999999,99 do código de barras")
+                                .arg(ValorDocumento.toString(2)));
+
+    // Bank, currency, (check digit), factor, value, free field.
+    FieldBuffer code;
+    code.z(banco, 3).ch('9').ch('0').number(fatorVencimentoNumero(DataVencimento), 4);
+    {
+        char value[10];
+        std::int64_t v = cents;
+        for (int i = 9; i >= 0; --i, v /= 10)
+            value[i] = char('0' + v % 10);
+        code.literal(std::string_view(value, 10));
+    }
+    code.append(campoLivre);
+
+    // The check digit is computed over the 43 other digits.
+    char digits43[43];
+    std::copy_n(code.view().data(), 4, digits43);
+    std::copy_n(code.view().data() + 5, 39, digits43 + 4);
+    int dv = modulo11Digit(std::string_view(digits43, 43), 9);
+    if (dv == 0)
+        dv = 1;
+    QString result = code.toString();
+    result[4] = QChar(u'0' + dv);
+    if (result.size() != 44)
+        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(result));
+
+    if (banco == QLatin1String("021"))
+        ChaveASBACE = campoLivre.toString();
+    else if (!ChaveASBACE.isEmpty())
+        ChaveASBACE.clear();
+    return TbsCobCodBar(std::move(result));
+}
+
+// ---- TbsTituloList --------------------------------------------------------
+
+void TbsTituloList::checkIndex(int Index, int upper) const
+{
+    if (Index < 0 || Index > upper)
+        throw BankSlipError(QStringLiteral("Índice da lista fora dos limites (%1)").arg(Index));
+}
+
+int TbsTituloList::Add(const TbsTitulo &ATitulo)
+{
+    m_items.push_back(std::make_unique<TbsTitulo>(ATitulo));
+    return Count() - 1;
+}
+
+void TbsTituloList::Insert(int Index, std::unique_ptr<TbsTitulo> ATitulo)
+{
+    checkIndex(Index, Count());
+    if (!ATitulo)
+        throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
+    m_items.insert(m_items.begin() + Index, std::move(ATitulo));
+}
+
+void TbsTituloList::SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo)
+{
+    checkIndex(Index, Count() - 1);
+    if (!ATitulo)
+        throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
+    m_items[size_t(Index)] = std::move(ATitulo);
+}
+
+int TbsTituloList::Remove(const TbsTitulo *ATitulo)
+{
+    const int index = IndexOf(ATitulo);
+    if (index >= 0)
+        m_items.erase(m_items.begin() + index);
+    return index;
+}
+
+int TbsTituloList::IndexOf(const TbsTitulo *ATitulo) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == ATitulo)
+            return int(i);
+    return -1;
+}
+
+TbsTitulo &TbsTituloList::GetItem(int Index) const
+{
+    checkIndex(Index, Count() - 1);
+    return *m_items[size_t(Index)];
+}
+
+bool nossoNumeroValido(QStringView NossoNumero)
+{
+    bool nonZero = false;
+    for (QChar c : NossoNumero) {
+        if (c < u'0' || c > u'9')
+            return false;
+        nonZero = nonZero || c != u'0';
+    }
+    return nonZero;
+}
+
+} // namespace bank_slips

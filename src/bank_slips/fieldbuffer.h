@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <string_view>
+
+namespace bank_slips {
+
+// A short field assembled on the stack: the bank rules build check digits
+// and free fields in it so that a bar code costs no heap allocation until
+// its final text is made. Holds at most Capacity characters (ASCII only,
+// since everything that enters goes through the field formatter); going
+// beyond that raises BankSlipError.
+class FieldBuffer
+{
+public:
+    static constexpr int Capacity = 64;
+
+    // Appends Zn(text): text through FormatarCampo right-aligned, zero-filled.
+    FieldBuffer &z(QStringView text, int width);
+    // Appends text through FormatarCampo with the given alignment and fill.
+    FieldBuffer &field(QStringView text, int width, bool alignLeft, char fill);
+    FieldBuffer &literal(std::string_view text);
+    FieldBuffer &ch(char c);
+    FieldBuffer &number(int value, int width); // zero-filled, must fit
+    FieldBuffer &append(const FieldBuffer &other) { return literal(other.view()); }
+
+    std::string_view view() const { return std::string_view(m_data, size_t(m_size)); }
+    std::string_view mid(int from, int count) const { return view().substr(size_t(from), size_t(count)); }
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    char operator[](int i) const { return m_data[i]; }
+    void clear() { m_size = 0; }
+    QString toString() const { return QString::fromLatin1(m_data, m_size); }
+
+private:
+    char *grow(int count);
+    char m_data[Capacity];
+    int m_size = 0;
+};
+
+// The check-digit routines on ASCII digits, for the rules' fast path.
+// Same results and errors as the QString routines of routines.h.
+int modulo10(std::string_view digits);
+int modulo11Remainder(std::string_view digits, int base);
+int modulo11Digit(std::string_view digits, int base);            // Resto false
+int modulo11AlternativoDigit(std::string_view digits, int base); // Resto false
+int modulo10Pesos1973(std::string_view digits);
+
+} // namespace bank_slips

@@ -1,0 +1,40 @@
+#include "sharedrules.h"
+
+#include "ruleutil_p.h"
+
+namespace bank_slips {
+
+char digitoRestoP(std::string_view digits)
+{
+    const int r = modulo11Remainder(digits, 7);
+    if (r == 1)
+        return 'P';
+    return r == 0 ? '0' : digitChar(11 - r);
+}
+
+void RegraAgenciaCarteiraConvenio::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(conta(t).CodigoAgencia, 4).z(t.Carteira, 3).z(t.NossoNumero, 10);
+    out.ch(digitChar(modulo10(s.view())));
+}
+
+void RegraAgenciaCarteiraConvenio::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.z(conta(t).CodigoAgencia, 4).z(t.Carteira, 3).z(t.Cedente.CodigoConvenio, 7).z(t.NossoNumero, 10);
+    digitoNossoNumero(t, out);
+}
+
+void RegraCarteiraAgenciaConta::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    FieldBuffer s;
+    s.z(t.Carteira, 2).z(t.NossoNumero, 11);
+    out.ch(digitoRestoP(s.view()));
+}
+
+void RegraCarteiraAgenciaConta::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.z(conta(t).CodigoAgencia, 4).z(t.Carteira, 2).z(t.NossoNumero, 11).z(conta(t).NumeroConta, 7).ch('0');
+}
+
+} // namespace bank_slips

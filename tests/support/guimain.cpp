@@ -1,0 +1,12 @@
+// main() of test programs that need a QApplication (widgets, clipboard,
+// fonts). The offscreen platform is set by CTest for every test.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
