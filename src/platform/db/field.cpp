@@ -1,0 +1,170 @@
+#include "platform/db/field.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/displayformat.h"
+#include "platform/db/pgvalue.h"
+
+#include <cmath>
+
+namespace platform::db {
+
+namespace {
+
+bool isNumber(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void badValue(const Field &field, const QVariant &value, const char *type)
+{
+    throw DbError(ErrorCode::Conversion,
+                  QStringLiteral("Valor \"%1\" do campo %2 não é %3.")
+                      .arg(value.toString(), field.fieldName(), QString::fromLatin1(type)));
+}
+
+} // namespace
+
+bool Field::isNull() const
+{
+    return !value().isValid();
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::fromLatin1(shortestText(v.toDouble()));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return std::llround(v.toDouble());
+    if (isNumber(v.typeId()) || v.typeId() == QMetaType::Bool)
+        return v.toLongLong();
+    const QByteArray text = v.toString().trimmed().toUtf8();
+    if (text.isEmpty())
+        return 0;
+    qint64 out = 0;
+    if (parseCInt(std::string_view(text.constData(), text.size()), out))
+        return out;
+    double d = 0;
+    if (parseCDouble(std::string_view(text.constData(), text.size()), d))
+        return std::llround(d);
+    badValue(*this, v, "um número inteiro");
+}
+
+int Field::asInteger() const
+{
+    return static_cast<int>(asLargeInt());
+}
+
+double Field::asDouble() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return 0;
+    if (isNumber(v.typeId()) || v.typeId() == QMetaType::Bool)
+        return v.toDouble();
+    const QByteArray text = v.toString().trimmed().toUtf8();
+    if (text.isEmpty())
+        return 0;
+    double out = 0;
+    if (!parseCDouble(std::string_view(text.constData(), text.size()), out))
+        badValue(*this, v, "um número");
+    return out;
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (!v.isValid() || v.toString().trimmed().isEmpty())
+        return {};
+    const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+    if (!d.isValid())
+        badValue(*this, v, "uma data");
+    return d;
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (!v.isValid() || v.toString().trimmed().isEmpty())
+        return {};
+    QString text = v.toString().trimmed();
+    text.replace(QLatin1Char(' '), QLatin1Char('T'));
+    const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        badValue(*this, v, "uma data e hora");
+    return dt;
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return false;
+    if (v.typeId() == QMetaType::Bool || isNumber(v.typeId()))
+        return v.toDouble() != 0;
+    const QString text = v.toString().trimmed().toLower();
+    if (text == QLatin1String("t") || text == QLatin1String("true") || text == QLatin1String("1")
+        || text == QLatin1String("s"))
+        return true;
+    if (text.isEmpty() || text == QLatin1String("f") || text == QLatin1String("false")
+        || text == QLatin1String("0") || text == QLatin1String("n"))
+        return false;
+    badValue(*this, v, "lógico");
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return v.toString().toUtf8();
+}
+
+QString Field::displayText() const
+{
+    return formatDisplay(value(), displayFormat());
+}
+
+} // namespace platform::db

@@ -1,0 +1,358 @@
+#include "platform/db/pgvalue.h"
+
+#include "platform/db/dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+#include <charconv>
+#include <limits>
+
+namespace platform::db {
+
+namespace {
+
+bool parseDigits(std::string_view text, size_t pos, size_t count, int &out)
+{
+    if (pos + count > text.size())
+        return false;
+    int value = 0;
+    for (size_t i = pos; i < pos + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
+    return true;
+}
+
+// "YYYY-MM-DD" at the start of text (ISO DateStyle, the server's default).
+QDate parseIsoDate(std::string_view text)
+{
+    int y = 0, m = 0, d = 0;
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !parseDigits(text, 0, 4, y)
+        || !parseDigits(text, 5, 2, m) || !parseDigits(text, 8, 2, d))
+        return {};
+    return QDate(y, m, d);
+}
+
+// "HH:MM:SS[.ffffff]" at text[pos]; sets `end` past it.
+QTime parseIsoTime(std::string_view text, size_t pos, size_t &end)
+{
+    int h = 0, mi = 0, s = 0;
+    end = pos;
+    if (!parseDigits(text, pos, 2, h) || text.size() < pos + 8 || text[pos + 2] != ':'
+        || !parseDigits(text, pos + 3, 2, mi) || text[pos + 5] != ':'
+        || !parseDigits(text, pos + 6, 2, s))
+        return {};
+    end = pos + 8;
+    int ms = 0;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        int digits = 0;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            if (digits < 3)
+                ms = ms * 10 + (text[end] - '0');
+            ++digits;
+            ++end;
+        }
+        for (; digits < 3; ++digits)
+            ms *= 10;
+    }
+    return QTime(h, mi, s, ms);
+}
+
+QVariant parseTimestamp(std::string_view text, bool withZone)
+{
+    const QDate date = parseIsoDate(text);
+    if (!date.isValid() || text.size() < 19)
+        return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    size_t end = 0;
+    const QTime time = parseIsoTime(text, 11, end);
+    if (!withZone)
+        return QDateTime(date, time);
+    // Offset "+HH", "+HH:MM" or "+HH:MM:SS" after the time.
+    int sign = 1, oh = 0, om = 0, os = 0;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+        sign = text[end] == '-' ? -1 : 1;
+        parseDigits(text, end + 1, 2, oh);
+        if (end + 3 < text.size() && text[end + 3] == ':')
+            parseDigits(text, end + 4, 2, om);
+        if (end + 6 < text.size() && text[end + 6] == ':')
+            parseDigits(text, end + 7, 2, os);
+    }
+    const int offset = sign * (oh * 3600 + om * 60 + os);
+    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+}
+
+QByteArray cText(qint64 value)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return QByteArray(buf, static_cast<int>(r.ptr - buf));
+}
+
+[[noreturn]] void conversionError(const QVariant &value, const char *target)
+{
+    throw DbError(ErrorCode::Conversion,
+                  QStringLiteral("Valor \"%1\" não pode ser convertido para %2.")
+                      .arg(value.toString(), QString::fromLatin1(target)));
+}
+
+bool isIntegerType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ParamType autoType(const QVariant &value)
+{
+    const int id = value.typeId();
+    if (isIntegerType(id))
+        return ParamType::Integer;
+    switch (id) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ParamType::Numeric;
+    case QMetaType::QDate:
+        return ParamType::Date;
+    case QMetaType::QDateTime:
+        return ParamType::DateTime;
+    case QMetaType::Bool:
+        return ParamType::Bool;
+    case QMetaType::QByteArray:
+        return ParamType::Bytes;
+    default:
+        return ParamType::Text;
+    }
+}
+
+unsigned oidFor(ParamType type, bool forced)
+{
+    switch (type) {
+    case ParamType::Integer: return Oid::Int8;
+    case ParamType::Numeric: return Oid::Numeric;
+    case ParamType::Date: return Oid::Date;
+    case ParamType::DateTime: return Oid::Timestamp;
+    case ParamType::Bool: return Oid::Bool;
+    case ParamType::Bytes: return Oid::Bytea;
+    case ParamType::Text: return forced ? Oid::Text : Oid::Unknown;
+    case ParamType::Auto: return Oid::Unknown;
+    }
+    return Oid::Unknown;
+}
+
+qint64 toInteger(const QVariant &value)
+{
+    if (isIntegerType(value.typeId()) || value.typeId() == QMetaType::Bool)
+        return value.toLongLong();
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (d != static_cast<double>(static_cast<qint64>(d)))
+            conversionError(value, "inteiro");
+        return static_cast<qint64>(d);
+    }
+    const QByteArray text = value.toString().trimmed().toUtf8();
+    qint64 out = 0;
+    if (!parseCInt(std::string_view(text.constData(), text.size()), out))
+        conversionError(value, "inteiro");
+    return out;
+}
+
+double toNumber(const QVariant &value)
+{
+    const int id = value.typeId();
+    if (isIntegerType(id) || id == QMetaType::Double || id == QMetaType::Float)
+        return value.toDouble();
+    const QByteArray text = value.toString().trimmed().toUtf8();
+    double out = 0;
+    if (!parseCDouble(std::string_view(text.constData(), text.size()), out))
+        conversionError(value, "número");
+    return out;
+}
+
+} // namespace
+
+bool parseCDouble(std::string_view text, double &out)
+{
+    if (text.empty())
+        return false;
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    if (*begin == '+')
+        ++begin;
+    auto r = std::from_chars(begin, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+bool parseCInt(std::string_view text, qint64 &out)
+{
+    if (text.empty())
+        return false;
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    if (*begin == '+')
+        ++begin;
+    auto r = std::from_chars(begin, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+QByteArray shortestText(double value)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return QByteArray(buf, static_cast<int>(r.ptr - buf));
+}
+
+PgParam toPgParam(const QVariant &value, ParamType type)
+{
+    PgParam p;
+    const bool forced = type != ParamType::Auto;
+    const ParamType effective = forced ? type : (value.isValid() ? autoType(value) : ParamType::Auto);
+    p.oid = oidFor(effective, forced);
+    // An invalid date or date-time is how the empty value of those types
+    // reads back (Field::asDate of a null), so it goes as a null too.
+    if (!value.isValid() || (value.typeId() == QMetaType::QDate && !value.toDate().isValid())
+        || (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid())) {
+        p.isNull = true;
+        return p;
+    }
+    // Empty text forced into a number, date or boolean is a null, not an error.
+    if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()
+        && effective != ParamType::Text && effective != ParamType::Auto && effective != ParamType::Bytes) {
+        p.isNull = true;
+        return p;
+    }
+    p.isNull = false;
+    switch (effective) {
+    case ParamType::Integer: {
+        const qint64 v = toInteger(value);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            p.oid = Oid::Int4;
+        p.data = cText(v);
+        break;
+    }
+    case ParamType::Numeric:
+        p.data = shortestText(toNumber(value));
+        break;
+    case ParamType::Date: {
+        QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        if (!d.isValid())
+            d = QDate::fromString(value.toString(), Qt::ISODate);
+        if (!d.isValid())
+            conversionError(value, "data");
+        p.data = d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        break;
+    }
+    case ParamType::DateTime: {
+        QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            dt = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+        if (!dt.isValid())
+            conversionError(value, "data e hora");
+        p.data = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+        break;
+    }
+    case ParamType::Bool: {
+        bool b = value.toBool();
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            if (s == QLatin1String("t") || s == QLatin1String("true") || s == QLatin1String("1"))
+                b = true;
+            else if (s == QLatin1String("f") || s == QLatin1String("false") || s == QLatin1String("0"))
+                b = false;
+            else
+                conversionError(value, "lógico");
+        }
+        p.data = b ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+        break;
+    }
+    case ParamType::Bytes:
+        p.binary = true;
+        p.data = value.toByteArray();
+        break;
+    case ParamType::Text:
+    case ParamType::Auto:
+        if (isIntegerType(value.typeId()))
+            p.data = cText(value.toLongLong());
+        else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            p.data = shortestText(value.toDouble());
+        else
+            p.data = value.toString().toUtf8();
+        break;
+    }
+    return p;
+}
+
+QVariant fromPgText(std::string_view text, unsigned oid)
+{
+    switch (oid) {
+    case Oid::Bool:
+        return !text.empty() && text[0] == 't';
+    case Oid::Int2:
+    case Oid::Int4: {
+        qint64 v = 0;
+        if (parseCInt(text, v))
+            return static_cast<int>(v);
+        break;
+    }
+    case Oid::Int8:
+    case Oid::OidType: {
+        qint64 v = 0;
+        if (parseCInt(text, v))
+            return v;
+        break;
+    }
+    case Oid::Float4:
+    case Oid::Float8:
+    case Oid::Numeric: {
+        double v = 0;
+        if (parseCDouble(text, v))
+            return v;
+        break;
+    }
+    case Oid::Date: {
+        const QDate d = parseIsoDate(text);
+        if (d.isValid() && text.size() == 10)
+            return d;
+        break;
+    }
+    case Oid::Timestamp:
+        return parseTimestamp(text, false);
+    case Oid::TimestampTz:
+        return parseTimestamp(text, true);
+    case Oid::Time: {
+        size_t end = 0;
+        const QTime t = parseIsoTime(text, 0, end);
+        if (t.isValid())
+            return t;
+        break;
+    }
+    case Oid::Bytea:
+        if (text.size() >= 2 && text[0] == '\\' && text[1] == 'x')
+            return QByteArray::fromHex(QByteArray::fromRawData(text.data() + 2, static_cast<int>(text.size() - 2)));
+        return QByteArray(text.data(), static_cast<int>(text.size()));
+    default:
+        break;
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace platform::db

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <string_view>
+
+namespace platform::db {
+
+/// Type OIDs of the built-in PostgreSQL types this layer converts.
+namespace Oid {
+inline constexpr unsigned Unknown = 0;
+inline constexpr unsigned Bool = 16;
+inline constexpr unsigned Bytea = 17;
+inline constexpr unsigned Int8 = 20;
+inline constexpr unsigned Int2 = 21;
+inline constexpr unsigned Int4 = 23;
+inline constexpr unsigned Text = 25;
+inline constexpr unsigned OidType = 26;
+inline constexpr unsigned Float4 = 700;
+inline constexpr unsigned Float8 = 701;
+inline constexpr unsigned Varchar = 1043;
+inline constexpr unsigned Date = 1082;
+inline constexpr unsigned Time = 1083;
+inline constexpr unsigned Timestamp = 1114;
+inline constexpr unsigned TimestampTz = 1184;
+inline constexpr unsigned Numeric = 1700;
+}
+
+/// The type a bound parameter is sent as. `Auto` follows the QVariant.
+enum class ParamType { Auto, Text, Integer, Numeric, Date, DateTime, Bool, Bytes };
+
+/// One parameter ready for PQexecParams.
+struct PgParam {
+    unsigned oid = Oid::Unknown;
+    bool isNull = true;
+    bool binary = false;  ///< bytea goes in binary format, everything else as text
+    QByteArray data;
+};
+
+/// Converts a value for binding. Text in the C locale, whatever the process
+/// locale: integers as digits, doubles in their shortest exact form with ".",
+/// dates "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss.zzz", booleans "t"/"f".
+/// OIDs: text goes as unknown (0) so the server reads it as the type its place
+/// needs, the way literals work; int4 or int8 by magnitude; doubles numeric;
+/// date, timestamp, bool, bytea. An invalid QVariant is a typed or untyped null.
+/// Empty text forced into a number, date or boolean type is a null.
+/// Throws DbError(Conversion) when `type` forces a conversion that fails.
+PgParam toPgParam(const QVariant &value, ParamType type = ParamType::Auto);
+
+/// Converts one text-format cell by its column type OID: integers to int or
+/// qlonglong, numeric and floats to double, date to QDate, timestamp to
+/// QDateTime (local), bool, bytea to QByteArray, everything else to QString.
+QVariant fromPgText(std::string_view text, unsigned oid);
+
+/// Parses a number written in the C locale ("1234.5", "-3", "1e3").
+/// Returns false when the whole text is not a number.
+bool parseCDouble(std::string_view text, double &out);
+bool parseCInt(std::string_view text, qint64 &out);
+
+/// A double in its shortest text that reads back exactly, C locale ("0.1", "2.675").
+QByteArray shortestText(double value);
+
+} // namespace platform::db

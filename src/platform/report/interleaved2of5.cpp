@@ -1,0 +1,85 @@
+#include "platform/report/interleaved2of5.h"
+
+#include <QPainter>
+
+#include <stdexcept>
+
+namespace platform::report {
+
+namespace {
+
+// Wide (1) and narrow (0) elements of each digit.
+constexpr const char* kPatterns[10] = {"00110", "10001", "01001", "11000", "00101",
+                                       "10100", "01100", "00011", "10010", "01010"};
+
+void check(const QString& digits)
+{
+    if (digits.isEmpty() || digits.size() % 2 != 0)
+        throw std::invalid_argument(
+            QStringLiteral("O código de barras intercalado 2 de 5 precisa de um número par de dígitos (recebeu %1)")
+                .arg(digits.size())
+                .toStdString());
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw std::invalid_argument(
+                QStringLiteral("O código de barras intercalado 2 de 5 aceita apenas dígitos: \"%1\"")
+                    .arg(digits)
+                    .toStdString());
+}
+
+}  // namespace
+
+QVector<double> Interleaved2of5::moduleWidths(const QString& digits, double wideRatio)
+{
+    check(digits);
+    QVector<double> widths = {1, 1, 1, 1};
+    for (int i = 0; i < digits.size(); i += 2) {
+        const char* bars = kPatterns[digits.at(i).digitValue()];
+        const char* spaces = kPatterns[digits.at(i + 1).digitValue()];
+        for (int k = 0; k < 5; ++k) {
+            widths << (bars[k] == '1' ? wideRatio : 1.0);
+            widths << (spaces[k] == '1' ? wideRatio : 1.0);
+        }
+    }
+    widths << wideRatio << 1.0 << 1.0;
+    return widths;
+}
+
+double Interleaved2of5::moduleCount(const QString& digits, double wideRatio)
+{
+    double total = 0.0;
+    for (double w : moduleWidths(digits, wideRatio))
+        total += w;
+    return total;
+}
+
+void Interleaved2of5::paint(QPainter& painter, const QRectF& rect, const QString& digits, double wideRatio)
+{
+    const QVector<double> widths = moduleWidths(digits, wideRatio);
+    double total = 0.0;
+    for (double w : widths)
+        total += w;
+    const double narrow = rect.width() / total;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    double x = rect.left();
+    for (int i = 0; i < widths.size(); ++i) {
+        const double width = widths.at(i) * narrow;
+        if (i % 2 == 0)
+            painter.drawRect(QRectF(x, rect.top(), width, rect.height()));
+        x += width;
+    }
+    painter.restore();
+}
+
+ReportElement Interleaved2of5::element(const QString& name, const QRectF& rect, const QString& digits,
+                                       double wideRatio)
+{
+    check(digits);
+    return ReportElement::custom(name, rect, [digits, wideRatio](QPainter& painter, const QRectF& area) {
+        paint(painter, area, digits, wideRatio);
+    });
+}
+
+}  // namespace platform::report

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+namespace platform::textprint {
+
+/// Print attributes of the characters of a fixed-width page. They change how
+/// a printer draws the characters, never where they sit in the character
+/// grid: a column is always one cell of the page, whatever the attribute.
+enum class TextStyle {
+    Plain = 0,
+    Bold = 0x1,
+    Expanded = 0x2,   ///< double width
+    Condensed = 0x4,  ///< 17 characters per inch
+};
+Q_DECLARE_FLAGS(TextStyles, TextStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TextStyles)
+
+/// A run of neighbouring cells of one row that share the same attributes.
+struct TextSegment {
+    int column = 1;  ///< first column, counted from 1
+    QString text;
+    TextStyles styles;
+};
+
+/// One character page: rows of characters, each cell with its attributes.
+///
+/// Rows and columns count from 1. Writing places each character of the text
+/// in the next cell, overwriting what was there; cells never written read as
+/// spaces. Control characters (line breaks, tabs, form feeds) would break the
+/// row structure of the page, so each is stored as one space in its cell.
+/// Text reaching past the last column of the page is kept: the row simply
+/// grows, so nothing written is lost (a printer may clip it at the paper's edge).
+class TextPage {
+public:
+    /// Places \a text at \a row, \a column. Throws std::invalid_argument for
+    /// a row or column below 1.
+    void write(int row, int column, const QString& text, TextStyles styles = {});
+
+    /// The highest row written so far (an empty text counts), 0 for a blank page.
+    int lineCount() const { return m_lines.size(); }
+    /// The characters of \a row up to its last written cell; empty when the
+    /// row was never written.
+    QString line(int row) const;
+    /// The attributes of a cell (Plain for a cell never written).
+    TextStyles styleAt(int row, int column) const;
+    /// The row split into runs of equal attributes, left to right.
+    QList<TextSegment> segments(int row) const;
+
+private:
+    QVector<QString> m_lines;
+    QVector<QVector<TextStyles>> m_styles;
+};
+
+}  // namespace platform::textprint
