@@ -158,17 +158,13 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(regexp_replace(COALESCE(p_texto, ''),
 
 -- A CNPJ as 99.999.999/9999-99 (left-padded with zeros to 14 digits).
 CREATE FUNCTION xarvo.formata_cnpj(p_cnpj text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-    d text := xarvo.so_numero(p_cnpj);
-BEGIN
-    IF d IS NULL THEN
-        RETURN NULL;
-    END IF;
-    d := lpad(d, 14, '0');
-    RETURN substr(d, 1, 2) || '.' || substr(d, 3, 3) || '.' || substr(d, 6, 3) || '/' ||
-           substr(d, 9, 4) || '-' || substr(d, 13, 2);
-END
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN xarvo.so_numero(p_cnpj) IS NULL THEN NULL ELSE
+           substr(lpad(xarvo.so_numero(p_cnpj), 14, '0'), 1, 2) || '.' ||
+           substr(lpad(xarvo.so_numero(p_cnpj), 14, '0'), 3, 3) || '.' ||
+           substr(lpad(xarvo.so_numero(p_cnpj), 14, '0'), 6, 3) || '/' ||
+           substr(lpad(xarvo.so_numero(p_cnpj), 14, '0'), 9, 4) || '-' ||
+           substr(lpad(xarvo.so_numero(p_cnpj), 14, '0'), 13, 2) END
 $$;
 
 -- The user-facing text of a raw error. ERP errors raised with

@@ -79,11 +79,30 @@ BEGIN
 END
 $$;
 
+-- Parties of every kind (producers, agents, carriers, customers...).
 CREATE TABLE xarvo_ven.entidade (
-    id_entidade  integer PRIMARY KEY,
-    nome         varchar(100) NOT NULL,
-    cpf_cnpj     varchar(14),
-    ativa        integer NOT NULL DEFAULT 1
+    id_entidade      integer PRIMARY KEY,
+    codigo_entidade  integer UNIQUE,
+    nome             varchar(100) NOT NULL,
+    tipo_entidade    varchar(1) NOT NULL DEFAULT 'F',   -- 'F' natural person, 'J' legal person
+    cpf_cnpj         varchar(14),
+    rg_inscricao     varchar(20),
+    habilitado_ue    integer NOT NULL DEFAULT 0,
+    email            varchar(200),
+    telefone         varchar(20),
+    ativa            integer NOT NULL DEFAULT 1
+);
+
+CREATE TABLE xarvo_ven.tipo_entidade (
+    id_tipo_entidade     integer PRIMARY KEY,
+    codigo_tipo_entidade integer NOT NULL UNIQUE,
+    descricao            varchar(60) NOT NULL
+);
+
+CREATE TABLE xarvo_ven.relacionamento_entidade (
+    id_entidade      integer NOT NULL REFERENCES xarvo_ven.entidade,
+    id_tipo_entidade integer NOT NULL REFERENCES xarvo_ven.tipo_entidade,
+    PRIMARY KEY (id_entidade, id_tipo_entidade)
 );
 
 CREATE TABLE xarvo_mat.integracao_api (

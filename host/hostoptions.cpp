@@ -45,6 +45,8 @@ bool parseHostOptions(const QStringList &arguments, HostOptions &options, QStrin
                 error = QStringLiteral("--company takes a company code");
                 return false;
             }
+        } else if (arg == QLatin1String("--verbose")) {
+            options.verbose = true;
         } else if (arg == QLatin1String("--modeless")) {
             options.modal = false;
         } else {
@@ -54,7 +56,7 @@ bool parseHostOptions(const QStringList &arguments, HostOptions &options, QStrin
     }
     if (options.dsn.isEmpty() || options.library.isEmpty()) {
         error = QStringLiteral("usage: compragado-host --dsn CONNINFO --library PATH "
-                               "[--language N] [--company N] [--modeless] [--screenshot FILE.png]");
+                               "[--language N] [--company N] [--modeless] [--verbose] [--screenshot FILE.png]");
         return false;
     }
     return true;

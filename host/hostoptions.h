@@ -12,6 +12,7 @@ struct HostOptions {
     int language = 1;       // 1 Portuguese, 2 Spanish, 3 English
     int company = 0;        // default company handed over (0 = the user's own)
     bool modal = true;
+    bool verbose = false;   // say what the hand-over left behind
 };
 
 // Parses the arguments; on a usage error returns false with a message.

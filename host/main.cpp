@@ -6,11 +6,14 @@
 #include "pluginlibrary.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 
 #include <libpq-fe.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +21,26 @@ int fail(const QString &message)
 {
     QTextStream(stderr) << message << Qt::endl;
     return 1;
+}
+
+// Counts the language changes the library makes, for --verbose.
+class LanguageChangeCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
+int handOverRowsLeft(PGconn *conn)
+{
+    PGresult *res = PQexec(conn, "SELECT count(*) FROM xarvo.xarvo_session WHERE name LIKE '*BDE*%'");
+    const int rows = PQresultStatus(res) == PGRES_TUPLES_OK ? atoi(PQgetvalue(res, 0, 0)) : -1;
+    PQclear(res);
+    return rows;
 }
 
 QWidget *plannerWindow()
@@ -52,7 +75,13 @@ int main(int argc, char **argv)
         } else if (!plugin.load(options.library, error)) {
             status = fail(QStringLiteral("cannot load the library: %1").arg(error));
         } else {
+            LanguageChangeCounter languageChanges;
+            app.installEventFilter(&languageChanges);
             plugin.dbSync(conn);
+            if (options.verbose) {
+                QTextStream(stdout) << "hand-over rows left: " << handOverRowsLeft(conn) << Qt::endl;
+                QTextStream(stdout) << "language changes: " << languageChanges.count << Qt::endl;
+            }
             if (options.screenshot.isEmpty()) {
                 plugin.openPlanner(options.modal);
                 if (!options.modal && plannerWindow()) {

@@ -135,6 +135,7 @@ ensure_databases() {
     return
   fi
   log "loading db/ into xarvo_template and xarvo"
+  local PGOPTIONS="-c client_min_messages=warning"; export PGOPTIONS
   local roles_sql=""
   for role in xarvo comprador aprovador financeiro; do
     roles_sql+="SELECT format('CREATE ROLE %I LOGIN', '$role') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '$role') \\gexec

@@ -26,4 +26,18 @@ void TbsBanco001::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
         out.z(t.NossoNumero, 11).z(conta(t).CodigoAgencia, 4).z(t.Cedente.CodigoCedente, 8).z(t.Carteira, 2);
 }
 
+void TbsBanco001::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'-' + c.DigitoAgencia + u'/' + Zs(t.Cedente.CodigoCedente, 8) + u'-'
+        + t.Cedente.DigitoCodigoCedente;
+    nn = Zs(t.NossoNumero, largura(t));
+    if (c.ImprimirDigitoBoleto == 1)
+        nn += u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 2);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

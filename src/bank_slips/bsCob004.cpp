@@ -21,4 +21,16 @@ void TbsBanco004::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.z(t.Carteira, 2).literal("000");
 }
 
+void TbsBanco004::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'-' + c.DigitoAgencia + u'/' + Zs(t.Cedente.CodigoCedente, 7) + u'-'
+        + t.Cedente.DigitoCodigoCedente;
+    nn = Zs(t.NossoNumero, 7) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 2);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -9,6 +9,8 @@ class TbsBanco004 : public BankRule
 public:
     QString ClassName() const override { return QStringLiteral("TbsBanco004"); }
     QString GetNomeBanco() const override;
+    void FormatarBoleto(const TbsTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override;
     void digitoNossoNumero(const TbsTitulo &ATitulo, FieldBuffer &out) const override;
     void campoLivre(const TbsTitulo &ATitulo, FieldBuffer &out) const override;
 };

@@ -35,4 +35,15 @@ void TbsBanco021::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.literal(s.mid(0, 23)).ch(digitChar(k1)).ch(digitChar(r == 0 ? 0 : 11 - r));
 }
 
+void TbsBanco021::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(t.Cedente.CodigoCedente, 11) + u'-' + t.Cedente.DigitoCodigoCedente;
+    nn = Zs(t.NossoNumero, 8) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 2);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -29,4 +29,16 @@ void TbsBanco033::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.ch('0').z(t.Carteira, 3);
 }
 
+void TbsBanco033::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    const QString &cedente = t.Cedente.CodigoCedente;
+    ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(cedente, cedente.size() > 7 ? 9 : 7);
+    nn = Zs(t.NossoNumero, t.NossoNumero.size() > 7 ? 12 : 7) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 3);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -78,4 +78,33 @@ void TbsBanco237::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     }
 }
 
+void TbsBanco237::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'-' + c.DigitoAgencia + u'/' + Zs(t.Cedente.CodigoCedente, larguraCedente(t))
+        + u'-' + t.Cedente.DigitoCodigoCedente;
+    esp = QStringLiteral("DM");
+    const Correspondente corr = correspondente(t);
+    if (corr == Correspondente::Nenhum && c.NossoNumeroRegraPadrao == 1) {
+        // The our-number's first four characters, then its last seven.
+        nn = Zs(t.Carteira, 3) + u'/' + Zs(t.NossoNumero.left(4), 4) + u'/' + Zs(t.NossoNumero.right(7), 7) + u'-'
+            + t.CalcularDigitoNossoNumero();
+        cart = Zs(t.Carteira, 3);
+        if (!c.UsoBanco.trimmed().isEmpty())
+            uso = Zs(c.UsoBanco, 7);
+    } else if (corr == Correspondente::B422) {
+        // The same year and digit as the bar code carries.
+        FieldBuffer numero;
+        nossoNumero422(t, numero);
+        nn = Zs(t.Carteira, 2) + u'/' + numero.toString() + u'-' + t.CalcularDigitoNossoNumero();
+        cart = Zs(t.Carteira, 2);
+        uso = c.UsoBanco.trimmed().isEmpty() ? QStringLiteral("CIP130") : c.UsoBanco.trimmed();
+    } else {
+        nn = Zs(t.Carteira, 2) + u'/' + Zs(t.NossoNumero, 11) + u'-' + t.CalcularDigitoNossoNumero();
+        cart = Zs(t.Carteira, 2);
+        uso = c.UsoBanco;
+    }
+}
+
 } // namespace bank_slips

@@ -11,6 +11,8 @@ class TbsBanco275 : public TbsBanco356
 public:
     QString ClassName() const override { return QStringLiteral("TbsBanco275"); }
     QString GetNomeBanco() const override;
+    void FormatarBoleto(const TbsTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override;
     void campoLivre(const TbsTitulo &ATitulo, FieldBuffer &out) const override;
 
 protected:

@@ -23,4 +23,25 @@ void TbsBanco347::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.literal(s.mid(13, 11)).ch(digitChar(modulo10(s.view()))).literal(s.mid(0, 13));
 }
 
+void TbsBanco347::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    const QString agencia = Zs(c.CodigoAgencia, 4);
+    const QString cedente = Zs(t.Cedente.CodigoCedente, 7);
+    ag = agencia + u'.' + cedente + u'.' + Modulo10(Zs(t.NossoNumero, 13) + agencia + cedente);
+    nn = Zs(t.NossoNumero, 13);
+    cart = Ls(t.Carteira, 2);
+    switch (t.EspecieDocumento) {
+    case edDuplicataMercantil:
+    case edDuplicataMercantialIndicacao: esp = QStringLiteral("01"); break;
+    case edDuplicataServico:
+    case edDuplicataServicoIndicacao: esp = QStringLiteral("08"); break;
+    case edNotaSeguro: esp = QStringLiteral("03"); break;
+    case edRecibo: esp = QStringLiteral("05"); break;
+    default: esp.clear();
+    }
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -23,4 +23,17 @@ void TbsBanco356::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.literal(s.mid(13, 11)).ch(digitChar(modulo10(s.view()))).literal(s.mid(0, 13));
 }
 
+void TbsBanco356::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    const QString agencia = Zs(c.CodigoAgencia, 4);
+    const QString numeroConta = Zs(c.NumeroConta, 7);
+    ag = agencia + u'/' + numeroConta + u'-' + Modulo10(Zs(t.NossoNumero, 7) + agencia + numeroConta);
+    nn = Zs(t.NossoNumero, 7);
+    cart = Zs(t.Carteira, 2);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -48,4 +48,19 @@ int TbsBanco399::DataJuliano(const QDate &DT) const
     return DT.dayOfYear() * 10 + DT.year() % 10;
 }
 
+void TbsBanco399::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString & /*ACarteira*/, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    esp.clear();
+    if (t.CobrancaRegistrada != 1)
+        return;
+    if (c.BancoCorrespondente == QLatin1String("637") && c.DigitoConta.size() == 1)
+        ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(c.NumeroConta, 6) + u'-' + c.DigitoConta;
+    else
+        ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(c.NumeroConta, 5) + u'-' + Zs(c.DigitoConta, 2);
+    nn = Zs(t.NossoNumero, 10) + u'-' + t.CalcularDigitoNossoNumero();
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -30,4 +30,17 @@ void TbsBanco409::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.literal(s.mid(1, 11)).ch(digitChar(modulo11Digit(s.view(), 9)));
 }
 
+void TbsBanco409::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Rs(c.CodigoAgencia, 4) + u'-' + Zs(c.DigitoAgencia, 1) + u'/' + Zs(t.Cedente.CodigoCedente, 6) + u'-'
+        + Zs(t.Cedente.DigitoCodigoCedente, 1);
+    const QString numero = Zs(t.NossoNumero, 10) + t.CalcularDigitoNossoNumero();
+    nn = QStringLiteral("1/") + numero + u'/' + Modulo11Base9(u'1' + numero);
+    cart = Ls(t.Carteira, 3);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -22,4 +22,15 @@ void TbsBanco422::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.ch('2');
 }
 
+void TbsBanco422::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 5) + u'/' + Zs(t.Cedente.CodigoCedente, 8) + u'-' + Zs(t.Cedente.DigitoCodigoCedente, 1);
+    nn = Zs(t.NossoNumero, 8) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 2);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -27,4 +27,15 @@ void TbsBanco453::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.literal("000");
 }
 
+void TbsBanco453::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u' ' + Zs(c.TipoConta, 2) + u'.' + Zs(c.NumeroConta, 7) + u'-' + c.DigitoConta;
+    nn = Zs(t.NossoNumero, 7) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = QStringLiteral("CV");
+    esp = QStringLiteral("DM");
+    uso = Zs(c.UsoBanco, 10);
+}
+
 } // namespace bank_slips

@@ -9,6 +9,8 @@ class TbsBanco457 : public RegraCarteiraAgenciaConta
 public:
     QString ClassName() const override { return QStringLiteral("TbsBanco457"); }
     QString GetNomeBanco() const override;
+    void FormatarBoleto(const TbsTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override;
 
 protected:
     // This bank exchanges no files: nothing is written and nothing is read.

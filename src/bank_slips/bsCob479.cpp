@@ -21,4 +21,15 @@ void TbsBanco479::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.ch('8');
 }
 
+void TbsBanco479::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = c.CodigoAgencia + u'/' + t.Cedente.CodigoCedente;
+    nn = Rs(t.NossoNumero, 14) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Ls(t.Carteira, 3);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

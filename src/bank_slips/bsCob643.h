@@ -9,6 +9,8 @@ class TbsBanco643 : public RegraAgenciaCarteiraConvenio
 public:
     QString ClassName() const override { return QStringLiteral("TbsBanco643"); }
     QString GetNomeBanco() const override;
+    void FormatarBoleto(const TbsTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override;
 };
 
 } // namespace bank_slips

@@ -24,4 +24,15 @@ BankRule::Operations_t TbsBanco653::Operations() const
     return BankRule::Operations() & ~Operations_t(OpGerarRemessa | OpLerRetorno);
 }
 
+void TbsBanco653::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(t.Cedente.CodigoCedente, 9) + u'-' + t.Cedente.DigitoCodigoCedente;
+    nn = Zs(t.NossoNumero, 8);
+    cart = Zs(t.Carteira, 3);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -20,4 +20,17 @@ void TbsBanco745::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     digitoNossoNumero(t, out);
 }
 
+void TbsBanco745::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString & /*ACarteira*/, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(t.Cedente.CodigoConvenio.trimmed(), 9);
+    nn = Zs(t.NossoNumero, 10) + u'-' + t.CalcularDigitoNossoNumero();
+    if (t.EspecieDocumento == edDuplicataMercantil)
+        esp = QStringLiteral("DM");
+    else if (t.EspecieDocumento == edDuplicataMercantialIndicacao)
+        esp = QStringLiteral("DMI");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

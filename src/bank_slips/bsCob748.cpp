@@ -44,4 +44,17 @@ void TbsBanco748::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.append(s).ch(digitChar(modulo11Digit(s.view(), 9)));
 }
 
+void TbsBanco748::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'.' + c.PostoAgencia + u'.' + Zs(t.Cedente.CodigoCedente, 5);
+    // Each part zero-filled on its own: "12345678" prints as 12/345678.
+    nn = Zs(t.NossoNumero.left(2), 2) + u'/' + Zs(t.NossoNumero.mid(2, 6), 6) + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 3);
+    esp = QStringLiteral("DM");
+    if (!c.UsoBanco.trimmed().isEmpty())
+        uso = Zs(c.UsoBanco, 7);
+}
+
 } // namespace bank_slips

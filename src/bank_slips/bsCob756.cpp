@@ -36,4 +36,18 @@ void TbsBanco756::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     out.field(t.Parcela, 3, true, '0');
 }
 
+void TbsBanco756::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,
+                                  QString &uso) const
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 4) + u'/' + Zs(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6)
+        + t.Cedente.DigitoCodigoCedente;
+    nn = Zs(t.NossoNumero, 7);
+    if (c.ImprimirDigitoBoleto == 1)
+        nn += u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 1);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 } // namespace bank_slips

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bank_slips::cnab {
+
+// Remittance and return files on disk: fixed-length ASCII records, one per
+// line, every line (the last one too) ended by CR LF.
+class CnabFile
+{
+public:
+    // Writes the lines to path through a temporary file that replaces the
+    // target only once everything is on disk, so a failure never leaves a
+    // half-written remittance or destroys the previous one. Every line must
+    // be plain ASCII and of the same length (240 or 400); anything else is
+    // refused with a CnabError naming the line and column, and the target
+    // is left as it was.
+    static void save(const QString &path, const QStringList &lines);
+
+    // The lines of a file, one character per byte (the banks write in an
+    // 8-bit code page), without their line ends; CR LF and a bare LF are both
+    // accepted, and an empty tail after the last line end is no line.
+    // Raises CnabError when the file cannot be read.
+    static QStringList load(const QString &path);
+};
+
+} // namespace bank_slips::cnab

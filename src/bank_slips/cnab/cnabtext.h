@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace bank_slips::cnab {
+
+// Text as the banks accept it in fixed-width records: upper case, trimmed of
+// blanks and control characters, accented Latin letters reduced to their base
+// letter and anything outside digits, ASCII letters, the space and the usual
+// punctuation turned into a space. One character stays one character, and
+// the result is plain ASCII, so one character is one byte of the file.
+// Nothing is cut here: fitting the width is the record writer's check.
+QString cnabText(QStringView text);
+
+// The same, written into out (room for at least text.size() bytes, which is
+// always enough); returns the number of bytes written. No allocation: this
+// is what the record writer runs for every field.
+qsizetype cnabTextInto(QStringView text, char *out);
+
+} // namespace bank_slips::cnab

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "bsCobranca.h"
+
+#include <QString>
+
+namespace bank_slips::cnab {
+
+// Small conversions that several file layouts share.
+
+// "01" individual, "02" company, "03" other: the CNAB 400 inscription codes.
+int codigoInscricao400(TTipoInscricao tipo);
+// Inscription type read from a CNAB 400 record ("01", "02", anything else other).
+TTipoInscricao inscricao400(const QString &codigo);
+// Inscription type read from a CNAB 240 record ("1", "2", anything else other).
+TTipoInscricao inscricao240(const QString &codigo);
+
+// The payer's street, number and complement as one text, blank-separated.
+QString enderecoSacado(const TbsPessoa &sacado);
+
+// An amount in hundredths as the files carry it (half a cent away from zero).
+inline qint64 centavos(Currency valor) { return valor.roundedCents(); }
+inline Currency valorDeCentavos(qint64 cents) { return Currency::fromCents(cents); }
+
+// "Título (Nosso número: 123 / Seu número: ABC)", the prefix of a writer's
+// error so the user knows which title to mend.
+QString contextoTitulo(const TbsTitulo &titulo);
+
+// The bank code of the title's assignor account, three digits.
+QString codigoBancoTitulo(const TbsTitulo &titulo);
+
+} // namespace bank_slips::cnab

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace bank_slips::cnab {
+
+// How a field's characters are made from a value and read back.
+enum class FieldKind {
+    Constant,   // the fixed text given in the table
+    Blanks,     // spaces
+    Zeros,      // the digit 0
+    Numeric,    // digits, right-aligned, zero-filled
+    Text,       // left-aligned, blank-filled, upper case without accents
+    TextRight,  // right-aligned, blank-filled, upper case without accents
+    TextZeros,  // left-aligned, zero-filled on the right (postcodes)
+    ZerosText,  // right-aligned, zero-filled on the left, any characters
+    Date6,      // ddmmyy; zeros when the date is not set
+    Date8,      // ddmmyyyy; zeros when the date is not set
+    Time6,      // hhmmss
+    Money,      // hundredths with the decimal point implied, zero-filled
+};
+
+// Field flags.
+enum FieldFlag : unsigned {
+    NoFlags = 0,
+    // A longer text keeps its first characters. Only for fields whose cut is
+    // harmless (the bank's display name in a header, which the bank never
+    // reads: it goes by the code); every other field refuses a value wider
+    // than itself.
+    Truncate = 1u << 0,
+    // Blanks around the digits are ignored when reading.
+    LooseBlanks = 1u << 1,
+};
+
+// No identifier: constants, blanks and zeros that the code never addresses.
+inline constexpr int NoField = -1;
+
+// One field of a record. Positions count from 1 as in the banks' manuals.
+struct FieldDef {
+    int id;                 // index the code sets or reads the field by, or NoField
+    std::string_view name;  // named in error messages
+    int start;
+    int width;
+    FieldKind kind;
+    std::string_view constant = {};
+    unsigned flags = NoFlags;
+};
+
+// A record as a table of fields. A layout that is written must cover every
+// position exactly once (checked when it is built, so a slip in a table stops
+// the program at start-up rather than producing a shifted file); a layout
+// that is only read may list just the fields it takes.
+class RecordLayout
+{
+public:
+    enum class Coverage { Full, Partial };
+
+    RecordLayout(std::string_view name, int length, Coverage coverage,
+                 std::initializer_list<FieldDef> fields);
+
+    std::string_view name() const { return m_name; }
+    int length() const { return m_length; }
+    const std::vector<FieldDef> &fields() const { return m_fields; }
+
+    // The field with this identifier; throws std::logic_error when absent.
+    const FieldDef &field(int id) const;
+    bool hasField(int id) const;
+    // Number of identifiers the table uses (highest id + 1).
+    int idCount() const { return int(m_byId.size()); }
+
+    // The record with its constants, blanks and zeros in place and every
+    // other field blank.
+    const QByteArray &pattern() const { return m_pattern; }
+
+private:
+    std::string_view m_name;
+    int m_length;
+    std::vector<FieldDef> m_fields;
+    std::vector<int> m_byId;
+    QByteArray m_pattern;
+};
+
+} // namespace bank_slips::cnab

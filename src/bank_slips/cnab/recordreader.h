@@ -1,0 +1,43 @@
+#pragma once
+
+#include "recordlayout.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace bank_slips::cnab {
+
+// Reads the fields of one line by a layout. Every failure is a CnabError that
+// gives the line number, the column of the offending character and the field,
+// e.g. a letter in an amount or a line shorter than its record.
+class RecordReader
+{
+public:
+    // Refuses a line whose length is not the layout's.
+    RecordReader(const RecordLayout &layout, QStringView line, int lineNumber);
+
+    int lineNumber() const { return m_lineNumber; }
+
+    // The field's characters as they stand.
+    QString text(int id) const;
+    QString trimmedText(int id) const;
+    // Numeric fields: digits only (blanks around them too when the field is
+    // marked LooseBlanks; a blank field reads 0).
+    qint64 number(int id) const;
+    // Money fields, in hundredths.
+    qint64 money(int id) const { return number(id); }
+    // Date6 (years 70..99 are 19xx, 00..69 20xx) and Date8 fields. A field of
+    // zeros or blanks is a date not set (a null QDate).
+    QDate date(int id) const;
+
+private:
+    [[noreturn]] void refuse(const FieldDef &f, int column, const QString &why) const;
+    QStringView slice(const FieldDef &f) const;
+
+    const RecordLayout &m_layout;
+    QStringView m_line;
+    int m_lineNumber;
+};
+
+} // namespace bank_slips::cnab

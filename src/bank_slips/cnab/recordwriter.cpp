@@ -1,0 +1,198 @@
+#include "recordwriter.h"
+
+#include "cnaberror.h"
+#include "cnabtext.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace bank_slips::cnab {
+
+namespace {
+
+QString fieldName(const FieldDef &f)
+{
+    return QString::fromLatin1(f.name.data(), qsizetype(f.name.size()));
+}
+
+} // namespace
+
+void RecordWriter::setContext(const QString &context)
+{
+    m_context = [context] { return context; };
+}
+
+RecordWriter::RecordWriter(const RecordLayout &layout)
+    : m_layout(layout)
+    , m_record(layout.pattern())
+    , m_set(size_t(layout.idCount()), false)
+{
+    for (int id = 0; id < layout.idCount(); ++id)
+        m_fieldCount += layout.hasField(id) ? 1 : 0;
+}
+
+void RecordWriter::reset()
+{
+    m_record = m_layout.pattern();
+    std::fill(m_set.begin(), m_set.end(), false);
+    m_setCount = 0;
+}
+
+const FieldDef &RecordWriter::take(int id, std::initializer_list<FieldKind> kinds)
+{
+    const FieldDef &f = m_layout.field(id);
+    if (std::find(kinds.begin(), kinds.end(), f.kind) == kinds.end())
+        throw std::logic_error(std::string(m_layout.name()) + ", campo " + std::string(f.name)
+                               + ": tipo de valor errado para o campo");
+    if (!m_set[size_t(id)]) {
+        m_set[size_t(id)] = true;
+        ++m_setCount;
+    }
+    return f;
+}
+
+void RecordWriter::refuse(const FieldDef &f, const QString &why) const
+{
+    const QString context = m_context ? m_context() : QString();
+    QString message = QStringLiteral("%1campo %2 (posições %3 a %4 do registro %5): %6")
+                          .arg(context.isEmpty() ? QString() : context + QStringLiteral(": "),
+                               fieldName(f))
+                          .arg(f.start)
+                          .arg(f.start + f.width - 1)
+                          .arg(QString::fromLatin1(m_layout.name().data(),
+                                                   qsizetype(m_layout.name().size())),
+                               why);
+    message[0] = message.at(0).toUpper();
+    throw CnabError(message, 0, f.start, fieldName(f));
+}
+
+void RecordWriter::putDigits(const FieldDef &f, qint64 value)
+{
+    char *out = m_record.data() + f.start - 1;
+    for (int i = f.width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+void RecordWriter::setText(int id, QStringView value)
+{
+    const FieldDef &f = take(id, {FieldKind::Text, FieldKind::TextRight, FieldKind::TextZeros,
+                                   FieldKind::ZerosText, FieldKind::Numeric});
+    // Fields are short; a longer value is refused or cut below, so only its
+    // length matters beyond the buffer.
+    char buffer[512];
+    qsizetype length;
+    if (value.size() <= qsizetype(sizeof buffer)) {
+        length = cnabTextInto(value, buffer);
+    } else {
+        const QString text = cnabText(value);
+        length = text.size();
+        for (qsizetype i = 0; i < qsizetype(sizeof buffer); ++i)
+            buffer[i] = char(text.at(i).unicode());
+    }
+    const char *text = buffer;
+    char *out = m_record.data() + f.start - 1;
+
+    if (f.kind == FieldKind::Numeric) {
+        for (qsizetype i = 0; i < length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                refuse(f, QStringLiteral("aceita só dígitos, mas recebeu \"%1\"").arg(value));
+        }
+        while (length > 1 && *text == '0') {
+            ++text;
+            --length;
+        }
+        if (length > f.width)
+            refuse(f, QStringLiteral("aceita %1 dígitos, mas \"%2\" tem %3")
+                          .arg(f.width).arg(value).arg(length));
+        const qsizetype pad = f.width - length;
+        std::fill(out, out + pad, '0');
+        std::copy(text, text + length, out + pad);
+        return;
+    }
+
+    if (length > f.width) {
+        if (!(f.flags & Truncate))
+            refuse(f, QStringLiteral("aceita %1 caracteres, mas \"%2\" tem %3")
+                          .arg(f.width).arg(cnabText(value)).arg(length));
+        length = f.width;
+    }
+    const qsizetype pad = f.width - length;
+    const char fill = f.kind == FieldKind::TextZeros || f.kind == FieldKind::ZerosText ? '0' : ' ';
+    const qsizetype offset = f.kind == FieldKind::TextRight || f.kind == FieldKind::ZerosText ? pad : 0;
+    std::fill(out, out + f.width, fill);
+    std::copy(text, text + length, out + offset);
+}
+
+void RecordWriter::setNumber(int id, qint64 value)
+{
+    const FieldDef &f = take(id, {FieldKind::Numeric});
+    if (value < 0)
+        refuse(f, QStringLiteral("não aceita o número negativo %1").arg(value));
+    qint64 limit = 1;
+    for (int i = 0; i < f.width && limit <= value; ++i)
+        limit *= 10;
+    if (value >= limit)
+        refuse(f, QStringLiteral("aceita %1 dígitos, mas o número %2 é maior").arg(f.width).arg(value));
+    putDigits(f, value);
+}
+
+void RecordWriter::setMoney(int id, qint64 hundredths)
+{
+    const FieldDef &f = take(id, {FieldKind::Money});
+    if (hundredths < 0)
+        refuse(f, QStringLiteral("não aceita o valor negativo %1").arg(double(hundredths) / 100, 0, 'f', 2));
+    qint64 limit = 1;
+    for (int i = 0; i < f.width && limit <= hundredths; ++i)
+        limit *= 10;
+    if (hundredths >= limit)
+        refuse(f, QStringLiteral("o valor %1 não cabe em %2 dígitos")
+                      .arg(double(hundredths) / 100, 0, 'f', 2).arg(f.width));
+    putDigits(f, hundredths);
+}
+
+void RecordWriter::setDate(int id, const QDate &date)
+{
+    const FieldDef &f = take(id, {FieldKind::Date6, FieldKind::Date8});
+    char *out = m_record.data() + f.start - 1;
+    if (!date.isValid()) {
+        std::fill(out, out + f.width, '0');
+        return;
+    }
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    // Six-digit dates are read back with 70..99 as 19xx and 00..69 as 20xx:
+    // a year outside that century would come back as another date.
+    if (f.kind == FieldKind::Date6 && (year < 1970 || year > 2069))
+        refuse(f, QStringLiteral("a data %1 não cabe em ddmmaa (anos de 1970 a 2069)")
+                      .arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (year < 1 || year > 9999)
+        refuse(f, QStringLiteral("a data %1 não cabe em ddmmaaaa").arg(date.toString(Qt::ISODate)));
+    const qint64 yearPart = f.kind == FieldKind::Date6 ? year % 100 : year;
+    const qint64 packed = f.kind == FieldKind::Date6 ? (qint64(day) * 100 + month) * 100 + yearPart
+                                                     : (qint64(day) * 100 + month) * 10000 + yearPart;
+    putDigits(f, packed);
+}
+
+void RecordWriter::setTime(int id, const QTime &time)
+{
+    const FieldDef &f = take(id, {FieldKind::Time6});
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    putDigits(f, (qint64(t.hour()) * 100 + t.minute()) * 100 + t.second());
+}
+
+QByteArray RecordWriter::record() const
+{
+    if (m_setCount == m_fieldCount)
+        return m_record;
+    for (int id = 0; id < int(m_set.size()); ++id) {
+        if (m_layout.hasField(id) && !m_set[size_t(id)])
+            throw std::logic_error(std::string(m_layout.name()) + ": campo "
+                                   + std::string(m_layout.field(id).name) + " não preenchido");
+    }
+    return m_record;
+}
+
+} // namespace bank_slips::cnab

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "recordlayout.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+#include <vector>
+
+namespace bank_slips::cnab {
+
+// Formats one record of a layout from values set field by field. The record
+// starts from the layout's pattern (constants, blanks, zeros); every field
+// with an identifier must be set before record() is called, so a writer that
+// forgets a field fails loudly instead of leaving blanks the bank rejects.
+//
+// A value that does not fit its field is refused with a CnabError naming the
+// field and its positions: nothing is ever cut, except in fields the table
+// marks Truncate.
+class RecordWriter
+{
+public:
+    explicit RecordWriter(const RecordLayout &layout);
+
+    // Prefixed to every error message, e.g. the title being written. The
+    // function form builds the text only when an error needs it.
+    void setContext(const QString &context);
+    void setContext(std::function<QString()> context) { m_context = std::move(context); }
+
+    // Back to the pattern, every field unset; keeps the context.
+    void reset();
+
+    // Text, TextRight, TextZeros, ZerosText and Numeric fields; text goes
+    // through cnabText() first. A Numeric field takes digits only, and its
+    // leading zeros do not count towards the width.
+    void setText(int id, QStringView value);
+    void setNumber(int id, qint64 value);
+    // Money fields: the amount in hundredths.
+    void setMoney(int id, qint64 hundredths);
+    // Date6 and Date8 fields; a null date writes zeros.
+    void setDate(int id, const QDate &date);
+    void setTime(int id, const QTime &time);
+
+    // The formatted record; throws std::logic_error when a field is unset.
+    QByteArray record() const;
+
+private:
+    const FieldDef &take(int id, std::initializer_list<FieldKind> kinds);
+    [[noreturn]] void refuse(const FieldDef &f, const QString &why) const;
+    void putDigits(const FieldDef &f, qint64 value);
+
+    const RecordLayout &m_layout;
+    QByteArray m_record;
+    std::vector<bool> m_set;
+    int m_setCount = 0;
+    int m_fieldCount = 0;
+    std::function<QString()> m_context;
+};
+
+} // namespace bank_slips::cnab

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "bsCobranca.h"
+
+#include <QStringList>
+
+namespace bank_slips::cnab {
+
+// The CNAB 240 remittance of bank 104: file header, one lot (lot header, a
+// segment P and a segment Q per title, lot trailer) and file trailer.
+class Remessa240Banco104
+{
+public:
+    static void gerar(const TbsCobranca &cobranca, QStringList &remessa);
+};
+
+} // namespace bank_slips::cnab

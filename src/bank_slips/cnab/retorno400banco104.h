@@ -1,0 +1,18 @@
+#pragma once
+
+#include "bankrule.h"
+#include "bsCobranca.h"
+
+#include <QStringList>
+
+namespace bank_slips::cnab {
+
+// The CNAB 400 return of bank 104, read into a new list of titles that
+// replaces the batch's only when the whole file has been read.
+class Retorno400Banco104
+{
+public:
+    static void ler(const BankRule &banco, TbsCobranca &cobranca, const QStringList &retorno);
+};
+
+} // namespace bank_slips::cnab

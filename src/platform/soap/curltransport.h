@@ -1,0 +1,18 @@
+#pragma once
+
+#include "transport.h"
+
+namespace platform::soap {
+
+/// HTTP(S) transport over libcurl: synchronous POST with the connect and total
+/// time-outs of the options, the peer's certificate and host name always
+/// verified, no redirects followed (a SOAP POST must not silently move), and
+/// nothing of the message logged. Throws SoapError on a transport failure.
+class CurlTransport : public Transport
+{
+public:
+    HttpReply post(const TransportOptions &options, const QByteArray &soapAction,
+                   const QByteArray &contentType, const QByteArray &body) override;
+};
+
+} // namespace platform::soap

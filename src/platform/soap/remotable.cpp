@@ -1,0 +1,7 @@
+#include "remotable.h"
+
+namespace platform::soap {
+
+Remotable::~Remotable() = default;
+
+} // namespace platform::soap

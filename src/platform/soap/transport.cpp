@@ -1,0 +1,7 @@
+#include "transport.h"
+
+namespace platform::soap {
+
+Transport::~Transport() = default;
+
+} // namespace platform::soap

@@ -1,0 +1,445 @@
+#include "U_OrdemCompra.h"
+
+#include "U_OrdemCompraPesquisa.h"
+
+#include "ordemcomprarecord.h"
+#include "ordemcomprasql.h"
+#include "pesquisaordens.h"
+#include "situacaoordem.h"
+
+#include "database.h"
+#include "globalroutines.h"
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/planner/dayplanner.h"
+#include "platform/planner/plannermarkup.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/slotguard.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::db::Query;
+using platform::planner::DayPlanner;
+using platform::planner::PlannerItem;
+using platform::planner::PlannerMoveRequest;
+
+namespace purchase_orders {
+
+namespace {
+
+// Half the planner's period: it shows the base date ± 14 days.
+constexpr int kMeioPeriodo = 14;
+
+QVariant valor(Query &q, const char *campo)
+{
+    return q.fieldByName(QString::fromUtf8(campo)).value();
+}
+
+void aplica(QToolButton *botao, const EstadoBotao &estado)
+{
+    if (estado.habilitado)
+        botao->setEnabled(*estado.habilitado);
+    botao->setToolTip(estado.dica);
+    if (botao->property("desfazer").toBool() != estado.desfazer || botao->icon().isNull()) {
+        botao->setProperty("desfazer", estado.desfazer);
+        botao->setIcon(botao->style()->standardIcon(estado.desfazer ? QStyle::SP_ArrowBack
+                                                                    : QStyle::SP_DialogApplyButton));
+    }
+}
+
+} // namespace
+
+TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
+    : QDialog(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("F_OrdemCompra"));
+    setWindowTitle(QStringLiteral("Ordens de Compra de Matéria Prima"));
+    resize(1280, 760);
+
+    auto &db = framework::DataBase();
+    m_mainTable = std::make_unique<Query>(db);
+    m_mainTable->setObjectName(QStringLiteral("MainTable"));
+    m_mainTable->setSql(ordensCompraSql());
+    m_mainTable->setUpdateSql(ordensCompraUpdateSql());
+    m_mainTable->setCachedUpdates(true);
+    m_mainTable->events().afterScroll = [this](Query &) { MainTableAfterScroll(); };
+    m_mainTable->events().afterOpen = [this](Query &) { Ativa_Desativa_Botoes(); };
+    m_mainTable->events().afterPost = [this](Query &) { Ativa_Desativa_Botoes(); };
+    m_mainTable->events().afterDelete = [this](Query &) { Ativa_Desativa_Botoes(); };
+    m_mainTable->events().beforePost = [this](Query &q) { MainTableBeforePost(q, contextoChecagem); };
+    m_mainTable->events().beforeDelete = [](Query &q) { MainTableBeforeDelete(q); };
+    m_mainTable->events().afterInsert = [this](Query &q) {
+        MainTableAfterInsert(q, Q_Empresa().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(),
+                             Q_Empresa().fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger());
+    };
+
+    m_empresa = std::make_unique<Query>(db);
+    m_empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    m_empresa->setSql(linhasProducaoSql());
+    m_parametros = std::make_unique<Query>(db);
+    m_parametros->setObjectName(QStringLiteral("Q_Parametros"));
+    m_parametros->setSql(parametrosSql());
+    m_parametroCompra = std::make_unique<Query>(db);
+    m_parametroCompra->setObjectName(QStringLiteral("Q_Parametro_Compra"));
+    m_parametroCompra->setSql(parametroCompraSql());
+    m_parametroCompra->events().afterOpen = [this](Query &) { Q_Parametro_CompraAfterOpen(); };
+    m_permissao = std::make_unique<Query>(db);
+    m_permissao->setObjectName(QStringLiteral("Q_Permissao"));
+    m_permissao->setSql(permissaoSql());
+    m_totalOrdemCompra = std::make_unique<Query>(db);
+    m_totalOrdemCompra->setObjectName(QStringLiteral("Q_TotalOrdemCompra"));
+    m_totalOrdemCompra->setSql(totalOrdemCompraSql());
+
+    // Top tool bar: the list buttons, then the planner's own.
+    auto *barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("ToolBar1"));
+    auto *barraLayout = new QHBoxLayout(barra);
+    barraLayout->setContentsMargins(2, 2, 2, 2);
+    m_novo = botao(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+    m_altera = botao(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
+    m_exclui = botao(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
+    m_localiza = botao(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"));
+    m_pesquisa = botao(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"), QString());
+    m_filtro = botao(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+    m_print = botao(QStringLiteral("B_Print"), QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"));
+    m_sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    m_enviar = botao(QStringLiteral("b_enviar"), QStringLiteral("&Enviar"), QString());
+    m_reprogramar = botao(QStringLiteral("btnReprogramar"), QStringLiteral("&Reprogramar"),
+                          QStringLiteral("Reprogramar ordem de compra para outra data de abate"));
+    m_fecharPrevisao = botao(QStringLiteral("btnFecharPrevisao"), QStringLiteral("&Fechar Previsão Abate"),
+                             QStringLiteral("Fechar Previsão Escala Abate"));
+    for (QToolButton *b : {m_novo, m_altera, m_exclui, m_localiza, m_pesquisa, m_filtro, m_print, m_sair, m_enviar,
+                           m_reprogramar, m_fecharPrevisao})
+        barraLayout->addWidget(b);
+    barraLayout->addStretch();
+
+    // Line and base date.
+    auto *filtros = new QHBoxLayout;
+    auto *rotuloLinha = new QLabel(QStringLiteral("Linha Produção"), this);
+    m_linha = new QComboBox(this);
+    m_linha->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    m_linha->setMinimumWidth(280);
+    rotuloLinha->setBuddy(m_linha);
+    auto *rotuloData = new QLabel(QStringLiteral("Data Base"), this);
+    m_dataPeriodo = new QDateEdit(this);
+    m_dataPeriodo->setObjectName(QStringLiteral("cxDatePeriodo"));
+    m_dataPeriodo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_dataPeriodo->setCalendarPopup(true);
+    rotuloData->setBuddy(m_dataPeriodo);
+    filtros->addWidget(rotuloLinha);
+    filtros->addWidget(m_linha);
+    filtros->addSpacing(16);
+    filtros->addWidget(rotuloData);
+    filtros->addWidget(m_dataPeriodo);
+    filtros->addStretch();
+
+    m_planner = new DayPlanner(this);
+    m_planner->setObjectName(QStringLiteral("DBPlanner2"));
+
+    // Bottom tool bar: state buttons and the legend.
+    auto *rodape = new QHBoxLayout;
+    m_fechar = botao(QStringLiteral("SpeedButton1"), QStringLiteral("&Fechar"), QStringLiteral("Fecha Ordem Compra"));
+    m_cancelar = botao(QStringLiteral("SpeedButton2"), QStringLiteral("&Cancelar"), QStringLiteral("Cancela Aprovação"));
+    m_calcular = botao(QStringLiteral("SpeedButton3"), QStringLiteral("C&alcular"), QStringLiteral("Calcula Ordem Compra"));
+    m_aprovar = botao(QStringLiteral("SpeedButton4"), QStringLiteral("A&provar"), QStringLiteral("Aprova Ordem Compra"));
+    for (QToolButton *b : {m_fechar, m_cancelar, m_calcular, m_aprovar}) {
+        b->setEnabled(false);
+        b->setMinimumWidth(b->sizeHint().width() + 24);
+        rodape->addWidget(b);
+    }
+    rodape->addStretch();
+    rodape->addWidget(new QLabel(QStringLiteral("Legenda:"), this));
+    for (const auto &[codigo, texto] : {std::pair{Situacao::Pendente, "Pendentes"}, std::pair{Situacao::Fechada, "Fechadas"},
+                                        std::pair{Situacao::Aprovada, "Aprovadas"}, std::pair{Situacao::Recebida, "Recebidas"},
+                                        std::pair{Situacao::Calculada, "Calculadas"},
+                                        std::pair{Situacao::Cancelada, "Canceladas"}}) {
+        auto *legenda = new QLabel(QString::fromUtf8(texto), this);
+        legenda->setObjectName(QStringLiteral("Legenda") + codigo);
+        legenda->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(corSituacao(codigo)->name()));
+        rodape->addWidget(legenda);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(barra);
+    layout->addLayout(filtros);
+    layout->addWidget(m_planner, 1);
+    layout->addLayout(rodape);
+
+    m_pesquisaDialogo = new TF_OrdemCompraPesquisa(this);
+
+    using platform::ui::connectGuarded;
+    connectGuarded(m_pesquisa, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
+    connectGuarded(m_localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    connectGuarded(m_sair, &QToolButton::clicked, this, [this] { close(); });
+    connectGuarded(m_linha, QOverload<int>::of(&QComboBox::activated), this, [this](int) { B_LocalizaClick(); });
+    connect(m_planner, &DayPlanner::itemMoveRequested, this, [this](PlannerMoveRequest *request) {
+        if (!platform::ui::guarded([&] { DBPlanner2ItemMove(request); }))
+            request->refuse();
+    });
+    connectGuarded(m_planner, &DayPlanner::itemDoubleClicked, this, [this](int index) { DBPlanner2ItemDblClick(index); });
+    connectGuarded(m_planner, &DayPlanner::selectionChanged, this,
+                   [this](int index) { DBPlanner2SelectionChanged(index); });
+}
+
+TF_OrdemCompra::~TF_OrdemCompra() = default;
+
+QToolButton *TF_OrdemCompra::botao(const QString &nome, const QString &texto, const QString &dica)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolTip(dica);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void TF_OrdemCompra::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        platform::ui::guarded([this] { FormShow(); });
+    }
+}
+
+void TF_OrdemCompra::FormShow()
+{
+    auto &db = framework::DataBase();
+    const QVariant restricoes = db.scalar(QStringLiteral(
+        "SELECT COALESCE(xarvo.pkg_xarvo_get_no_insert(), 0) || ',' || COALESCE(xarvo.pkg_xarvo_get_no_update(), 0)"
+        " || ',' || COALESCE(xarvo.pkg_xarvo_get_no_delete(), 0)"));
+    const QStringList flags = restricoes.toString().split(QLatin1Char(','));
+    NO_Insert = flags.value(0) == QLatin1String("1");
+    NO_Update = flags.value(1) == QLatin1String("1");
+    NO_Delete = flags.value(2) == QLatin1String("1");
+
+    m_empresa->close();
+    m_empresa->open();
+    m_linha->clear();
+    for (m_empresa->first(); !m_empresa->eof(); m_empresa->next())
+        m_linha->addItem(m_empresa->fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                         m_empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+    m_empresa->first();
+    m_linha->setCurrentIndex(m_empresa->isEmpty() ? -1 : 0);
+
+    m_dataPeriodo->setDate(framework::DataHoraServidor().date());
+
+    m_usuario = framework::RetornaUsuario();
+    m_permissao->close();
+    m_permissao->setParam(QStringLiteral("USUARIO"), m_usuario);
+    m_permissao->setParam(QStringLiteral("EMPRESA"), valor(*m_empresa, "CODIGO_EMPRESA"));
+    m_permissao->open();
+
+    B_LocalizaClick();
+    form = QStringLiteral("O");
+    reabreParametros(valor(*m_empresa, "CODIGO_EMPRESA"));
+    AtivaBotoes(*m_mainTable);
+}
+
+void TF_OrdemCompra::reabreParametros(const QVariant &empresa)
+{
+    const QVariant codigo = empresa.isNull() ? QVariant(0) : empresa;
+    m_parametros->close();
+    m_parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), codigo);
+    m_parametros->open();
+    m_parametroCompra->close();
+    m_parametroCompra->setParam(QStringLiteral("CODIGO_EMPRESA"), codigo);
+    m_parametroCompra->open();
+}
+
+void TF_OrdemCompra::selecionaLinha(int idLinhaProducao)
+{
+    const int index = m_linha->findData(idLinhaProducao);
+    if (index < 0)
+        return;
+    m_linha->setCurrentIndex(index);
+    B_LocalizaClick();
+}
+
+QDate TF_OrdemCompra::dataBase() const
+{
+    return m_dataPeriodo->date();
+}
+
+void TF_OrdemCompra::setDataBase(const QDate &data)
+{
+    m_dataPeriodo->setDate(data);
+}
+
+void TF_OrdemCompra::B_LocalizaClick()
+{
+    // The selector moves Q_Empresa to the chosen line: its row gives company and line.
+    const QVariant linha = m_linha->currentData();
+    if (linha.isValid())
+        m_empresa->locate(QStringLiteral("ID_LINHA_PRODUCAO"), linha);
+    const bool semLinha = !linha.isValid() || m_empresa->isEmpty();
+    const int empresa = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
+    const int idLinha = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
+    reabreParametros(empresa);
+
+    m_mainTable->close();
+    PesquisaOrdens::doPlanejador(empresa, idLinha, dataBase()).aplicar(*m_mainTable);
+    ReposicionarCalendario();
+    m_mainTable->open();
+    carregaItens();
+    ReposicionarCalendario();
+}
+
+void TF_OrdemCompra::ReposicionarCalendario()
+{
+    const QDate base = dataBase();
+    m_planner->setPeriodRange(base.addDays(-kMeioPeriodo), base.addDays(kMeioPeriodo));
+    m_planner->setLeftColumn(kMeioPeriodo);
+}
+
+void TF_OrdemCompra::carregaItens()
+{
+    m_planner->clearItems();
+    const bool usaPrevisao =
+        !m_parametroCompra->isEmpty()
+        && m_parametroCompra->fieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).asInteger() == 1;
+    // Read every row in place: moving the current row would run the
+    // scroll handlers once per order.
+    const Query &q = *m_mainTable;
+    const int dataAbate = q.fieldIndex(QStringLiteral("Data Abate"));
+    const int posicao = q.fieldIndex(QStringLiteral("CAMPO_RESOURCE"));
+    const int texto = q.fieldIndex(QStringLiteral("NUMERO_DESCRICAO_OC"));
+    const int numero = q.fieldIndex(QStringLiteral("Número Ordem Compra"));
+    const int situacao = q.fieldIndex(QStringLiteral("Situação"));
+    const int escala = q.fieldIndex(QStringLiteral("SITUACAO_ESCALA_OC"));
+    const QColor cinza = palette().color(QPalette::Button);
+    for (int row = 0; row < q.recordCount(); ++row) {
+        PlannerItem item;
+        item.day = q.valueAt(row, dataAbate).toDateTime().date();
+        item.position = q.valueAt(row, posicao).toInt();
+        item.html = platform::planner::plannerMarkupToHtml(q.valueAt(row, texto).toString());
+        item.tag = q.valueAt(row, numero);
+        if (const auto cor = corSituacao(q.valueAt(row, situacao).toString()))
+            item.fontColor = *cor;
+        if (usaPrevisao && q.valueAt(row, escala).toString() == QLatin1String("F"))
+            item.backgroundColor = cinza;
+        m_planner->addItem(item);
+    }
+}
+
+void TF_OrdemCompra::Ativa_Desativa_Botoes()
+{
+    const bool temLinha = m_mainTable->isActive() && m_mainTable->currentRow() >= 0;
+    m_novo->setEnabled(!NO_Insert);
+    m_altera->setEnabled(temLinha);
+    m_exclui->setEnabled(temLinha && !NO_Delete);
+    m_print->setEnabled(temLinha);
+}
+
+void TF_OrdemCompra::MainTableAfterScroll()
+{
+    AtivaBotoes(*m_mainTable);
+    if (m_mainTable->currentRow() < 0)
+        return;
+    if (valor(*m_mainTable, "SITUACAO_ESCALA_OC").toString() != QLatin1String("P")) {
+        m_fecharPrevisao->setText(QStringLiteral("&Reabrir Previsão Abate"));
+        m_fecharPrevisao->setToolTip(QStringLiteral("Reabrir previsão de Escala de Abate por linha"));
+    } else {
+        m_fecharPrevisao->setText(QStringLiteral("&Fechar Previsão Abate"));
+        m_fecharPrevisao->setToolTip(QStringLiteral("Fechar previsão de Escala de Abate por linha"));
+    }
+}
+
+void TF_OrdemCompra::Q_Parametro_CompraAfterOpen()
+{
+    m_fecharPrevisao->setVisible(
+        !m_parametroCompra->isEmpty()
+        && m_parametroCompra->fieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).asInteger() == 1);
+}
+
+bool TF_OrdemCompra::podeAprovar() const
+{
+    if (m_parametros->isEmpty() || m_parametros->fieldByName(QStringLiteral("APROVACAO_ORDEM_COMPRA")).asInteger() != 1)
+        return false;
+    return !m_permissao->isEmpty() && m_permissao->fieldByName(QStringLiteral("USUARIO")).asString() == m_usuario;
+}
+
+void TF_OrdemCompra::AtivaBotoes(Query &table)
+{
+    if (!table.isActive() || table.currentRow() < 0)
+        return;
+    const auto botoes = botoesSituacao(valor(table, "Situação").toString(), podeAprovar());
+    if (!botoes)
+        return;
+    aplica(m_fechar, botoes->fechar);
+    aplica(m_cancelar, botoes->cancelar);
+    aplica(m_calcular, botoes->calcular);
+    aplica(m_aprovar, botoes->aprovar);
+}
+
+bool TF_OrdemCompra::VerificaSituacao(bool validarRecebimento)
+{
+    Query q(framework::DataBase());
+    q.setSql({"SELECT SITUACAO, COALESCE(ID_MODIFICA_OC, 0) AS MODIFICAO_OC",
+              "  FROM XARVO_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = CAST(:ordem AS numeric)"});
+    q.setParam(QStringLiteral("ordem"), valor(*m_mainTable, "Número Ordem Compra"));
+    q.open();
+    // The order editor's item-insert rule is not open here: no editor, no exception.
+    const auto recusa = recusaAlteracao(q.fieldByName(QStringLiteral("SITUACAO")).asString(),
+                                        q.fieldByName(QStringLiteral("MODIFICAO_OC")).asDouble() > 0,
+                                        validarRecebimento, false);
+    if (recusa) {
+        platform::ui::Messages::warning(*recusa, this);
+        return false;
+    }
+    return true;
+}
+
+void TF_OrdemCompra::DBPlanner2SelectionChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_mainTable->locate(QStringLiteral("Número Ordem Compra"), m_planner->item(index).tag);
+}
+
+void TF_OrdemCompra::DBPlanner2ItemDblClick(int index)
+{
+    DBPlanner2SelectionChanged(index);
+    if (m_altera->isEnabled())
+        m_altera->click();
+}
+
+void TF_OrdemCompra::DBPlanner2ItemMove(PlannerMoveRequest *request)
+{
+    Query &q = *m_mainTable;
+    if (!q.locate(QStringLiteral("Número Ordem Compra"), m_planner->item(request->item()).tag)) {
+        request->refuse();
+        return;
+    }
+    try {
+        q.edit();
+        q.fieldByName(QStringLiteral("Data Abate")).setValue(QDateTime(request->to().day, QTime(0, 0)));
+        q.post();
+        platform::db::Transaction transacao(q.session());
+        q.applyUpdates();
+        transacao.commit();
+        q.commitUpdates();
+    } catch (...) {
+        // A refused or failed move leaves the order as stored.
+        if (q.state() != Query::State::Browse)
+            q.cancel();
+        q.cancelUpdates();
+        request->refuse();
+        throw;
+    }
+    // The stored position is the one the checks gave.
+    PlannerItem item = m_planner->item(request->item());
+    item.position = valor(q, "CAMPO_RESOURCE").toInt();
+    m_planner->setItem(request->item(), item);
+}
+
+} // namespace purchase_orders

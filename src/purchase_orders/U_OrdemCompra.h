@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ordemcomprachecks.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QToolButton;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::planner {
+class DayPlanner;
+class PlannerMoveRequest;
+}
+
+namespace purchase_orders {
+
+class TF_OrdemCompraPesquisa;
+
+// The purchase-order planner ("Ordens de Compra de Matéria Prima"), the
+// window the host opens: the orders of one production line per slaughter
+// day, coloured by state, over the 29 days around a base date.
+class TF_OrdemCompra : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompra(QWidget *parent = nullptr);
+    ~TF_OrdemCompra() override;
+
+    // How the planner was opened: "O" once shown.
+    QString form;
+
+    // The user's restrictions, read when the window is shown.
+    bool NO_Insert = false, NO_Update = false, NO_Delete = false;
+
+    platform::db::Query &MainTable() const { return *m_mainTable; }
+    platform::db::Query &Q_Empresa() const { return *m_empresa; }
+    platform::db::Query &Q_Parametros() const { return *m_parametros; }
+    platform::db::Query &Q_Parametro_Compra() const { return *m_parametroCompra; }
+    platform::db::Query &Q_Permissao() const { return *m_permissao; }
+    platform::db::Query &Q_TotalOrdemCompra() const { return *m_totalOrdemCompra; }
+    platform::planner::DayPlanner &DBPlanner2() const { return *m_planner; }
+    // The planner's search dialog, created with it.
+    TF_OrdemCompraPesquisa &F_OrdemCompraPesquisa() const { return *m_pesquisaDialogo; }
+
+    // The search of the planner (also when the line selector closes).
+    void B_LocalizaClick();
+    // Re-centres the planner on the base date.
+    void ReposicionarCalendario();
+    // The state buttons for the current row of a query.
+    void AtivaBotoes(platform::db::Query &table);
+    // Whether the current order may still be changed (shows why not).
+    bool VerificaSituacao(bool validarRecebimento);
+    // Turns the rows of MainTable into planner items.
+    void carregaItens();
+    // Selects the planner's line (by id) and searches again.
+    void selecionaLinha(int idLinhaProducao);
+    QDate dataBase() const;
+    void setDataBase(const QDate &data);
+    // True when the session user may approve the company's orders.
+    bool podeAprovar() const;
+
+    // What the checks before a post know of an open editor.
+    ContextoChecagem contextoChecagem;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void MainTableAfterScroll();
+    void DBPlanner2ItemMove(platform::planner::PlannerMoveRequest *request);
+    void DBPlanner2ItemDblClick(int index);
+    void DBPlanner2SelectionChanged(int index);
+    void Q_Parametro_CompraAfterOpen();
+    void Ativa_Desativa_Botoes();
+    void reabreParametros(const QVariant &empresa);
+    QToolButton *botao(const QString &nome, const QString &texto, const QString &dica);
+
+    std::unique_ptr<platform::db::Query> m_mainTable;
+    std::unique_ptr<platform::db::Query> m_empresa;
+    std::unique_ptr<platform::db::Query> m_parametros;
+    std::unique_ptr<platform::db::Query> m_parametroCompra;
+    std::unique_ptr<platform::db::Query> m_permissao;
+    std::unique_ptr<platform::db::Query> m_totalOrdemCompra;
+
+    platform::planner::DayPlanner *m_planner;
+    QComboBox *m_linha;
+    QDateEdit *m_dataPeriodo;
+    QToolButton *m_novo, *m_altera, *m_exclui, *m_localiza, *m_pesquisa, *m_filtro, *m_print, *m_sair;
+    QToolButton *m_enviar, *m_reprogramar, *m_fecharPrevisao;
+    QToolButton *m_fechar, *m_cancelar, *m_calcular, *m_aprovar;
+    TF_OrdemCompraPesquisa *m_pesquisaDialogo;
+    QString m_usuario;   // the session user, read when the window is shown
+    bool m_shown = false;
+};
+
+} // namespace purchase_orders

@@ -1,0 +1,189 @@
+// The record-layout engine: tables, the writer's formatting and refusals,
+// and the reader's line-and-column errors.
+
+#include "cnaberror.h"
+#include "recordlayout.h"
+#include "recordreader.h"
+#include "recordwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace bank_slips::cnab;
+
+namespace {
+
+enum Id { Num, Txt, TxtR, Cep, Zt, Val, D6, D8, Hora, Cut, Loose };
+
+const RecordLayout &sample()
+{
+    static const RecordLayout layout("amostra", 80, RecordLayout::Coverage::Full, {
+        {NoField, "Tipo", 1, 2, FieldKind::Constant, "01"},
+        {Num, "Numero", 3, 5, FieldKind::Numeric},
+        {Txt, "Nome", 8, 10, FieldKind::Text},
+        {TxtR, "Estado", 18, 3, FieldKind::TextRight},
+        {Cep, "CEP", 21, 8, FieldKind::TextZeros},
+        {Zt, "SeuNumero", 29, 6, FieldKind::ZerosText},
+        {Val, "Valor", 35, 7, FieldKind::Money},
+        {D6, "Vencimento", 42, 6, FieldKind::Date6},
+        {D8, "Emissao", 48, 8, FieldKind::Date8},
+        {Hora, "Hora", 56, 6, FieldKind::Time6},
+        {Cut, "NomeBanco", 62, 5, FieldKind::Text, {}, Truncate},
+        {NoField, "Zeros", 67, 3, FieldKind::Zeros},
+        {Loose, "Outros", 70, 6, FieldKind::Money, {}, LooseBlanks},
+        {NoField, "Brancos", 76, 5, FieldKind::Blanks},
+    });
+    return layout;
+}
+
+RecordWriter filled()
+{
+    RecordWriter w(sample());
+    w.setText(Num, QStringLiteral("00042"));
+    w.setText(Txt, QStringLiteral("  ação é já "));
+    w.setText(TxtR, QStringLiteral("ms"));
+    w.setText(Cep, QStringLiteral("7910"));
+    w.setText(Zt, QStringLiteral("a-1"));
+    w.setMoney(Val, 1050);
+    w.setDate(D6, QDate(2026, 1, 5));
+    w.setDate(D8, QDate());
+    w.setTime(Hora, QTime(9, 5, 7));
+    w.setText(Cut, QStringLiteral("Banco Longo"));
+    w.setMoney(Loose, 3);
+    return w;
+}
+
+TEST(RecordLayout, tables_with_a_gap_an_overlap_or_a_wrong_end_are_refused_at_once)
+{
+    using Make = std::function<void()>;
+    const Make cases[] = {
+        [] { RecordLayout("x", 10, RecordLayout::Coverage::Full,
+                          {{NoField, "a", 1, 4, FieldKind::Blanks}, {NoField, "b", 6, 5, FieldKind::Blanks}}); },
+        [] { RecordLayout("x", 10, RecordLayout::Coverage::Full,
+                          {{NoField, "a", 1, 6, FieldKind::Blanks}, {NoField, "b", 6, 5, FieldKind::Blanks}}); },
+        [] { RecordLayout("x", 10, RecordLayout::Coverage::Full, {{NoField, "a", 1, 9, FieldKind::Blanks}}); },
+        [] { RecordLayout("x", 10, RecordLayout::Coverage::Full, {{NoField, "a", 1, 11, FieldKind::Blanks}}); },
+        [] { RecordLayout("x", 3, RecordLayout::Coverage::Full, {{NoField, "a", 1, 3, FieldKind::Constant, "01"}}); },
+        [] { RecordLayout("x", 3, RecordLayout::Coverage::Full, {{0, "a", 1, 1, FieldKind::Numeric},
+                                                                 {0, "b", 2, 2, FieldKind::Numeric}}); },
+    };
+    for (const Make &make : cases)
+        EXPECT_THROW(make(), std::logic_error);
+    EXPECT_NO_THROW(RecordLayout("x", 10, RecordLayout::Coverage::Partial,
+                                 {{0, "a", 3, 2, FieldKind::Numeric}}));
+}
+
+TEST(RecordWriter, formats_every_kind_of_field_in_place)
+{
+    const QByteArray record = filled().record();
+    ASSERT_EQ(record.size(), 80);
+    EXPECT_EQ(record,
+              QByteArray("01" "00042" "ACAO E JA " " MS" "79100000" "000A-1" "0001050" "050126"
+                         "00000000" "090507" "BANCO" "000" "000003" "     "));
+}
+
+TEST(RecordWriter, refuses_a_value_wider_than_its_field_and_names_the_field)
+{
+    struct Case {
+        const char *what;
+        std::function<void(RecordWriter &)> set;
+        const char *field;
+    };
+    const Case cases[] = {
+        {"six digits in five", [](RecordWriter &w) { w.setText(Num, QStringLiteral("123456")); }, "Numero"},
+        {"number too large", [](RecordWriter &w) { w.setNumber(Num, 100000); }, "Numero"},
+        {"letter in a numeric field", [](RecordWriter &w) { w.setText(Num, QStringLiteral("12a")); }, "Numero"},
+        {"eleven characters in ten", [](RecordWriter &w) { w.setText(Txt, QStringLiteral("ABCDEFGHIJK")); }, "Nome"},
+        {"postcode of nine", [](RecordWriter &w) { w.setText(Cep, QStringLiteral("123456789")); }, "CEP"},
+        {"amount beyond seven digits", [](RecordWriter &w) { w.setMoney(Val, 10000000); }, "Valor"},
+        {"negative amount", [](RecordWriter &w) { w.setMoney(Val, -1); }, "Valor"},
+        {"year outside ddmmyy", [](RecordWriter &w) { w.setDate(D6, QDate(2070, 1, 1)); }, "Vencimento"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordWriter w(sample());
+        w.setContext(QStringLiteral("Título 7"));
+        try {
+            c.set(w);
+            ADD_FAILURE() << "accepted";
+        } catch (const CnabError &e) {
+            EXPECT_EQ(e.field(), QString::fromLatin1(c.field));
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Título 7: campo ") + c.field)) << e.what();
+        }
+    }
+}
+
+TEST(RecordWriter, keeps_leading_zeros_out_of_the_width_and_cuts_only_truncating_fields)
+{
+    RecordWriter w = filled();
+    w.setText(Num, QStringLiteral("0000012345"));
+    w.setText(Cut, QStringLiteral("Banco Indusval S. A."));
+    const QByteArray record = w.record();
+    EXPECT_EQ(record.mid(2, 5), "12345");
+    EXPECT_EQ(record.mid(61, 5), "BANCO");
+}
+
+TEST(RecordWriter, a_field_left_unset_is_a_programming_error)
+{
+    RecordWriter w(sample());
+    w.setText(Num, QStringLiteral("1"));
+    EXPECT_THROW(w.record(), std::logic_error);
+}
+
+TEST(RecordReader, reads_back_what_the_writer_wrote)
+{
+    const QString line = QString::fromLatin1(filled().record());
+    const RecordReader r(sample(), line, 3);
+    EXPECT_EQ(r.number(Num), 42);
+    EXPECT_EQ(r.trimmedText(Txt), QStringLiteral("ACAO E JA"));
+    EXPECT_EQ(r.money(Val), 1050);
+    EXPECT_EQ(r.date(D6), QDate(2026, 1, 5));
+    EXPECT_FALSE(r.date(D8).isValid());
+    EXPECT_EQ(r.money(Loose), 3);
+}
+
+TEST(RecordReader, reports_line_and_column_of_what_failed)
+{
+    QString good = QString::fromLatin1(filled().record());
+    struct Case {
+        const char *what;
+        QString line;
+        std::function<void(const RecordReader &)> read;
+        int column;
+    };
+    QString letter = good;
+    letter[38] = u'X'; // inside Valor (35-41)
+    QString badDate = good;
+    badDate.replace(41, 6, QStringLiteral("310226"));
+    QString blankInside = good;
+    blankInside[71] = u' '; // blanks only count around the digits
+    blankInside[69] = u'1';
+    QString century = good;
+    century.replace(41, 6, QStringLiteral("010170"));
+    const Case cases[] = {
+        {"short line", good.left(79), [](const RecordReader &) {}, 80},
+        {"long line", good + u' ', [](const RecordReader &) {}, 81},
+        {"letter in an amount", letter, [](const RecordReader &r) { r.money(Val); }, 39},
+        {"impossible date", badDate, [](const RecordReader &r) { r.date(D6); }, 42},
+        {"blank between digits", blankInside, [](const RecordReader &r) { r.money(Loose); }, 72},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const RecordReader r(sample(), c.line, 12);
+            c.read(r);
+            ADD_FAILURE() << "accepted";
+        } catch (const CnabError &e) {
+            EXPECT_EQ(e.line(), 12);
+            EXPECT_EQ(e.column(), c.column);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Linha 12, coluna %1").arg(c.column))) << e.what();
+        }
+    }
+    // Two-digit years: 70 and above are the 1900s.
+    const RecordReader r(sample(), century, 1);
+    EXPECT_EQ(r.date(D6), QDate(1970, 1, 1));
+}
+
+} // namespace

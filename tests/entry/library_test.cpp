@@ -1,0 +1,164 @@
+#include "U_Erro.h"
+#include "U_OrdemCompra.h"
+#include "datamodule_library.h"
+#include "library.h"
+
+#include "database.h"
+
+#include "platform/db/session.h"
+#include "platform/ui/languagedispatcher.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modalrunner.h"
+#include "platform/ui/modalresult.h"
+
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+namespace {
+
+struct RecordingMessages : platform::ui::MessageBackend {
+    QStringList texts;
+    int show(const platform::ui::MessageRequest &request) override
+    {
+        texts << request.text;
+        return platform::ui::mrOk;
+    }
+};
+
+struct RecordingRunner : platform::ui::ModalRunner {
+    QStringList shown;
+    int exec(QDialog &dialog) override
+    {
+        shown << dialog.objectName() + "|" + dialog.windowTitle();
+        return platform::ui::mrOk;
+    }
+};
+
+void exec(PGconn *conn, const char *sql)
+{
+    PGresult *r = PQexec(conn, sql);
+    ASSERT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+        << PQresultErrorMessage(r);
+    PQclear(r);
+}
+
+int count(PGconn *conn, const char *sql)
+{
+    PGresult *r = PQexec(conn, sql);
+    const int n = atoi(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return n;
+}
+
+class LibraryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_db = new xarvo::test::TestDatabase("entry_library"); }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        m_conn = s_db->connect("comprador");
+        platform::ui::Messages::setBackend(&m_messages);
+        platform::ui::ModalRunner::install(&m_runner);
+    }
+    void TearDown() override
+    {
+        entry::Library::LibExit();
+        platform::ui::Messages::setBackend(nullptr);
+        platform::ui::ModalRunner::install(nullptr);
+        PQfinish(m_conn);
+    }
+
+    static xarvo::test::TestDatabase *s_db;
+    PGconn *m_conn = nullptr;
+    RecordingMessages m_messages;
+    RecordingRunner m_runner;
+};
+
+xarvo::test::TestDatabase *LibraryTest::s_db = nullptr;
+
+TEST_F(LibraryTest, dbsync_adopts_the_session_reads_the_hand_over_once_and_applies_the_language)
+{
+    exec(m_conn, "INSERT INTO xarvo.xarvo_session (name, c_value, n_value) VALUES "
+                 "('*BDE*LANGUAGE', '3', 2), ('*BDE*USER NAME', 'abc', 1)");
+    auto &library = entry::Library::instance();
+    library.DBSync(m_conn);
+    EXPECT_EQ(library.DataModule_Library().Params().text(), "USER NAME=abc\nLANGUAGE=3");
+    EXPECT_EQ(platform::ui::LanguageDispatcher::instance().activeLanguage(), 3);
+    EXPECT_EQ(count(m_conn, "SELECT count(*) FROM xarvo.xarvo_session"), 0);
+    EXPECT_EQ(framework::DataBase().handle(), m_conn);
+
+    // A second hand-over without rows clears the parameters and goes back to Portuguese.
+    library.DBSync(m_conn);
+    EXPECT_TRUE(library.DataModule_Library().Params().lines().isEmpty());
+    EXPECT_EQ(platform::ui::LanguageDispatcher::instance().activeLanguage(), 1);
+
+    // The host's connection survives the library.
+    entry::Library::LibExit();
+    EXPECT_EQ(PQstatus(m_conn), CONNECTION_OK);
+    EXPECT_FALSE(framework::hasDataBase());
+}
+
+TEST_F(LibraryTest, modal_planner_is_refused_when_the_clocks_differ_by_more_than_three_hours)
+{
+    auto &library = entry::Library::instance();
+    library.DBSync(m_conn);
+
+    library.relogioLocal = [] { return QDateTime::currentDateTime().addSecs(4 * 3600); };
+    library.Ex_F_OrdemCompra(true);
+    EXPECT_EQ(m_messages.texts, QStringList{"Data/hora do servidor é muito diferente do computador local."});
+    EXPECT_TRUE(m_runner.shown.isEmpty());
+    EXPECT_EQ(library.F_OrdemCompra(), nullptr);
+
+    library.relogioLocal = [] { return QDateTime::currentDateTime(); };
+    library.Ex_F_OrdemCompra(true);
+    EXPECT_EQ(m_runner.shown, QStringList{"F_OrdemCompra|Ordens de Compra de Matéria Prima"});
+    EXPECT_EQ(library.F_OrdemCompra(), nullptr);   // freed after the modal show
+
+    // Modeless: no clock check at all.
+    m_messages.texts.clear();
+    library.relogioLocal = [] { return QDateTime::currentDateTime().addDays(3); };
+    library.Ex_F_OrdemCompra(false);
+    ASSERT_NE(library.F_OrdemCompra(), nullptr);
+    EXPECT_TRUE(library.F_OrdemCompra()->isVisible());
+    EXPECT_EQ(library.F_OrdemCompra()->form, "O");
+    EXPECT_TRUE(m_messages.texts.isEmpty());
+}
+
+TEST_F(LibraryTest, error_window_shows_the_users_text_and_keeps_the_raw_one)
+{
+    auto &library = entry::Library::instance();
+    library.DBSync(m_conn);
+    auto &erro = library.F_Erro();
+
+    erro.TranslateMessage("ERROR:  duplicate key value violates unique constraint \"empresa_pkey\"");
+    EXPECT_EQ(erro.mensagemExibida(), "Registro já cadastrado (chave duplicada).");
+    EXPECT_EQ(erro.sMensagemTecnica(), "ERROR:  duplicate key value violates unique constraint \"empresa_pkey\"");
+    EXPECT_EQ(erro.informacoesTecnicas(),
+              "****** Mensagem Exibida ******\nRegistro já cadastrado (chave duplicada).\n\n"
+              "****** Mensagem Técnica ******\n"
+              "ERROR:  duplicate key value violates unique constraint \"empresa_pkey\"");
+    EXPECT_EQ(m_runner.shown.size(), 1);
+
+    // Inside an aborted transaction the look-up still works.
+    exec(m_conn, "BEGIN");
+    PQclear(PQexec(m_conn, "SELECT 1/0"));
+    erro.TranslateMessage("permission denied for table log_xarvo");
+    EXPECT_EQ(erro.mensagemExibida(), "Usuário sem permissão para esta operação.");
+    exec(m_conn, "ROLLBACK");
+
+    // Unknown texts pass as they are.
+    erro.TranslateMessage("algo inesperado");
+    EXPECT_EQ(erro.mensagemExibida(), "algo inesperado");
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/datalink.h"
+#include "platform/ui/exithandler.h"
+#include "platform/ui/querygrid.h"
+#include "platform/ui/querytablemodel.h"
+
+#include "qtestapp.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::db::Session;
+
+namespace {
+
+class QueryWidgets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        uitest::ensureApplication();
+        s_db = new xarvo::test::TestDatabase("ui_query_widgets");
+        s_db->exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text, valor numeric(12,2),"
+                   " data date, ativo int)");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    void SetUp() override
+    {
+        s_db->exec("DELETE FROM public.lote;"
+                   "INSERT INTO public.lote VALUES"
+                   " (1, 'Nelore', 1234.5, '2024-03-01', 1),"
+                   " (2, 'Angus', 10.25, NULL, 0),"
+                   " (3, NULL, 0.25, '2024-12-31', 1)");
+        session = Session::open(s_db->dsn());
+        query = std::make_unique<Query>(*session);
+        query->setSql({"SELECT codigo, nome, valor, data, ativo FROM public.lote", "ORDER BY codigo"});
+        query->setCachedUpdates(true);
+        query->setUpdateSql({{"INSERT INTO public.lote VALUES (:codigo, :nome, :valor, :data, :ativo)"},
+                             {"UPDATE public.lote SET nome = :nome, valor = :valor, data = :data,"
+                              " ativo = :ativo WHERE codigo = :OLD_codigo"},
+                             {"DELETE FROM public.lote WHERE codigo = :OLD_codigo"}});
+        query->open();
+        query->fieldByName("valor").setDisplayFormat("##,###,##0.00");
+        query->fieldByName("nome").setDisplayLabel("Nome");
+    }
+
+    void activate(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    static xarvo::test::TestDatabase *s_db;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Query> query;
+};
+
+xarvo::test::TestDatabase *QueryWidgets::s_db = nullptr;
+
+TEST_F(QueryWidgets, model_shows_rows_with_labels_and_masks_and_follows_changes)
+{
+    QueryTableModel model(query.get());
+    model.setColumns({"NOME", "valor"});
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "valor");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "1.234,50");
+    EXPECT_DOUBLE_EQ(model.data(model.index(0, 1), Qt::EditRole).toDouble(), 1234.5);
+    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "");
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    query->append();
+    query->fieldByName("codigo").setValue(4);
+    query->fieldByName("valor").setValue(5.0);
+    query->post();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.data(model.index(3, 1)).toString(), "5,00");
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    query->setCurrentRow(0);
+    query->deleteRecord();
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "Angus");
+
+    query->close();
+    EXPECT_EQ(model.rowCount(), 0);
+    query->open();
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(QueryWidgets, editable_model_writes_through_the_query)
+{
+    QueryTableModel model(query.get());
+    model.setEditable(true);
+    const int nome = model.columnOf("nome");
+    ASSERT_TRUE(model.setData(model.index(1, nome), "Brahman"));
+    EXPECT_EQ(query->currentRow(), 1);
+    EXPECT_EQ(query->state(), Query::State::Edit);
+    query->post();
+    EXPECT_EQ(model.data(model.index(1, nome)).toString(), "Brahman");
+    EXPECT_TRUE(query->updatesPending());
+}
+
+TEST_F(QueryWidgets, grid_current_row_follows_the_query_both_ways)
+{
+    QueryGrid grid(query.get());
+    activate(grid);
+    query->setCurrentRow(2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    EXPECT_EQ(query->currentRow(), 1);
+}
+
+TEST_F(QueryWidgets, grid_reports_title_clicks_by_field_name)
+{
+    QueryGrid grid(query.get());
+    activate(grid);
+    QSignalSpy clicked(&grid, &QueryGrid::titleClicked);
+    QHeaderView *header = grid.horizontalHeader();
+    const int column = grid.queryModel()->columnOf("valor");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toString(), "valor");
+}
+
+TEST_F(QueryWidgets, footer_totals_follow_the_rows)
+{
+    QueryGrid grid(query.get());
+    grid.setSummary("codigo", {QueryGrid::SummaryKind::Count, "0", "Total:"});
+    grid.setSummary("valor", {QueryGrid::SummaryKind::Sum, "##,###,##0.00", ""});
+    EXPECT_EQ(grid.footerText("codigo"), "Total:3");
+    EXPECT_EQ(grid.footerText("VALOR"), "1.245,00");
+    EXPECT_EQ(grid.footerText("nome"), "");
+    query->setCurrentRow(1);
+    query->edit();
+    query->fieldByName("valor").setValue(1000.0);
+    query->post();
+    EXPECT_EQ(grid.footerText("valor"), "2.234,75");
+    query->deleteRecord();
+    EXPECT_EQ(grid.footerText("codigo"), "Total:2");
+    EXPECT_EQ(grid.footerText("valor"), "1.234,75");
+}
+
+struct Editors {
+    QWidget form;
+    QLineEdit *nome = new QLineEdit(&form);
+    QPlainTextEdit *memo = new QPlainTextEdit(&form);
+    QComboBox *combo = new QComboBox(&form);
+    QDateEdit *data = new QDateEdit(&form);
+    QCheckBox *ativo = new QCheckBox(&form);
+    QLineEdit *other = new QLineEdit(&form);
+    Editors()
+    {
+        auto *layout = new QVBoxLayout(&form);
+        for (QWidget *w : std::initializer_list<QWidget *>{nome, memo, combo, data, ativo, other})
+            layout->addWidget(w);
+    }
+};
+
+TEST_F(QueryWidgets, editors_show_the_current_row)
+{
+    Editors e;
+    DataLink::bind(e.nome, query.get(), "NOME");
+    DataLink::bind(e.memo, query.get(), "nome");
+    DataLink::bind(e.combo, query.get(), "ativo")->setChoices({"Sim", "Não"}, {1, 0});
+    DataLink::bind(e.data, query.get(), "data");
+    DataLink::bind(e.ativo, query.get(), "ativo")->setCheckValues(1, 0);
+
+    struct { int row; QString nome; QString combo; QDate data; bool ativo; } rows[] = {
+        {0, "Nelore", "Sim", QDate(2024, 3, 1), true},
+        {1, "Angus", "Não", QDate(), false},
+        {2, "", "Sim", QDate(2024, 12, 31), true},
+    };
+    for (const auto &r : rows) {
+        query->setCurrentRow(r.row);
+        EXPECT_EQ(e.nome->text(), r.nome);
+        EXPECT_EQ(e.memo->toPlainText(), r.nome);
+        EXPECT_EQ(e.combo->currentText(), r.combo);
+        EXPECT_EQ(DataLink::of(e.data)->editorValue().toDate(), r.data);
+        EXPECT_EQ(e.ativo->isChecked(), r.ativo);
+        EXPECT_FALSE(DataLink::of(e.nome)->isModified());
+    }
+}
+
+TEST_F(QueryWidgets, leaving_an_editor_writes_its_value_into_the_field)
+{
+    Editors e;
+    DataLink::bind(e.nome, query.get(), "nome");
+    DataLink::bind(e.memo, query.get(), "nome");
+    activate(e.form);
+
+    e.nome->setFocus();
+    QTest::keyClicks(e.nome, " PO");
+    EXPECT_EQ(query->state(), Query::State::Browse); // nothing written while typing
+    e.other->setFocus();
+    EXPECT_EQ(query->state(), Query::State::Edit);
+    EXPECT_EQ(query->fieldByName("nome").asString(), "Nelore PO");
+    EXPECT_EQ(e.memo->toPlainText(), "Nelore PO"); // the other editor of the field follows
+
+    e.memo->setFocus();
+    e.memo->selectAll();
+    QTest::keyClick(e.memo, Qt::Key_Delete);
+    e.other->setFocus();
+    EXPECT_TRUE(query->fieldByName("nome").isNull()); // an empty text is null
+}
+
+TEST_F(QueryWidgets, commit_writes_the_text_still_being_typed)
+{
+    Editors e;
+    DataLink *link = DataLink::bind(e.nome, query.get(), "nome");
+    activate(e.form);
+    e.nome->setFocus();
+    QTest::keyClicks(e.nome, "X");
+    EXPECT_TRUE(link->isModified());
+    EXPECT_EQ(DataLink::of(QApplication::focusWidget()), link);
+    link->commit();
+    EXPECT_EQ(query->fieldByName("nome").asString(), "NeloreX");
+    EXPECT_FALSE(link->isModified());
+}
+
+TEST_F(QueryWidgets, typing_survives_a_change_of_another_field)
+{
+    Editors e;
+    DataLink::bind(e.nome, query.get(), "nome");
+    activate(e.form);
+    e.nome->setFocus();
+    QTest::keyClicks(e.nome, "!");
+    query->edit();
+    query->fieldByName("valor").setValue(1.0); // the row changes, not this field
+    EXPECT_EQ(e.nome->text(), "Nelore!");
+    query->fieldByName("nome").setValue("Gir"); // this field changed: shown
+    EXPECT_EQ(e.nome->text(), "Gir");
+}
+
+TEST_F(QueryWidgets, choices_dates_and_checks_reach_the_database)
+{
+    Editors e;
+    DataLink::bind(e.combo, query.get(), "ativo")->setChoices({"Sim", "Não"}, {1, 0});
+    DataLink::bind(e.data, query.get(), "data");
+    DataLink::bind(e.ativo, query.get(), "ativo")->setCheckValues(1, 0);
+    activate(e.form);
+
+    query->setCurrentRow(1);
+    e.ativo->click();
+    EXPECT_EQ(query->fieldByName("ativo").asInteger(), 1);
+    EXPECT_EQ(e.combo->currentText(), "Sim");
+    e.data->setDate(QDate(2025, 1, 15));
+    DataLink::of(e.data)->commit();
+    query->post();
+
+    query->setCurrentRow(0);
+    e.combo->setCurrentIndex(1);
+    emit e.combo->activated(1);
+    EXPECT_EQ(query->fieldByName("ativo").asInteger(), 0);
+    e.data->setDate(e.data->minimumDate()); // blank
+    DataLink::of(e.data)->commit();
+    query->post();
+
+    query->applyUpdates();
+    query->commitUpdates();
+    auto check = Session::open(s_db->dsn());
+    const auto r = check->exec("SELECT codigo, ativo, data FROM public.lote WHERE codigo IN (1, 2) ORDER BY codigo");
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.value(0, 1).toInt(), 0);
+    EXPECT_TRUE(r.isNull(0, 2));
+    EXPECT_EQ(r.value(1, 1).toInt(), 1);
+    EXPECT_EQ(r.value(1, 2).toDate(), QDate(2025, 1, 15));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueryWidgets, a_refusing_exit_handler_keeps_the_focus_without_ping_pong)
+{
+    Editors e;
+    DataLink::bind(e.nome, query.get(), "nome");
+    int nomeChecks = 0, otherChecks = 0;
+    ExitHandler::set(e.nome, [&] {
+        ++nomeChecks;
+        if (query->fieldByName("nome").asString().isEmpty())
+            abortSilently();
+    });
+    ExitHandler::set(e.other, [&] {
+        ++otherChecks;
+        if (e.other->text().isEmpty())
+            abortSilently(); // refuses too: must not take the focus back from nome
+    });
+    activate(e.form);
+    e.nome->setFocus();
+    e.nome->clear();
+    e.other->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(e.nome->hasFocus());
+    EXPECT_EQ(nomeChecks, 1);
+    EXPECT_EQ(otherChecks, 0);
+    EXPECT_TRUE(query->fieldByName("nome").isNull()); // written before the check
+
+    QTest::keyClicks(e.nome, "Gir");
+    e.other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(e.other->hasFocus());
+    EXPECT_EQ(nomeChecks, 2);
+}
+
+} // namespace
