@@ -10,8 +10,16 @@ log() { printf '== %s\n' "$*" >&2; }
 
 ensure_packages() {
   local missing=()
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  local line pkg cmd
+  while read -r line; do
+    [[ -z "$line" || "$line" == \#* ]] && continue
+    # "package|command": needed only when the command is not there already
+    # (node and npm may come from another packaging of Node.js).
+    pkg=${line%%|*}
+    cmd=${line#*|}
+    if [[ "$cmd" != "$line" ]] && command -v "$cmd" >/dev/null 2>&1; then
+      continue
+    fi
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done < "$ROOT/scripts/packages.txt"
   if ((${#missing[@]})); then

@@ -11,6 +11,7 @@
 #include "platform/ui/modalrunner.h"
 #include "platform/ui/modalresult.h"
 
+#include "scriptedmessages.h"
 #include "testdatabase.h"
 
 #include <QApplication>
@@ -21,15 +22,6 @@
 #include <libpq-fe.h>
 
 namespace {
-
-struct RecordingMessages : platform::ui::MessageBackend {
-    QStringList texts;
-    int show(const platform::ui::MessageRequest &request) override
-    {
-        texts << request.text;
-        return platform::ui::mrOk;
-    }
-};
 
 struct RecordingRunner : platform::ui::ModalRunner {
     QStringList shown;
@@ -67,20 +59,18 @@ protected:
     void SetUp() override
     {
         m_conn = s_db->connect("comprador");
-        platform::ui::Messages::setBackend(&m_messages);
         platform::ui::ModalRunner::install(&m_runner);
     }
     void TearDown() override
     {
         entry::Library::LibExit();
-        platform::ui::Messages::setBackend(nullptr);
         platform::ui::ModalRunner::install(nullptr);
         PQfinish(m_conn);
     }
 
     static xarvo::test::TestDatabase *s_db;
     PGconn *m_conn = nullptr;
-    RecordingMessages m_messages;
+    uitest::ScriptedMessages m_messages;   // an unexpected message box fails the test
     RecordingRunner m_runner;
 };
 
@@ -114,8 +104,11 @@ TEST_F(LibraryTest, modal_planner_is_refused_when_the_clocks_differ_by_more_than
     library.DBSync(m_conn);
 
     library.relogioLocal = [] { return QDateTime::currentDateTime().addSecs(4 * 3600); };
+    m_messages.answer(platform::ui::mrOk);
     library.Ex_F_OrdemCompra(true);
-    EXPECT_EQ(m_messages.texts, QStringList{"Data/hora do servidor é muito diferente do computador local."});
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].text, "Data/hora do servidor é muito diferente do computador local.");
+    EXPECT_EQ(m_messages.shown()[0].type, platform::ui::MessageType::Warning);
     EXPECT_TRUE(m_runner.shown.isEmpty());
     EXPECT_EQ(library.F_OrdemCompra(), nullptr);
 
@@ -124,14 +117,13 @@ TEST_F(LibraryTest, modal_planner_is_refused_when_the_clocks_differ_by_more_than
     EXPECT_EQ(m_runner.shown, QStringList{"F_OrdemCompra|Ordens de Compra de Matéria Prima"});
     EXPECT_EQ(library.F_OrdemCompra(), nullptr);   // freed after the modal show
 
-    // Modeless: no clock check at all.
-    m_messages.texts.clear();
+    // Modeless: no clock check at all (a box now would fail the test).
     library.relogioLocal = [] { return QDateTime::currentDateTime().addDays(3); };
     library.Ex_F_OrdemCompra(false);
     ASSERT_NE(library.F_OrdemCompra(), nullptr);
     EXPECT_TRUE(library.F_OrdemCompra()->isVisible());
     EXPECT_EQ(library.F_OrdemCompra()->form, "O");
-    EXPECT_TRUE(m_messages.texts.isEmpty());
+    EXPECT_EQ(m_messages.shown().size(), 1u);
 }
 
 TEST_F(LibraryTest, error_window_shows_the_users_text_and_keeps_the_raw_one)

@@ -12,6 +12,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
 
+#include "scriptedmessages.h"
 #include "testdatabase.h"
 
 #include <QCheckBox>
@@ -31,14 +32,13 @@ using platform::planner::DayPlanner;
 
 namespace {
 
-struct RecordingMessages : platform::ui::MessageBackend {
+QStringList textos(const uitest::ScriptedMessages &messages)
+{
     QStringList texts;
-    int show(const platform::ui::MessageRequest &request) override
-    {
+    for (const auto &request : messages.shown())
         texts << request.text;
-        return platform::ui::mrOk;
-    }
-};
+    return texts;
+}
 
 class Planner : public ::testing::Test {
 protected:
@@ -53,7 +53,6 @@ protected:
         m_session = Session::open(s_db->dsn("comprador"));
         m_session->exec("SET ROLE xarvo_user");
         framework::setDataBase(m_session.get());
-        platform::ui::Messages::setBackend(&m_messages);
         m_today = m_session->scalar("SELECT current_date").toDate();
         m_planner = std::make_unique<TF_OrdemCompra>();
         m_planner->resize(1400, 800);
@@ -62,7 +61,6 @@ protected:
     void TearDown() override
     {
         m_planner.reset();
-        platform::ui::Messages::setBackend(nullptr);
         framework::setDataBase(nullptr);
     }
 
@@ -96,7 +94,7 @@ protected:
 
     static xarvo::test::TestDatabase *s_db;
     std::unique_ptr<Session> m_session;
-    RecordingMessages m_messages;
+    uitest::ScriptedMessages m_messages;   // an unexpected message box fails the test
     std::unique_ptr<TF_OrdemCompra> m_planner;
     QDate m_today;
 };
@@ -184,7 +182,6 @@ TEST_F(Planner, dragging_an_order_stores_its_new_day_after_the_checks)
     const QDate before = storedDay(ordem);
     const QDate target = before == m_today.addDays(13) ? m_today.addDays(12) : m_today.addDays(13);
     drag(itemOf(ordem), target);
-    EXPECT_TRUE(m_messages.texts.isEmpty()) << m_messages.texts.join("|").toStdString();
     EXPECT_EQ(storedDay(ordem), target);
     EXPECT_EQ(grid().item(itemOf(ordem)).day, target);
 }
@@ -199,10 +196,11 @@ TEST_F(Planner, a_refused_move_shows_its_message_and_stores_nothing)
     // The company allows slaughter dates up to 3 days away only.
     auto admin = Session::open(s_db->dsn());
     admin->exec("UPDATE xarvo_pec.parametros SET dias_limite_abate = 3 WHERE codigo_empresa = 1");
+    m_messages.answer(platform::ui::mrOk);
     drag(itemOf(ordem), m_today.addDays(10));
     admin->exec("UPDATE xarvo_pec.parametros SET dias_limite_abate = 30 WHERE codigo_empresa = 1");
-    ASSERT_EQ(m_messages.texts.size(), 1);
-    EXPECT_EQ(m_messages.texts.first(),
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].text,
               QString("A Data do Abate deve estar entre: %1 A %2")
                   .arg(m_today.addDays(-3).toString("dd/MM/yyyy"), m_today.addDays(3).toString("dd/MM/yyyy")));
     EXPECT_EQ(storedDay(ordem), before);
@@ -210,15 +208,15 @@ TEST_F(Planner, a_refused_move_shows_its_message_and_stores_nothing)
     EXPECT_FALSE(m_planner->MainTable().updatesPending());
 
     // A blocked property refuses too.
-    m_messages.texts.clear();
+    m_messages.answer(platform::ui::mrOk);
     const int propriedade = m_session->scalar("SELECT id_propriedade_rural FROM xarvo_pec.ordem_compra_gado "
                                               "WHERE id_ordem_compra_gado = $1", {ordem}).toInt();
     admin->exec("INSERT INTO xarvo_pec.historico_bloqueio_propriedade VALUES (1, $1, now(), 'B', NULL, 'Embargo')",
                 {propriedade});
     drag(itemOf(ordem), m_today.addDays(5) == before ? m_today.addDays(6) : m_today.addDays(5));
     admin->exec("DELETE FROM xarvo_pec.historico_bloqueio_propriedade");
-    ASSERT_EQ(m_messages.texts.size(), 1);
-    EXPECT_EQ(m_messages.texts.first(), "Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo");
+    ASSERT_EQ(m_messages.shown().size(), 2u);
+    EXPECT_EQ(m_messages.shown()[1].text, "Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo");
     EXPECT_EQ(storedDay(ordem), before);
 }
 
@@ -264,8 +262,9 @@ TEST_F(Planner, the_search_dialog_narrows_the_orders)
     EXPECT_EQ(dialogo.proprietario, 103);
     EXPECT_EQ(dialogo.findChild<QLabel *>("Label7")->text(), "Agropecuária Santa Fé Ltda");
     pecuarista->setValue(2001);
+    m_messages.answer(platform::ui::mrOk);
     dialogo.NumEdit5Exit();
-    EXPECT_EQ(m_messages.texts.value(0), "O Código selecionado não é um pecuarista válido! ");
+    EXPECT_EQ(textos(m_messages), QStringList{"O Código selecionado não é um pecuarista válido! "});
     EXPECT_EQ(pecuarista->Value(), 0);
     pecuarista->setValue(0);
     dialogo.NumEdit5Exit();
