@@ -12,6 +12,18 @@ char digitoRestoP(std::string_view digits)
     return r == 0 ? '0' : digitChar(11 - r);
 }
 
+void formatarBoletoAgencia5Cedente8(const TbsTitulo &t, QString &ag, QString &nn, QString &cart,
+                                    QString &esp, QString &uso)
+{
+    const TbsContaBancaria &c = conta(t);
+    ag = Zs(c.CodigoAgencia, 5) + u'/' + Zs(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
+    nn = Zs(c.CodigoAgencia, 4) + Zs(c.DigitoAgencia, 1) + u'/' + Zs(t.Carteira, 3) + u'/' + Zs(t.NossoNumero, 10)
+        + u'-' + t.CalcularDigitoNossoNumero();
+    cart = Zs(t.Carteira, 3);
+    esp = QStringLiteral("DM");
+    uso = c.UsoBanco.trimmed();
+}
+
 void RegraAgenciaCarteiraConvenio::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 {
     FieldBuffer s;

@@ -25,6 +25,11 @@ public:
     void campoLivre(const TbsTitulo &ATitulo, FieldBuffer &out) const override;
 };
 
+// Banks 212 and 246: the slip's texts, agency (5) / assignor code (8) and its
+// digit; agency and its digit / wallet / our-number and its check digit.
+void formatarBoletoAgencia5Cedente8(const TbsTitulo &t, QString &ag, QString &nn, QString &cart,
+                                    QString &esp, QString &uso);
+
 // The remainder rule P: r = Modulo11(digits, 7, remainder); "P" when r is 1,
 // "0" when r is 0, else 11 - r.
 char digitoRestoP(std::string_view digits);

@@ -1,7 +1,10 @@
 #include "U_Erro.h"
 
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+
 #include "database.h"
 
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/modalrunner.h"
@@ -96,9 +99,35 @@ void TF_Erro::Translate(std::exception_ptr error)
 
 void TF_Erro::TranslateMessage(const QString &message)
 {
+    if (message.contains(QLatin1String("CTB_ONLINE"))) {
+        ProcessaInconsistencias();
+        return;
+    }
     m_mensagemTecnica = message;
     m_memo1->setPlainText(mensagemUsuario(message));
     platform::ui::ModalRunner::run(*this);
+}
+
+void TF_Erro::ProcessaInconsistencias()
+{
+    auto &db = framework::DataBase();
+    db.exec(QStringLiteral("SELECT XARVO_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA()"));
+    // The session's inconsistencies are emptied in every case once the list was made.
+    const auto zera = [&db] {
+        db.exec(QStringLiteral("SELECT XARVO_FIS.PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA()"));
+        db.command(QStringLiteral("DELETE FROM XARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+    };
+    try {
+        TF_ProcessarContabilizacaoInconsistencia dialogo;
+        dialogo.Q_Inconsistencia().close();
+        dialogo.Q_Inconsistencia().open();
+        if (!dialogo.Q_Inconsistencia().isEmpty())
+            platform::ui::ModalRunner::run(dialogo);
+    } catch (...) {
+        zera();
+        throw;
+    }
+    zera();
 }
 
 QString TF_Erro::mensagemExibida() const

@@ -34,6 +34,10 @@ public:
     // Both texts as they go to the clipboard.
     QString informacoesTecnicas() const;
 
+    // An error of the on-line accounting ("CTB_ONLINE"): lists the
+    // inconsistencies it recorded for the session, then clears them.
+    void ProcessaInconsistencias();
+
     void Copiarinformaestcnicas1Click();
     void SpeedButton1Click();
 

@@ -12,6 +12,7 @@
 #include "translations.h"
 
 #include "cnabbankrules.h"
+#include "soap/units.h"
 
 #include "platform/ui/languagedispatcher.h"
 #include "platform/ui/messages.h"
@@ -43,7 +44,9 @@ Library::Library()
     : m_application(new QObject)
 {
     m_application->setObjectName(QStringLiteral("CompraGadoLibrary"));
-    // What loading the library registers: the bank rules with their files.
+    // What loading the library registers: the SOAP clients and the bank
+    // rules with their files.
+    soap::initializeUnits();
     bank_slips::cnab::registrarRegrasCnab();
     m_erro = new TF_Erro;
     m_dataModule = new TDataModule_Library(m_application);
@@ -140,6 +143,7 @@ void Library::LibExit()
     g_library->m_dataModule = nullptr;
     delete g_library;
     g_library = nullptr;
+    soap::finalizeUnits();
 }
 
 } // namespace entry

@@ -3,7 +3,6 @@
 #include "framework/database.h"
 #include "framework/globalroutines.h"
 #include "framework/gridsort.h"
-#include "framework/restricoes.h"
 #include "framework/sqlmarkers.h"
 
 #include "platform/db/session.h"
@@ -76,14 +75,6 @@ DetailGridBase::DetailGridBase(const char *context, const char *novoHint, const 
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
     setResizable(true);
     setEnterRule(EnterRule::SkipMemos);
-}
-
-void DetailGridBase::readRestrictions()
-{
-    const Restricoes r = LeRestricoes();
-    NO_Insert = r.NO_Insert;
-    NO_Update = r.NO_Update;
-    NO_Delete = r.NO_Delete;
 }
 
 void DetailGridBase::giveBackLocked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/formbase.h"
+#include "framework/restricoes.h"
 
 #include "platform/db/query.h"
 
@@ -23,7 +24,7 @@ namespace framework {
 // cached updates and an update object) and saves it in one transaction.
 // TF_DetailGrid5 and TF_DetailGrid2 differ in a few steps, marked where
 // they branch on newer().
-class DetailGridBase : public FormBase {
+class DetailGridBase : public FormBase, public Restricoes {
     Q_OBJECT
 public:
     using Hook = std::function<void(int)>;
@@ -38,9 +39,6 @@ public:
     Hook OnCommit;
     // Kept for descendants; the base never calls it.
     Hook OnCancel;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
 
     QToolButton *B_Novo = nullptr;
     QToolButton *B_Grava = nullptr;
@@ -84,7 +82,6 @@ protected:
     // Loses and regains the focus of the focused control, committing it;
     // runs its exit handler explicitly when it is a data-bound line edit.
     void leaveAndReturn(bool onlyBoundLineEdits);
-    void readRestrictions();
     void giveBackLocked();
     void askToSave(QCloseEvent *event, const QString &question);
 

@@ -1,7 +1,6 @@
 #include "framework/entrygridbase.h"
 
 #include "framework/globalroutines.h"
-#include "framework/restricoes.h"
 
 #include "platform/ui/slotguard.h"
 
@@ -62,14 +61,6 @@ EntryGridBase::EntryGridBase(const char *context, const char *sairHint, bool wit
     setResizable(true);
     // From now on the audit log is written.
     FormularioListaCriado = true;
-}
-
-void EntryGridBase::readRestrictions()
-{
-    const Restricoes r = LeRestricoes();
-    NO_Insert = r.NO_Insert;
-    NO_Update = r.NO_Update;
-    NO_Delete = r.NO_Delete;
 }
 
 void EntryGridBase::menusFollowButtons()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/formbase.h"
+#include "framework/restricoes.h"
 
 #include "platform/db/query.h"
 
@@ -21,12 +22,9 @@ namespace framework {
 // click the buttons. What New, Edit and Delete do belongs to each
 // descendant: it connects B_Novo and overrides B_AlteraClick and
 // B_ExcluiClick (by default they do nothing).
-class EntryGridBase : public FormBase {
+class EntryGridBase : public FormBase, public Restricoes {
     Q_OBJECT
 public:
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
     // The grid that shows the list (set by the descendant).
     platform::ui::QueryGrid *Grid = nullptr;
     // Text descendants build for their audit entries.
@@ -49,7 +47,6 @@ public:
 protected:
     EntryGridBase(const char *context, const char *sairHint, bool withLocaliza, QWidget *parent);
 
-    void readRestrictions();
     // Menu items take the enabled state of their buttons.
     void menusFollowButtons();
 

@@ -135,6 +135,17 @@ QMenu *FormBase::addPopupMenu(const char *objectName)
     return menu;
 }
 
+FormBase::ExitControls FormBase::addExitControls(const char *context, const char *hint,
+                                                 const char *itemCaption)
+{
+    ExitControls exit{};
+    exit.B_Sair = addToolButton("B_Sair", context, "&Sair", hint);
+    exit.PopupMenu3 = addPopupMenu("PopupMenu3");
+    exit.Sair1 = addMenuAction(exit.PopupMenu3, "Sair1", context, itemCaption,
+                               QKeySequence(Qt::Key_Escape));
+    return exit;
+}
+
 void FormBase::setCaption(const char *context, const char *caption)
 {
     m_captionContext = context;

@@ -72,6 +72,16 @@ protected:
                            const char *caption, const QKeySequence &shortcut = {});
     // A pop-up menu shown on a right click in the form.
     QMenu *addPopupMenu(const char *objectName);
+    // The single-window forms' way out: the tool button B_Sair ("&Sair",
+    // with hint) and the pop-up menu PopupMenu3 with the item Sair1 (Esc,
+    // itemCaption). Texts are translated in context; the form connects the
+    // button to its exit handler and the item to a click of the button.
+    struct ExitControls {
+        QToolButton *B_Sair;
+        QMenu *PopupMenu3;
+        QAction *Sair1;
+    };
+    ExitControls addExitControls(const char *context, const char *hint, const char *itemCaption);
     // The window caption, translated in `context`.
     void setCaption(const char *context, const char *caption);
     // A translated text for a component the descendant builds itself.

@@ -21,4 +21,9 @@ Restricoes LeRestricoes()
     return r;
 }
 
+void Restricoes::readRestrictions()
+{
+    *this = LeRestricoes();
+}
+
 } // namespace framework

@@ -14,10 +14,10 @@ TF_Single_Form::TF_Single_Form(QWidget *parent)
     : TF_Global_Form(parent)
 {
     setObjectName(QStringLiteral("F_Single_Form"));
-    B_Sair = addToolButton("B_Sair", "TF_Single_Form", "&Sair", "Cerra la pantalla");
-    PopupMenu3 = addPopupMenu("PopupMenu3");
-    Sair1 = addMenuAction(PopupMenu3, "Sair1", "TF_Single_Form", "&Salir",
-                          QKeySequence(Qt::Key_Escape));
+    const ExitControls exit = addExitControls("TF_Single_Form", "Cerra la pantalla", "&Salir");
+    B_Sair = exit.B_Sair;
+    PopupMenu3 = exit.PopupMenu3;
+    Sair1 = exit.Sair1;
     connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     connectGuarded(Sair1, &QAction::triggered, this, &TF_Single_Form::Sair1Click);
     setResizable(true);

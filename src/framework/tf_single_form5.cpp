@@ -14,10 +14,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     : TF_Global_Form5(parent)
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
-    B_Sair = addToolButton("B_Sair", "TF_Single_Form5", "&Sair", "Fechar a tela");
-    PopupMenu3 = addPopupMenu("PopupMenu3");
-    Sair1 = addMenuAction(PopupMenu3, "Sair1", "TF_Single_Form5", "&Sair",
-                          QKeySequence(Qt::Key_Escape));
+    const ExitControls exit = addExitControls("TF_Single_Form5", "Fechar a tela", "&Sair");
+    B_Sair = exit.B_Sair;
+    PopupMenu3 = exit.PopupMenu3;
+    Sair1 = exit.Sair1;
     connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     connectGuarded(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);

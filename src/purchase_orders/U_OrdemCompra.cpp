@@ -58,25 +58,23 @@ void aplica(QToolButton *botao, const EstadoBotao &estado)
 } // namespace
 
 TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
-    : QDialog(parent, Qt::Window)
+    : framework::TF_EntryGrid5(parent)
 {
     setObjectName(QStringLiteral("F_OrdemCompra"));
     setWindowTitle(QStringLiteral("Ordens de Compra de Matéria Prima"));
+    setWindowFlag(Qt::Window);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
     resize(1280, 760);
 
     auto &db = framework::DataBase();
-    m_mainTable = std::make_unique<Query>(db);
-    m_mainTable->setObjectName(QStringLiteral("MainTable"));
-    m_mainTable->setSql(ordensCompraSql());
-    m_mainTable->setUpdateSql(ordensCompraUpdateSql());
-    m_mainTable->setCachedUpdates(true);
-    m_mainTable->events().afterScroll = [this](Query &) { MainTableAfterScroll(); };
-    m_mainTable->events().afterOpen = [this](Query &) { Ativa_Desativa_Botoes(); };
-    m_mainTable->events().afterPost = [this](Query &) { Ativa_Desativa_Botoes(); };
-    m_mainTable->events().afterDelete = [this](Query &) { Ativa_Desativa_Botoes(); };
-    m_mainTable->events().beforePost = [this](Query &q) { MainTableBeforePost(q, contextoChecagem); };
-    m_mainTable->events().beforeDelete = [](Query &q) { MainTableBeforeDelete(q); };
-    m_mainTable->events().afterInsert = [this](Query &q) {
+    MainTable->setSql(ordensCompraSql());
+    MainTable->setUpdateSql(ordensCompraUpdateSql());
+    // Opened by the list base before the first search: nothing until then.
+    PesquisaOrdens().aplicar(*MainTable);
+    MainTable->events().afterScroll = [this](Query &) { MainTableAfterScroll(); };
+    MainTable->events().beforePost = [this](Query &q) { MainTableBeforePost(q, contextoChecagem); };
+    MainTable->events().beforeDelete = [](Query &q) { MainTableBeforeDelete(q); };
+    MainTable->events().afterInsert = [this](Query &q) {
         MainTableAfterInsert(q, Q_Empresa().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(),
                              Q_Empresa().fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger());
     };
@@ -98,38 +96,23 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     m_totalOrdemCompra->setObjectName(QStringLiteral("Q_TotalOrdemCompra"));
     m_totalOrdemCompra->setSql(totalOrdemCompraSql());
 
-    // Top tool bar: the list buttons, then the planner's own.
-    auto *barra = new QWidget(this);
-    barra->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barraLayout = new QHBoxLayout(barra);
-    barraLayout->setContentsMargins(2, 2, 2, 2);
-    m_novo = botao(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-    m_altera = botao(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
-    m_exclui = botao(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
-    m_localiza = botao(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"));
-    m_pesquisa = botao(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"), QString());
-    m_filtro = botao(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-    m_print = botao(QStringLiteral("B_Print"), QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"));
-    m_sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    m_enviar = botao(QStringLiteral("b_enviar"), QStringLiteral("&Enviar"), QString());
-    m_reprogramar = botao(QStringLiteral("btnReprogramar"), QStringLiteral("&Reprogramar"),
-                          QStringLiteral("Reprogramar ordem de compra para outra data de abate"));
-    m_fecharPrevisao = botao(QStringLiteral("btnFecharPrevisao"), QStringLiteral("&Fechar Previsão Abate"),
-                             QStringLiteral("Fechar Previsão Escala Abate"));
-    for (QToolButton *b : {m_novo, m_altera, m_exclui, m_localiza, m_pesquisa, m_filtro, m_print, m_sair, m_enviar,
-                           m_reprogramar, m_fecharPrevisao})
-        barraLayout->addWidget(b);
-    barraLayout->addStretch();
+    // The planner's own buttons follow the inherited ones; its search is shown.
+    setToolButtonShown(B_Pesquisa_Principal, true);
+    m_enviar = addToolButton("b_enviar", "TF_OrdemCompra", "&Enviar", "");
+    m_reprogramar = addToolButton("btnReprogramar", "TF_OrdemCompra", "&Reprogramar",
+                                  "Reprogramar ordem de compra para outra data de abate");
+    m_fecharPrevisao = addToolButton("btnFecharPrevisao", "TF_OrdemCompra", "&Fechar Previsão Abate",
+                                     "Fechar Previsão Escala Abate");
 
     // Line and base date.
     auto *filtros = new QHBoxLayout;
-    auto *rotuloLinha = new QLabel(QStringLiteral("Linha Produção"), this);
-    m_linha = new QComboBox(this);
+    auto *rotuloLinha = new QLabel(QStringLiteral("Linha Produção"), clientArea());
+    m_linha = new QComboBox(clientArea());
     m_linha->setObjectName(QStringLiteral("DBLookupComboBox1"));
     m_linha->setMinimumWidth(280);
     rotuloLinha->setBuddy(m_linha);
-    auto *rotuloData = new QLabel(QStringLiteral("Data Base"), this);
-    m_dataPeriodo = new QDateEdit(this);
+    auto *rotuloData = new QLabel(QStringLiteral("Data Base"), clientArea());
+    m_dataPeriodo = new QDateEdit(clientArea());
     m_dataPeriodo->setObjectName(QStringLiteral("cxDatePeriodo"));
     m_dataPeriodo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dataPeriodo->setCalendarPopup(true);
@@ -141,7 +124,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     filtros->addWidget(m_dataPeriodo);
     filtros->addStretch();
 
-    m_planner = new DayPlanner(this);
+    m_planner = new DayPlanner(clientArea());
     m_planner->setObjectName(QStringLiteral("DBPlanner2"));
 
     // Bottom tool bar: state buttons and the legend.
@@ -156,19 +139,19 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
         rodape->addWidget(b);
     }
     rodape->addStretch();
-    rodape->addWidget(new QLabel(QStringLiteral("Legenda:"), this));
+    rodape->addWidget(new QLabel(QStringLiteral("Legenda:"), clientArea()));
     for (const auto &[codigo, texto] : {std::pair{Situacao::Pendente, "Pendentes"}, std::pair{Situacao::Fechada, "Fechadas"},
                                         std::pair{Situacao::Aprovada, "Aprovadas"}, std::pair{Situacao::Recebida, "Recebidas"},
                                         std::pair{Situacao::Calculada, "Calculadas"},
                                         std::pair{Situacao::Cancelada, "Canceladas"}}) {
-        auto *legenda = new QLabel(QString::fromUtf8(texto), this);
+        auto *legenda = new QLabel(QString::fromUtf8(texto), clientArea());
         legenda->setObjectName(QStringLiteral("Legenda") + codigo);
         legenda->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(corSituacao(codigo)->name()));
         rodape->addWidget(legenda);
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(barra);
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(filtros);
     layout->addWidget(m_planner, 1);
     layout->addLayout(rodape);
@@ -176,9 +159,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     m_pesquisaDialogo = new TF_OrdemCompraPesquisa(this);
 
     using platform::ui::connectGuarded;
-    connectGuarded(m_pesquisa, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
-    connectGuarded(m_localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
-    connectGuarded(m_sair, &QToolButton::clicked, this, [this] { close(); });
+    connectGuarded(B_Pesquisa_Principal, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
     connectGuarded(m_linha, QOverload<int>::of(&QComboBox::activated), this, [this](int) { B_LocalizaClick(); });
     connect(m_planner, &DayPlanner::itemMoveRequested, this, [this](PlannerMoveRequest *request) {
         if (!platform::ui::guarded([&] { DBPlanner2ItemMove(request); }))
@@ -202,25 +183,10 @@ QToolButton *TF_OrdemCompra::botao(const QString &nome, const QString &texto, co
     return b;
 }
 
-void TF_OrdemCompra::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        platform::ui::guarded([this] { FormShow(); });
-    }
-}
-
 void TF_OrdemCompra::FormShow()
 {
-    auto &db = framework::DataBase();
-    const QVariant restricoes = db.scalar(QStringLiteral(
-        "SELECT COALESCE(xarvo.pkg_xarvo_get_no_insert(), 0) || ',' || COALESCE(xarvo.pkg_xarvo_get_no_update(), 0)"
-        " || ',' || COALESCE(xarvo.pkg_xarvo_get_no_delete(), 0)"));
-    const QStringList flags = restricoes.toString().split(QLatin1Char(','));
-    NO_Insert = flags.value(0) == QLatin1String("1");
-    NO_Update = flags.value(1) == QLatin1String("1");
-    NO_Delete = flags.value(2) == QLatin1String("1");
+    // The list base: restrictions, MainTable opened, list buttons.
+    framework::TF_EntryGrid5::FormShow();
 
     m_empresa->close();
     m_empresa->open();
@@ -242,7 +208,7 @@ void TF_OrdemCompra::FormShow()
     B_LocalizaClick();
     form = QStringLiteral("O");
     reabreParametros(valor(*m_empresa, "CODIGO_EMPRESA"));
-    AtivaBotoes(*m_mainTable);
+    AtivaBotoes(*MainTable);
 }
 
 void TF_OrdemCompra::reabreParametros(const QVariant &empresa)
@@ -277,6 +243,7 @@ void TF_OrdemCompra::setDataBase(const QDate &data)
 
 void TF_OrdemCompra::B_LocalizaClick()
 {
+    framework::TF_EntryGrid5::B_LocalizaClick();
     // The selector moves Q_Empresa to the chosen line: its row gives company and line.
     const QVariant linha = m_linha->currentData();
     if (linha.isValid())
@@ -286,10 +253,10 @@ void TF_OrdemCompra::B_LocalizaClick()
     const int idLinha = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
     reabreParametros(empresa);
 
-    m_mainTable->close();
-    PesquisaOrdens::doPlanejador(empresa, idLinha, dataBase()).aplicar(*m_mainTable);
+    MainTable->close();
+    PesquisaOrdens::doPlanejador(empresa, idLinha, dataBase()).aplicar(*MainTable);
     ReposicionarCalendario();
-    m_mainTable->open();
+    MainTable->open();
     carregaItens();
     ReposicionarCalendario();
 }
@@ -309,7 +276,7 @@ void TF_OrdemCompra::carregaItens()
         && m_parametroCompra->fieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).asInteger() == 1;
     // Read every row in place: moving the current row would run the
     // scroll handlers once per order.
-    const Query &q = *m_mainTable;
+    const Query &q = *MainTable;
     const int dataAbate = q.fieldIndex(QStringLiteral("Data Abate"));
     const int posicao = q.fieldIndex(QStringLiteral("CAMPO_RESOURCE"));
     const int texto = q.fieldIndex(QStringLiteral("NUMERO_DESCRICAO_OC"));
@@ -331,21 +298,12 @@ void TF_OrdemCompra::carregaItens()
     }
 }
 
-void TF_OrdemCompra::Ativa_Desativa_Botoes()
-{
-    const bool temLinha = m_mainTable->isActive() && m_mainTable->currentRow() >= 0;
-    m_novo->setEnabled(!NO_Insert);
-    m_altera->setEnabled(temLinha);
-    m_exclui->setEnabled(temLinha && !NO_Delete);
-    m_print->setEnabled(temLinha);
-}
-
 void TF_OrdemCompra::MainTableAfterScroll()
 {
-    AtivaBotoes(*m_mainTable);
-    if (m_mainTable->currentRow() < 0)
+    AtivaBotoes(*MainTable);
+    if (MainTable->currentRow() < 0)
         return;
-    if (valor(*m_mainTable, "SITUACAO_ESCALA_OC").toString() != QLatin1String("P")) {
+    if (valor(*MainTable, "SITUACAO_ESCALA_OC").toString() != QLatin1String("P")) {
         m_fecharPrevisao->setText(QStringLiteral("&Reabrir Previsão Abate"));
         m_fecharPrevisao->setToolTip(QStringLiteral("Reabrir previsão de Escala de Abate por linha"));
     } else {
@@ -386,7 +344,7 @@ bool TF_OrdemCompra::VerificaSituacao(bool validarRecebimento)
     Query q(framework::DataBase());
     q.setSql({"SELECT SITUACAO, COALESCE(ID_MODIFICA_OC, 0) AS MODIFICAO_OC",
               "  FROM XARVO_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = CAST(:ordem AS numeric)"});
-    q.setParam(QStringLiteral("ordem"), valor(*m_mainTable, "Número Ordem Compra"));
+    q.setParam(QStringLiteral("ordem"), valor(*MainTable, "Número Ordem Compra"));
     q.open();
     // The order editor's item-insert rule is not open here: no editor, no exception.
     const auto recusa = recusaAlteracao(q.fieldByName(QStringLiteral("SITUACAO")).asString(),
@@ -403,19 +361,19 @@ void TF_OrdemCompra::DBPlanner2SelectionChanged(int index)
 {
     if (index < 0)
         return;
-    m_mainTable->locate(QStringLiteral("Número Ordem Compra"), m_planner->item(index).tag);
+    MainTable->locate(QStringLiteral("Número Ordem Compra"), m_planner->item(index).tag);
 }
 
 void TF_OrdemCompra::DBPlanner2ItemDblClick(int index)
 {
     DBPlanner2SelectionChanged(index);
-    if (m_altera->isEnabled())
-        m_altera->click();
+    if (B_Altera->isEnabled())
+        B_Altera->click();
 }
 
 void TF_OrdemCompra::DBPlanner2ItemMove(PlannerMoveRequest *request)
 {
-    Query &q = *m_mainTable;
+    Query &q = *MainTable;
     if (!q.locate(QStringLiteral("Número Ordem Compra"), m_planner->item(request->item()).tag)) {
         request->refuse();
         return;

@@ -2,7 +2,7 @@
 
 #include "ordemcomprachecks.h"
 
-#include <QDialog>
+#include "C_EntryGrid5.h"
 
 #include <memory>
 
@@ -25,8 +25,9 @@ class TF_OrdemCompraPesquisa;
 
 // The purchase-order planner ("Ordens de Compra de Matéria Prima"), the
 // window the host opens: the orders of one production line per slaughter
-// day, coloured by state, over the 29 days around a base date.
-class TF_OrdemCompra : public QDialog {
+// day, coloured by state, over the 29 days around a base date. A list form:
+// its MainTable is the cached-update query of the orders.
+class TF_OrdemCompra : public framework::TF_EntryGrid5 {
     Q_OBJECT
 public:
     explicit TF_OrdemCompra(QWidget *parent = nullptr);
@@ -35,10 +36,6 @@ public:
     // How the planner was opened: "O" once shown.
     QString form;
 
-    // The user's restrictions, read when the window is shown.
-    bool NO_Insert = false, NO_Update = false, NO_Delete = false;
-
-    platform::db::Query &MainTable() const { return *m_mainTable; }
     platform::db::Query &Q_Empresa() const { return *m_empresa; }
     platform::db::Query &Q_Parametros() const { return *m_parametros; }
     platform::db::Query &Q_Parametro_Compra() const { return *m_parametroCompra; }
@@ -49,7 +46,7 @@ public:
     TF_OrdemCompraPesquisa &F_OrdemCompraPesquisa() const { return *m_pesquisaDialogo; }
 
     // The search of the planner (also when the line selector closes).
-    void B_LocalizaClick();
+    void B_LocalizaClick() override;
     // Re-centres the planner on the base date.
     void ReposicionarCalendario();
     // The state buttons for the current row of a query.
@@ -69,20 +66,17 @@ public:
     ContextoChecagem contextoChecagem;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void MainTableAfterScroll();
     void DBPlanner2ItemMove(platform::planner::PlannerMoveRequest *request);
     void DBPlanner2ItemDblClick(int index);
     void DBPlanner2SelectionChanged(int index);
     void Q_Parametro_CompraAfterOpen();
-    void Ativa_Desativa_Botoes();
     void reabreParametros(const QVariant &empresa);
     QToolButton *botao(const QString &nome, const QString &texto, const QString &dica);
 
-    std::unique_ptr<platform::db::Query> m_mainTable;
     std::unique_ptr<platform::db::Query> m_empresa;
     std::unique_ptr<platform::db::Query> m_parametros;
     std::unique_ptr<platform::db::Query> m_parametroCompra;
@@ -92,12 +86,10 @@ private:
     platform::planner::DayPlanner *m_planner;
     QComboBox *m_linha;
     QDateEdit *m_dataPeriodo;
-    QToolButton *m_novo, *m_altera, *m_exclui, *m_localiza, *m_pesquisa, *m_filtro, *m_print, *m_sair;
     QToolButton *m_enviar, *m_reprogramar, *m_fecharPrevisao;
     QToolButton *m_fechar, *m_cancelar, *m_calcular, *m_aprovar;
     TF_OrdemCompraPesquisa *m_pesquisaDialogo;
     QString m_usuario;   // the session user, read when the window is shown
-    bool m_shown = false;
 };
 
 } // namespace purchase_orders

@@ -373,7 +373,7 @@ PesquisaOrdens TF_OrdemCompraPesquisa::pesquisa() const
 void TF_OrdemCompraPesquisa::SpeedButton1Click()
 {
     const PesquisaOrdens p = pesquisa();
-    Query &ordens = m_planner->MainTable();
+    Query &ordens = *m_planner->MainTable;
     Query &totais = m_planner->Q_TotalOrdemCompra();
     ordens.close();
     totais.close();

@@ -1,11 +1,16 @@
 #include "U_Erro.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+
+#include "platform/ui/querygrid.h"
 #include "U_OrdemCompra.h"
 #include "datamodule_library.h"
 #include "library.h"
 
 #include "database.h"
 
+#include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/soap/typeregistry.h"
 #include "platform/ui/languagedispatcher.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalrunner.h"
@@ -19,15 +24,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <libpq-fe.h>
 
 namespace {
 
 struct RecordingRunner : platform::ui::ModalRunner {
     QStringList shown;
+    std::function<void(QDialog &)> inspect;
     int exec(QDialog &dialog) override
     {
         shown << dialog.objectName() + "|" + dialog.windowTitle();
+        if (inspect)
+            inspect(dialog);
         return platform::ui::mrOk;
     }
 };
@@ -98,6 +108,12 @@ TEST_F(LibraryTest, dbsync_adopts_the_session_reads_the_hand_over_once_and_appli
     EXPECT_FALSE(framework::hasDataBase());
 }
 
+TEST_F(LibraryTest, loading_registers_the_soap_clients)
+{
+    entry::Library::instance();
+    EXPECT_NE(platform::soap::TypeRegistry::instance().find("urn:U_SDM", "NFeStruct"), nullptr);
+}
+
 TEST_F(LibraryTest, modal_planner_is_refused_when_the_clocks_differ_by_more_than_three_hours)
 {
     auto &library = entry::Library::instance();
@@ -151,6 +167,41 @@ TEST_F(LibraryTest, error_window_shows_the_users_text_and_keeps_the_raw_one)
     // Unknown texts pass as they are.
     erro.TranslateMessage("algo inesperado");
     EXPECT_EQ(erro.mensagemExibida(), "algo inesperado");
+}
+
+TEST_F(LibraryTest, an_online_accounting_error_lists_the_sessions_inconsistencies_and_clears_them)
+{
+    auto &library = entry::Library::instance();
+    library.DBSync(m_conn);
+    auto other = s_db->connect("comprador");
+    exec(other, "INSERT INTO xarvo_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, "
+                "descricao_erro) VALUES (2, now(), 'X', 'NF', '9', 'de outra sessão')");
+
+    // Nothing recorded: nothing shown, nothing left.
+    library.F_Erro().TranslateMessage("ORA-20001: CTB_ONLINE falhou");
+    EXPECT_TRUE(m_runner.shown.isEmpty());
+
+    exec(m_conn, "INSERT INTO xarvo_fis.inconsistencia_pendente (codigo_empresa, data, chave, especie, documento, "
+                 "descricao_erro) VALUES (1, now(), '10', 'NF', '123', 'Conta contábil não encontrada'),"
+                 " (1, now(), '11', 'DUP', '77', 'Centro de custo inativo')");
+    int linhas = -1;
+    QString total;
+    m_runner.inspect = [&](QDialog &dialog) {
+        auto &lista = static_cast<entry::TF_ProcessarContabilizacaoInconsistencia &>(dialog);
+        linhas = lista.Q_Inconsistencia().recordCount();
+        total = lista.Grid().footerText("codigo_empresa");
+        lista.RelatorioBeforePrint();
+        EXPECT_EQ(lista.Relatorio().element("pplbEmpresa")->text(), "FRIGORÍFICO VALE DO BOI LTDA");
+    };
+    library.F_Erro().TranslateMessage("Erro: CTB_ONLINE - lançamento não gerado");
+    EXPECT_EQ(m_runner.shown, QStringList{"F_ProcessarContabilizacaoInconsistencia|Inconsistências Contábeis"});
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(total, "Total:2");
+    EXPECT_EQ(count(m_conn, "SELECT count(*) FROM xarvo_fis.inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(count(m_conn, "SELECT count(*) FROM xarvo_fis.inconsistencia_pendente"), 0);
+    // Another session's rows are its own.
+    EXPECT_EQ(count(other, "SELECT count(*) FROM xarvo_fis.inconsistencia_contabilizacao"), 1);
+    PQfinish(other);
 }
 
 } // namespace

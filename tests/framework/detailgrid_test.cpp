@@ -19,6 +19,8 @@
 #include "qtestapp.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
+#include "librarytest.h"
+#include "lots.h"
 #include "testdatabase.h"
 
 #include <QAction>
@@ -68,28 +70,22 @@ public:
     QueryGrid *Grid;
 };
 
-class DetailGrid : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class DetailGrid : public frameworktest::LibraryTest<DetailGrid> {
+public:
+    static constexpr const char *DatabaseName = "framework_detailgrid";
+    static void prepareDatabase(const xarvo::test::TestDatabase &db)
     {
         uitest::ensureApplication();
-        s_db = new xarvo::test::TestDatabase("framework_detailgrid");
-        s_db->exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text);"
-                   "CREATE TABLE public.nota (texto text)");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
+        db.exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text);"
+                "CREATE TABLE public.nota (texto text)");
     }
 
+protected:
     void SetUp() override
     {
-        s_db->exec("DELETE FROM public.lote; DELETE FROM public.nota;"
-                   "INSERT INTO public.lote VALUES (1, 'Nelore'), (2, 'Angus'), (3, 'Gir')");
-        session = Session::open(s_db->dsn());
-        setDataBase(session.get());
-        lote = std::make_unique<Query>(*session);
+        s_db->exec(std::string("DELETE FROM public.nota;") + frameworktest::ThreeLots);
+        openLibrarySession();
+        lote = std::make_unique<Query>(*m_session);
         lote->setSql({"SELECT codigo, nome FROM public.lote", "/* Clausula WHERE */",
                       "/* Clausula ORDER BY */", "ORDER BY codigo"});
         lote->setCachedUpdates(true);
@@ -97,19 +93,17 @@ protected:
                             {"UPDATE public.lote SET codigo = :codigo, nome = :nome WHERE codigo = :OLD_codigo"},
                             {"DELETE FROM public.lote WHERE codigo = :OLD_codigo"}});
         lote->open();
-        lista = std::make_unique<Query>(*session);
+        lista = std::make_unique<Query>(*m_session);
         lista->setSql({"SELECT codigo, nome FROM public.lote"});
         lista->open();
-        previousHandler = setErrorHandler([this](std::exception_ptr e) { errors << exceptionMessage(e); });
+        collectErrors();
     }
 
     void TearDown() override
     {
-        setErrorHandler(previousHandler);
         lista.reset();
         lote.reset();
-        setDataBase(nullptr);
-        session.reset();
+        LibraryTest::TearDown();
     }
 
     QStringList namesInDatabase()
@@ -129,15 +123,9 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> session;
     std::unique_ptr<Query> lote;
     std::unique_ptr<Query> lista;
-    QStringList errors;
-    ErrorHandler previousHandler;
 };
-
-xarvo::test::TestDatabase *DetailGrid::s_db = nullptr;
 
 TEST_F(DetailGrid, a_new_row_typed_and_saved_reaches_the_database)
 {
@@ -155,7 +143,7 @@ TEST_F(DetailGrid, a_new_row_typed_and_saved_reaches_the_database)
     EXPECT_EQ(namesInDatabase(), (QStringList{"Nelore", "Angus", "Gir", "Brahman"}));
     EXPECT_EQ(lote->state(), Query::State::Browse);
     EXPECT_FALSE(lote->updatesPending());
-    EXPECT_FALSE(session->inTransaction());
+    EXPECT_FALSE(m_session->inTransaction());
 }
 
 TEST_F(DetailGrid, b_novo_saves_and_starts_another_row)
@@ -186,7 +174,7 @@ TEST_F(DetailGrid, a_failed_save_keeps_the_editor_open_with_the_row_in_edit)
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(lote->state(), Query::State::Edit);
         EXPECT_EQ(lote->fieldByName("nome").asString(), "Repetido");
-        EXPECT_FALSE(session->inTransaction());
+        EXPECT_FALSE(m_session->inTransaction());
     });
     editor.NovoRegistro(*lote);
     ASSERT_EQ(errors.size(), 1);
@@ -282,14 +270,14 @@ TEST_F(DetailGrid, older_base_always_asks_before_deleting)
 TEST_F(DetailGrid, a_transaction_the_caller_began_stays_the_callers)
 {
     LoteEditor<TF_DetailGrid5> editor(*lote, *lista);
-    session->begin();
-    session->command("INSERT INTO public.nota VALUES ('antes da exclusão')");
+    m_session->begin();
+    m_session->command("INSERT INTO public.nota VALUES ('antes da exclusão')");
     lote->setCurrentRow(2);
     editor.ExcluiRegistro(*lote, false, mrYes);
-    EXPECT_TRUE(session->inTransaction());
+    EXPECT_TRUE(m_session->inTransaction());
     auto check = Session::open(s_db->dsn());
     EXPECT_EQ(check->scalar("SELECT count(*) FROM public.nota").toInt(), 0);   // nothing committed yet
-    session->rollback();
+    m_session->rollback();
     EXPECT_EQ(check->scalar("SELECT count(*) FROM public.nota").toInt(), 0);
     EXPECT_EQ(namesInDatabase(), (QStringList{"Nelore", "Angus", "Gir"}));
 }
@@ -304,7 +292,7 @@ TEST_F(DetailGrid, a_failed_delete_reverts_only_the_deletion)
     s_db->exec("DELETE FROM public.lote WHERE codigo = 2"); // someone else deleted it
     lote->setCurrentRow(1);
     EXPECT_THROW(editor.ExcluiRegistro(*lote, false, mrYes), platform::db::DbError);
-    EXPECT_FALSE(session->inTransaction());
+    EXPECT_FALSE(m_session->inTransaction());
     // The refused row is back, and the other row keeps its pending change.
     EXPECT_EQ(lote->recordCount(), 3);
     EXPECT_EQ(lote->fieldByName("nome").asString(), "Angus");
@@ -381,7 +369,7 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
 {
     LoteEditor<TF_DetailGrid5> editor(*lote, *lista);
     editor.Grid->queryModel()->setEditable(true);
-    session->exec("SELECT set_config('xarvo.no_update', '1', false)");
+    m_session->exec("SELECT set_config('xarvo.no_update', '1', false)");
     uitest::ScriptedMessages messages; // a locked editor asks nothing on closing
     uitest::ScriptedModalRunner runner;
     runner.then([&](QDialog &) {
@@ -401,7 +389,7 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
     EXPECT_TRUE(editor.NO_Update);
     EXPECT_EQ(namesInDatabase(), (QStringList{"Nelore", "Angus", "Gir"}));
 
-    session->exec("SELECT set_config('xarvo.no_update', '0', false)");
+    m_session->exec("SELECT set_config('xarvo.no_update', '0', false)");
     runner.then([&](QDialog &) {
         EXPECT_TRUE(editor.B_Novo->isEnabled());
         EXPECT_TRUE(editor.B_Grava->isEnabled());

@@ -14,6 +14,8 @@
 
 #include "qtestapp.h"
 #include "scriptedmodalrunner.h"
+#include "librarytest.h"
+#include "lots.h"
 #include "testdatabase.h"
 
 #include <QAction>
@@ -59,45 +61,28 @@ public:
     }
 };
 
-class EntryGrid : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class EntryGrid : public frameworktest::LibraryTest<EntryGrid> {
+public:
+    static constexpr const char *DatabaseName = "framework_entrygrid";
+    static void prepareDatabase(const xarvo::test::TestDatabase &db)
     {
         uitest::ensureApplication();
-        s_db = new xarvo::test::TestDatabase("framework_entrygrid");
-        s_db->exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text)");
+        db.exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text)");
     }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
+
+protected:
     void SetUp() override
     {
-        s_db->exec("DELETE FROM public.lote;"
-                   "INSERT INTO public.lote VALUES (1, 'Nelore'), (2, 'Angus'), (3, 'Gir')");
-        session = Session::open(s_db->dsn());
-        setDataBase(session.get());
-        previous = setErrorHandler([this](std::exception_ptr e) { errors << exceptionMessage(e); });
-    }
-    void TearDown() override
-    {
-        setErrorHandler(previous);
-        setDataBase(nullptr);
-        session.reset();
+        s_db->exec(frameworktest::ThreeLots);
+        openLibrarySession();
+        collectErrors();
     }
     void restrict(const char *name, const char *value)
     {
-        session->exec(QString("SELECT set_config('xarvo.%1', '%2', false)").arg(name, value));
+        m_session->exec(QString("SELECT set_config('xarvo.%1', '%2', false)").arg(name, value));
     }
 
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> session;
-    QStringList errors;
-    ErrorHandler previous;
 };
-
-xarvo::test::TestDatabase *EntryGrid::s_db = nullptr;
 
 struct ButtonsCase {
     const char *name;
@@ -178,7 +163,7 @@ TEST_F(EntryGrid, title_clicks_keep_one_order_tail)
 
 TEST_F(EntryGrid, older_list_toggles_the_sort_and_remembers_it_for_the_filter)
 {
-    Lista2 list(*session);
+    Lista2 list(*m_session);
     list.show();
     EXPECT_EQ(list.GetSQLPrincipal(), "SELECT codigo, nome FROM public.lote\nWHERE codigo >= :minimo");
     list.OnCliqueTitulo(list.Grid, "nome");
@@ -198,7 +183,7 @@ TEST_F(EntryGrid, older_list_captions_the_edit_button_by_the_update_right)
 {
     restrict("no_update", "1");
     restrict("no_delete", "1");
-    Lista2 list(*session);
+    Lista2 list(*m_session);
     list.show();
     EXPECT_EQ(list.B_Altera->text(), "&Visualiza");
     EXPECT_TRUE(list.B_Altera->isEnabled());
@@ -213,7 +198,7 @@ TEST_F(EntryGrid, older_list_captions_the_edit_button_by_the_update_right)
 
 TEST_F(EntryGrid, current_row_is_refreshed_from_the_database_without_reopening)
 {
-    Lista2 list(*session);
+    Lista2 list(*m_session);
     list.show();
     list.MainTable->setCurrentRow(1);
     s_db->exec("UPDATE public.lote SET nome = 'Angus Red' WHERE codigo = 2");
@@ -269,7 +254,7 @@ TEST_F(EntryGrid, newer_list_filters_and_keeps_the_criteria_for_the_next_filter)
 
 TEST_F(EntryGrid, older_list_filters_by_condition_and_order)
 {
-    Lista2 list(*session);
+    Lista2 list(*m_session);
     list.show();
     uitest::ScriptedModalRunner runner;
     runner.then([&](QDialog &dialog) {
@@ -298,7 +283,7 @@ TEST_F(EntryGrid, older_list_filters_by_condition_and_order)
 
 TEST_F(EntryGrid, older_list_applies_an_extra_condition_without_showing_the_dialog)
 {
-    Lista2 list(*session);
+    Lista2 list(*m_session);
     list.show();
     uitest::ScriptedModalRunner runner; // any dialog shown fails the test
     list.AplicaFiltro("\"codigo\" = 3");

@@ -109,6 +109,19 @@ TEST(TextRoutines, digito_modulo11_of_up_to_seven_digits)
 const QString BarCode = "00193373700000001000500940144816060680935031";
 const QString TypedLine = "00190500954014481606906809350314337370000000100";
 
+// What both slip texts share: one digit short or one too many is refused,
+// and a character that is not a digit (bad, put at position `at` of the
+// valid text) is an error, not a refusal.
+void expectLengthAndDigitsChecked(bool (*valida)(const QString &), const QString &valid,
+                                  const QString &extraDigit, int at, QChar bad)
+{
+    EXPECT_FALSE(valida(valid.left(valid.size() - 1)));
+    EXPECT_FALSE(valida(valid + extraDigit));
+    QString wrong = valid;
+    wrong[at] = bad;
+    EXPECT_THROW(valida(wrong), std::invalid_argument);
+}
+
 TEST(TextRoutines, bar_code_general_check_digit)
 {
     EXPECT_TRUE(ValidaCodigoBarras(BarCode));
@@ -120,11 +133,7 @@ TEST(TextRoutines, bar_code_general_check_digit)
     QString swapped = BarCode; // two digits exchanged: caught
     std::swap(swapped[20], swapped[21]);
     EXPECT_FALSE(ValidaCodigoBarras(swapped));
-    EXPECT_FALSE(ValidaCodigoBarras(BarCode.left(43)));
-    EXPECT_FALSE(ValidaCodigoBarras(BarCode + "0"));
-    QString letter = BarCode;
-    letter[10] = 'A';
-    EXPECT_THROW(ValidaCodigoBarras(letter), std::invalid_argument);
+    expectLengthAndDigitsChecked(ValidaCodigoBarras, BarCode, "0", 10, 'A');
 }
 
 TEST(TextRoutines, typed_line_checks_the_three_field_digits_only)
@@ -139,11 +148,7 @@ TEST(TextRoutines, typed_line_checks_the_three_field_digits_only)
     general[32] = '0';
     general[46] = '9';
     EXPECT_TRUE(ValidaLinhaDigitavel(general));
-    EXPECT_FALSE(ValidaLinhaDigitavel(TypedLine.left(46)));
-    EXPECT_FALSE(ValidaLinhaDigitavel(TypedLine + "1"));
-    QString dotted = TypedLine;
-    dotted[5] = '.';
-    EXPECT_THROW(ValidaLinhaDigitavel(dotted), std::invalid_argument);
+    expectLengthAndDigitsChecked(ValidaLinhaDigitavel, TypedLine, "1", 5, '.');
 }
 
 } // namespace

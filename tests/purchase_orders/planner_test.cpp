@@ -205,7 +205,7 @@ TEST_F(Planner, a_refused_move_shows_its_message_and_stores_nothing)
                   .arg(m_today.addDays(-3).toString("dd/MM/yyyy"), m_today.addDays(3).toString("dd/MM/yyyy")));
     EXPECT_EQ(storedDay(ordem), before);
     EXPECT_EQ(grid().item(itemOf(ordem)).day, before);
-    EXPECT_FALSE(m_planner->MainTable().updatesPending());
+    EXPECT_FALSE(m_planner->MainTable->updatesPending());
 
     // A blocked property refuses too.
     m_messages.answer(platform::ui::mrOk);
@@ -238,13 +238,13 @@ TEST_F(Planner, the_search_dialog_narrows_the_orders)
     dialogo.SpeedButton1Click();
     const int porSituacao = m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
                                               "AND situacao IN ('PE', 'FE', 'RE')").toInt();
-    EXPECT_EQ(m_planner->MainTable().recordCount(), porSituacao);
+    EXPECT_EQ(m_planner->MainTable->recordCount(), porSituacao);
 
     const int ordem = grid().item(0).tag.toInt();
     numero->setValue(ordem);
     dialogo.SpeedButton1Click();
-    ASSERT_EQ(m_planner->MainTable().recordCount(), 1);
-    EXPECT_EQ(m_planner->MainTable().fieldByName("Número Ordem Compra").asInteger(), ordem);
+    ASSERT_EQ(m_planner->MainTable->recordCount(), 1);
+    EXPECT_EQ(m_planner->MainTable->fieldByName("Número Ordem Compra").asInteger(), ordem);
     EXPECT_EQ(m_planner->Q_TotalOrdemCompra().fieldByName("QUANTIDADE").asInteger(), 1);
     numero->setValue(0);
 
@@ -252,7 +252,7 @@ TEST_F(Planner, the_search_dialog_narrows_the_orders)
     for (int i = 1; i <= 6; ++i)
         dialogo.findChild<QCheckBox *>(QString("CheckBox%1").arg(i))->setChecked(false);
     dialogo.SpeedButton1Click();
-    EXPECT_EQ(m_planner->MainTable().recordCount(), 0);
+    EXPECT_EQ(m_planner->MainTable->recordCount(), 0);
     EXPECT_EQ(grid().itemCount(), 0);
 
     // A producer code disables the invoice-supplier field; an agent code is refused there.

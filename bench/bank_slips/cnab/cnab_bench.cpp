@@ -4,6 +4,7 @@
 #include "bsCobranca.h"
 #include "cnabdriver.h"
 #include "cnabfile.h"
+#include "cnabtestdata.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,13 +21,7 @@ constexpr int kTitulos = 100000;
 TbsTitulo titulo(int i)
 {
     TbsTitulo t;
-    t.Cedente.TipoInscricao = tiPessoaJuridica;
-    t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000195");
-    t.Cedente.Nome = QStringLiteral("Frigorífico Boa Vista Ltda");
-    t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("341"));
-    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0057");
-    t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
-    t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("7");
+    cnabtest::cedente341(t, QStringLiteral("341"));
     t.SeuNumero = QStringLiteral("PED-%1").arg(i);
     t.NossoNumero = QString::number(10000000 + i);
     t.Carteira = QStringLiteral("109");

@@ -16,9 +16,10 @@ const QString kNomeBanco = QStringLiteral("Caixa Econ. Federal");
 // segment P repeat.
 enum Conta { CAgencia, CDigitoAgencia, CConta, CDigitoConta, CDac, ContaFim };
 
-enum FileHeader {
-    FInscricao = ContaFim, FCpfCnpj, FCodigoCedente, FNome, FData, FHora, FNumero, FTeste
-};
+// Fields of the assignor that the file header and the lot header repeat.
+enum Cedente { EInscricao = ContaFim, ECpfCnpj, ECodigoCedente, ENome, CedenteFim };
+
+enum FileHeader { FData = CedenteFim, FHora, FNumero, FTeste };
 
 const RecordLayout &fileHeader()
 {
@@ -27,16 +28,16 @@ const RecordLayout &fileHeader()
         {NoField, "Lote", 4, 4, FieldKind::Constant, "0000"},
         {NoField, "TipoRegistro", 8, 1, FieldKind::Constant, "0"},
         {NoField, "Brancos", 9, 9, FieldKind::Blanks},
-        {FInscricao, "Cedente.TipoInscricao", 18, 1, FieldKind::Numeric},
-        {FCpfCnpj, "Cedente.NumeroCPFCGC", 19, 14, FieldKind::Numeric},
-        {FCodigoCedente, "Cedente.CodigoCedente", 33, 16, FieldKind::Numeric},
+        {EInscricao, "Cedente.TipoInscricao", 18, 1, FieldKind::Numeric},
+        {ECpfCnpj, "Cedente.NumeroCPFCGC", 19, 14, FieldKind::Numeric},
+        {ECodigoCedente, "Cedente.CodigoCedente", 33, 16, FieldKind::Numeric},
         {NoField, "Brancos", 49, 4, FieldKind::Blanks},
         {CAgencia, "Cedente.ContaBancaria.CodigoAgencia", 53, 5, FieldKind::Numeric},
         {CDigitoAgencia, "Cedente.ContaBancaria.DigitoAgencia", 58, 1, FieldKind::Numeric},
         {CConta, "Cedente.ContaBancaria.NumeroConta", 59, 12, FieldKind::Numeric},
         {CDigitoConta, "Cedente.ContaBancaria.DigitoConta", 71, 1, FieldKind::Numeric},
         {CDac, "DigitoAgenciaConta", 72, 1, FieldKind::Numeric},
-        {FNome, "Cedente.Nome", 73, 30, FieldKind::Text},
+        {ENome, "Cedente.Nome", 73, 30, FieldKind::Text},
         {NoField, "NomeBanco", 103, 30, FieldKind::Constant, "CAIXA ECONOMICA FEDERAL       "},
         {NoField, "Brancos", 133, 10, FieldKind::Blanks},
         {NoField, "CodigoRemessa", 143, 1, FieldKind::Constant, "1"},
@@ -52,7 +53,7 @@ const RecordLayout &fileHeader()
     return layout;
 }
 
-enum LotHeader { LInscricao = ContaFim, LCpfCnpj, LCodigoCedente, LNome, LNumero, LData };
+enum LotHeader { LNumero = CedenteFim, LData };
 
 const RecordLayout &lotHeader()
 {
@@ -65,16 +66,16 @@ const RecordLayout &lotHeader()
         {NoField, "Zeros", 12, 2, FieldKind::Zeros},
         {NoField, "VersaoLayout", 14, 3, FieldKind::Constant, "020"},
         {NoField, "Brancos", 17, 1, FieldKind::Blanks},
-        {LInscricao, "Cedente.TipoInscricao", 18, 1, FieldKind::Numeric},
-        {LCpfCnpj, "Cedente.NumeroCPFCGC", 19, 15, FieldKind::Numeric},
-        {LCodigoCedente, "Cedente.CodigoCedente", 34, 16, FieldKind::Numeric},
+        {EInscricao, "Cedente.TipoInscricao", 18, 1, FieldKind::Numeric},
+        {ECpfCnpj, "Cedente.NumeroCPFCGC", 19, 15, FieldKind::Numeric},
+        {ECodigoCedente, "Cedente.CodigoCedente", 34, 16, FieldKind::Numeric},
         {NoField, "Brancos", 50, 4, FieldKind::Blanks},
         {CAgencia, "Cedente.ContaBancaria.CodigoAgencia", 54, 5, FieldKind::Numeric},
         {CDigitoAgencia, "Cedente.ContaBancaria.DigitoAgencia", 59, 1, FieldKind::Numeric},
         {CConta, "Cedente.ContaBancaria.NumeroConta", 60, 12, FieldKind::Numeric},
         {CDigitoConta, "Cedente.ContaBancaria.DigitoConta", 72, 1, FieldKind::Numeric},
         {CDac, "DigitoAgenciaConta", 73, 1, FieldKind::Numeric},
-        {LNome, "Cedente.Nome", 74, 30, FieldKind::Text},
+        {ENome, "Cedente.Nome", 74, 30, FieldKind::Text},
         {NoField, "Mensagem1", 104, 40, FieldKind::Blanks},
         {NoField, "Mensagem2", 144, 40, FieldKind::Blanks},
         {LNumero, "NumeroArquivo", 184, 8, FieldKind::Numeric},
@@ -290,6 +291,16 @@ void setConta(RecordWriter &w, const TbsContaBancaria &conta)
     w.setText(CDac, dac);
 }
 
+// The assignor's fields of the file and lot headers.
+void setCedente(RecordWriter &w, const TbsCedente &cedente)
+{
+    w.setNumber(EInscricao, inscricaoCedente(cedente.TipoInscricao));
+    w.setText(ECpfCnpj, cedente.NumeroCPFCGC);
+    w.setText(ECodigoCedente, cedente.CodigoCedente);
+    setConta(w, cedente.ContaBancaria);
+    w.setText(ENome, cedente.Nome);
+}
+
 // Whole days between two dates when the second is after the first, else 0.
 qint64 diasApos(const QDate &de, const QDate &ate)
 {
@@ -317,11 +328,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
 
     RecordWriter fh(fileHeader());
     fh.setContext(QStringLiteral("Header de arquivo"));
-    fh.setNumber(FInscricao, inscricaoCedente(cedente.TipoInscricao));
-    fh.setText(FCpfCnpj, cedente.NumeroCPFCGC);
-    fh.setText(FCodigoCedente, cedente.CodigoCedente);
-    setConta(fh, cedente.ContaBancaria);
-    fh.setText(FNome, cedente.Nome);
+    setCedente(fh, cedente);
     fh.setDate(FData, cobranca.DataArquivo.date());
     fh.setTime(FHora, cobranca.DataArquivo.time());
     fh.setNumber(FNumero, cobranca.NumeroArquivo);
@@ -331,11 +338,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
 
     RecordWriter lh(lotHeader());
     lh.setContext(QStringLiteral("Header de lote"));
-    lh.setNumber(LInscricao, inscricaoCedente(cedente.TipoInscricao));
-    lh.setText(LCpfCnpj, cedente.NumeroCPFCGC);
-    lh.setText(LCodigoCedente, cedente.CodigoCedente);
-    setConta(lh, cedente.ContaBancaria);
-    lh.setText(LNome, cedente.Nome);
+    setCedente(lh, cedente);
     lh.setNumber(LNumero, cobranca.NumeroArquivo);
     lh.setDate(LData, cobranca.DataArquivo.date());
     remessa.append(QString::fromLatin1(lh.record()));

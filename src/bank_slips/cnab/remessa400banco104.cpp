@@ -1,9 +1,8 @@
 #include "remessa400banco104.h"
 
 #include "cnaberror.h"
-#include "cnabrecords.h"
 #include "cnabvalues.h"
-#include "recordwriter.h"
+#include "remessa400.h"
 
 namespace bank_slips::cnab {
 
@@ -12,7 +11,7 @@ namespace {
 const QString kBanco = QStringLiteral("104");
 const QString kNomeBanco = QStringLiteral("Caixa Econ. Federal");
 
-enum Header { HAgencia, HConta, HDigitoConta, HNomeCedente, HBanco, HData, HNumero };
+enum Header { HData = Remessa400HeaderFim, HNumero };
 
 const RecordLayout &header()
 {
@@ -35,10 +34,8 @@ const RecordLayout &header()
 }
 
 enum Detail {
-    DInscricaoCedente, DCpfCnpjCedente, DAgencia, DConta, DDigitoConta, DSeuNumero, DNossoNumero,
-    DDigitoNossoNumero, DInstrucoes, DCarteira, DNumeroDocumento, DVencimento, DValor, DBanco,
-    DDataDocumento, DInscricaoSacado, DCpfCnpjSacado, DNomeSacado, DEndereco, DBairro, DCep,
-    DCidade, DEstado, DSequencia
+    DDigitoNossoNumero = Remessa400DetalheFim, DInstrucoes, DCarteira, DNumeroDocumento, DVencimento,
+    DValor, DBanco, DDataDocumento
 };
 
 const RecordLayout &detail()
@@ -111,20 +108,10 @@ QString naoTransmitido(const TbsTitulo &t)
 
 void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw CnabError(QStringLiteral("Não há títulos para gerar remessa"));
-    remessa.reserve(cobranca.Titulos.Count() + 2);
+    iniciarRemessa400(cobranca, remessa);
 
-    const TbsTitulo &primeiro = cobranca.Titulos[0];
-    const TbsContaBancaria &contaPrimeiro = primeiro.Cedente.ContaBancaria;
     RecordWriter h(header());
-    h.setContext(QStringLiteral("Cabeçalho da remessa"));
-    h.setText(HAgencia, contaPrimeiro.CodigoAgencia);
-    h.setText(HConta, contaPrimeiro.NumeroConta);
-    h.setText(HDigitoConta, contaPrimeiro.DigitoConta);
-    h.setText(HNomeCedente, primeiro.Cedente.Nome);
-    h.setText(HBanco, codigoBancoTitulo(primeiro));
+    preencherHeader400(h, cobranca.Titulos[0]);
     h.setDate(HData, cobranca.DataArquivo.date());
     h.setNumber(HNumero, cobranca.NumeroArquivo);
     remessa.append(QString::fromLatin1(h.record()));
@@ -132,23 +119,12 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
         const TbsTitulo &t = cobranca.Titulos[i];
-        if (codigoBancoTitulo(t) != kBanco)
-            throw CnabError(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(kBanco, kNomeBanco));
+        conferirBanco400(t, kBanco, kNomeBanco);
         const QString recusa = naoTransmitido(t);
         if (!recusa.isEmpty())
             throw CnabError(QStringLiteral("%1: %2; use o layout CNAB240 para este título")
                                 .arg(contextoTitulo(t), recusa));
-        const TbsContaBancaria &conta = t.Cedente.ContaBancaria;
-        const TbsPessoa &sacado = t.Sacado;
-        d.reset();
-        d.setContext([&t] { return contextoTitulo(t); });
-        d.setNumber(DInscricaoCedente, codigoInscricao400(t.Cedente.TipoInscricao));
-        d.setText(DCpfCnpjCedente, t.Cedente.NumeroCPFCGC);
-        d.setText(DAgencia, conta.CodigoAgencia);
-        d.setText(DConta, conta.NumeroConta);
-        d.setText(DDigitoConta, conta.DigitoConta);
-        d.setText(DSeuNumero, t.SeuNumero);
-        d.setText(DNossoNumero, t.NossoNumero);
+        iniciarDetalhe400(d, t);
         d.setText(DDigitoNossoNumero, t.CalcularDigitoNossoNumero());
         d.setText(DInstrucoes, t.Instrucoes.join(u' '));
         d.setText(DCarteira, t.Carteira);
@@ -157,21 +133,11 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         d.setMoney(DValor, centavos(t.ValorDocumento));
         d.setText(DBanco, kBanco);
         d.setDate(DDataDocumento, t.DataDocumento);
-        d.setNumber(DInscricaoSacado, codigoInscricao400(sacado.TipoInscricao));
-        d.setText(DCpfCnpjSacado, sacado.NumeroCPFCGC);
-        d.setText(DNomeSacado, sacado.Nome);
-        d.setText(DEndereco, enderecoSacado(sacado));
-        d.setText(DBairro, sacado.Endereco.Bairro);
-        d.setText(DCep, sacado.Endereco.CEP());
-        d.setText(DCidade, sacado.Endereco.Cidade);
-        d.setText(DEstado, sacado.Endereco.Estado());
-        d.setNumber(DSequencia, i + 2);
+        encerrarDetalhe400(d, t.Sacado, i + 2);
         remessa.append(QString::fromLatin1(d.record()));
     }
 
-    RecordWriter tr(trailer400());
-    tr.setNumber(int(Trailer400::Sequencia), cobranca.Titulos.Count() + 2);
-    remessa.append(QString::fromLatin1(tr.record()));
+    fecharRemessa400(cobranca, remessa);
 }
 
 } // namespace bank_slips::cnab

@@ -1,15 +1,14 @@
 #include "remessa400banco341.h"
 
 #include "cnaberror.h"
-#include "cnabrecords.h"
 #include "cnabvalues.h"
-#include "recordwriter.h"
+#include "remessa400.h"
 
 namespace bank_slips::cnab {
 
 namespace {
 
-enum Header { HAgencia, HConta, HDigitoConta, HNomeCedente, HBanco, HNomeBanco, HData };
+enum Header { HNomeBanco = Remessa400HeaderFim, HData };
 
 const RecordLayout &header()
 {
@@ -34,10 +33,8 @@ const RecordLayout &header()
 }
 
 enum Detail {
-    DInscricaoCedente, DCpfCnpjCedente, DAgencia, DConta, DDigitoConta, DSeuNumero, DNossoNumero,
-    DCarteira, DOcorrencia, DNumeroDocumento, DVencimento, DValor, DBanco, DEspecie, DAceite,
-    DDataDocumento, DJuros, DDataDesconto, DDesconto, DIof, DAbatimento, DInscricaoSacado,
-    DCpfCnpjSacado, DNomeSacado, DEndereco, DBairro, DCep, DCidade, DEstado, DSequencia
+    DCarteira = Remessa400DetalheFim, DOcorrencia, DNumeroDocumento, DVencimento, DValor, DBanco,
+    DEspecie, DAceite, DDataDocumento, DJuros, DDataDesconto, DDesconto, DIof, DAbatimento
 };
 
 const RecordLayout &detail()
@@ -127,22 +124,12 @@ int codigoEspecie(TEspecieDocumento especie)
 void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranca,
                                QStringList &remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw CnabError(QStringLiteral("Não há títulos para gerar remessa"));
+    iniciarRemessa400(cobranca, remessa);
     const QString codigo = banco.CodigoBanco();
     const QString nome = banco.GetNomeBanco();
-    remessa.reserve(cobranca.Titulos.Count() + 2);
 
-    const TbsTitulo &primeiro = cobranca.Titulos[0];
-    const TbsContaBancaria &contaPrimeiro = primeiro.Cedente.ContaBancaria;
     RecordWriter h(header());
-    h.setContext(QStringLiteral("Cabeçalho da remessa"));
-    h.setText(HAgencia, contaPrimeiro.CodigoAgencia);
-    h.setText(HConta, contaPrimeiro.NumeroConta);
-    h.setText(HDigitoConta, contaPrimeiro.DigitoConta);
-    h.setText(HNomeCedente, primeiro.Cedente.Nome);
-    h.setText(HBanco, codigoBancoTitulo(primeiro));
+    preencherHeader400(h, cobranca.Titulos[0]);
     h.setText(HNomeBanco, nome);
     h.setDate(HData, cobranca.DataArquivo.date());
     remessa.append(QString::fromLatin1(h.record()));
@@ -150,19 +137,8 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
         const TbsTitulo &t = cobranca.Titulos[i];
-        if (codigoBancoTitulo(t) != codigo)
-            throw CnabError(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
-        const TbsContaBancaria &conta = t.Cedente.ContaBancaria;
-        const TbsPessoa &sacado = t.Sacado;
-        d.reset();
-        d.setContext([&t] { return contextoTitulo(t); });
-        d.setNumber(DInscricaoCedente, codigoInscricao400(t.Cedente.TipoInscricao));
-        d.setText(DCpfCnpjCedente, t.Cedente.NumeroCPFCGC);
-        d.setText(DAgencia, conta.CodigoAgencia);
-        d.setText(DConta, conta.NumeroConta);
-        d.setText(DDigitoConta, conta.DigitoConta);
-        d.setText(DSeuNumero, t.SeuNumero);
-        d.setText(DNossoNumero, t.NossoNumero);
+        conferirBanco400(t, codigo, nome);
+        iniciarDetalhe400(d, t);
         d.setText(DCarteira, t.Carteira);
         d.setNumber(DOcorrencia, codigoOcorrencia(t));
         d.setText(DNumeroDocumento, t.NumeroDocumento);
@@ -177,21 +153,11 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
         d.setMoney(DDesconto, centavos(t.ValorDesconto));
         d.setMoney(DIof, centavos(t.ValorIOF));
         d.setMoney(DAbatimento, centavos(t.ValorAbatimento));
-        d.setNumber(DInscricaoSacado, codigoInscricao400(sacado.TipoInscricao));
-        d.setText(DCpfCnpjSacado, sacado.NumeroCPFCGC);
-        d.setText(DNomeSacado, sacado.Nome);
-        d.setText(DEndereco, enderecoSacado(sacado));
-        d.setText(DBairro, sacado.Endereco.Bairro);
-        d.setText(DCep, sacado.Endereco.CEP());
-        d.setText(DCidade, sacado.Endereco.Cidade);
-        d.setText(DEstado, sacado.Endereco.Estado());
-        d.setNumber(DSequencia, i + 2);
+        encerrarDetalhe400(d, t.Sacado, i + 2);
         remessa.append(QString::fromLatin1(d.record()));
     }
 
-    RecordWriter tr(trailer400());
-    tr.setNumber(int(Trailer400::Sequencia), cobranca.Titulos.Count() + 2);
-    remessa.append(QString::fromLatin1(tr.record()));
+    fecharRemessa400(cobranca, remessa);
 }
 
 } // namespace bank_slips::cnab

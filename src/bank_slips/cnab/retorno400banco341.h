@@ -17,9 +17,4 @@ public:
     static void ler(const BankRule &banco, TbsCobranca &cobranca, const QStringList &retorno);
 };
 
-// Checks shared by the CNAB 400 return readers: a file with a header and a
-// trailer, the header's identification and the bank code at 77-79.
-void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
-                        const QStringList &retorno);
-
 } // namespace bank_slips::cnab

@@ -17,31 +17,7 @@ using namespace platform::report;
 
 namespace {
 
-enum class Secao { Entrega, Recibo, Ficha, Compensacao };
-
 constexpr Secao kSecoesCompletas[] = {Secao::Recibo, Secao::Ficha, Secao::Compensacao};
-
-QString sufixo(Secao s)
-{
-    switch (s) {
-    case Secao::Entrega: return QStringLiteral("Entrega");
-    case Secao::Recibo: return QString();
-    case Secao::Ficha: return QStringLiteral("2");
-    case Secao::Compensacao: return QStringLiteral("3");
-    }
-    return QString();
-}
-
-QString daSecao(const NomesSecoes &n, Secao s)
-{
-    switch (s) {
-    case Secao::Entrega: return n.entrega;
-    case Secao::Recibo: return n.recibo;
-    case Secao::Ficha: return n.ficha;
-    case Secao::Compensacao: return n.compensacao;
-    }
-    return QString();
-}
 
 QString valorSePositivo(Currency v)
 {
@@ -132,11 +108,11 @@ private:
 
     ReportElement &el(const QString &nome) { return m_page.element(nome); }
     void set(const QString &nome, const QString &texto) { el(nome).setText(texto); }
-    void set(const QString &haste, Secao s, const QString &texto) { set(haste + sufixo(s), texto); }
+    void set(const QString &haste, Secao s, const QString &texto) { set(haste + sufixoSecao(s), texto); }
 
     void identificarBanco(Secao s)
     {
-        const QString suf = sufixo(s);
+        const QString suf = sufixoSecao(s);
         ReportElement *nome = m_page.has(QStringLiteral("txtNomeBanco") + suf)
             ? &el(QStringLiteral("txtNomeBanco") + suf)
             : nullptr;
@@ -164,16 +140,16 @@ private:
 
         switch (m_layout) {
         case SlipLayout::Boleto021:
-            mostrar(daSecao(imagensBanco021(), s), false);
+            mostrar(imagensBanco021().de(s), false);
             break;
         case SlipLayout::BoletoSemRegistro:
-            mostrarGeral(daSecao(imagensGerais(m_layout), s));
+            mostrarGeral(imagensGerais(m_layout).de(s));
             nome->setText(m_nomeBanco);
             set(QStringLiteral("lblLocalPagamento"), s,
                 QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)"));
             break;
         case SlipLayout::Boleto104:
-            mostrarGeral(daSecao(imagensGerais(m_layout), s));
+            mostrarGeral(imagensGerais(m_layout).de(s));
             nome->setText(QString());
             set(QStringLiteral("lblLocalPagamento"), s, QStringLiteral("Local de Pagamento"));
             break;
@@ -191,13 +167,13 @@ private:
     {
         nome.setText(m_nomeBanco);
         if (banco("399")) {
-            mostrarGeral(daSecao(imagensGerais(m_layout), s));
+            mostrarGeral(imagensGerais(m_layout).de(s));
             return;
         }
         for (const MarcaBanco &m : marcasBoleto()) {
             if (m.codigo != m_banco)
                 continue;
-            const QString imagem = daSecao({m.entrega, m.recibo, m.ficha, m.compensacao}, s);
+            const QString imagem = NomesSecoes{m.entrega, m.recibo, m.ficha, m.compensacao}.de(s);
             if (!imagem.isEmpty())
                 mostrar(imagem, s == Secao::Entrega ? m.frenteEntrega : m.frente);
             if (!m.nomeMantido || imagem.isEmpty())
@@ -306,7 +282,7 @@ private:
     void camposCompletos(Secao s)
     {
         const TbsTitulo &t = m_t;
-        ReportElement &local = el(QStringLiteral("txtLocalPagamento") + sufixo(s));
+        ReportElement &local = el(QStringLiteral("txtLocalPagamento") + sufixoSecao(s));
         local.setText(localPagamento());
         if (m_layout == SlipLayout::Boleto || m_layout == SlipLayout::Boleto021) {
             QFont f = local.font();
@@ -325,7 +301,7 @@ private:
         set(QStringLiteral("lblInstrucoes"), s, legendaInstrucoes(s));
         set(QStringLiteral("txtDataDocumento"), s, formatarData(t.DataDocumento));
         if (m_layout == SlipLayout::Boleto || m_layout == SlipLayout::Boleto021)
-            set(s == Secao::Ficha ? QStringLiteral("txtCip2") : QStringLiteral("txtCIP") + sufixo(s),
+            set(s == Secao::Ficha ? QStringLiteral("txtCip2") : QStringLiteral("txtCIP") + sufixoSecao(s),
                 t.Cedente.ContaBancaria.CIP);
         if (semRegistro()) {
             set(QStringLiteral("txtEspecieDocumento"), s, QString());
@@ -340,7 +316,7 @@ private:
         set(QStringLiteral("txtUsoBanco"), s, m_textos.usoBanco);
         set(QStringLiteral("txtQuantidadeMoeda"), s, QString());
         set(QStringLiteral("txtValorMoeda"), s, QString());
-        el(QStringLiteral("txtInstrucoes") + sufixo(s)).setLines(m_instrucoes);
+        el(QStringLiteral("txtInstrucoes") + sufixoSecao(s)).setLines(m_instrucoes);
 
         QString carteira = m_textos.carteira;
         if (m_layout == SlipLayout::Boleto && banco("033") && carteira == QLatin1String("101"))
@@ -378,7 +354,7 @@ private:
                 set(QStringLiteral("lblSacadoAvalista"), s, QString());
         }
         if (m_layout == SlipLayout::Boleto021)
-            set(s == Secao::Recibo ? QStringLiteral("txtChaveASBACE1") : QStringLiteral("txtChaveASBACE") + sufixo(s),
+            set(s == Secao::Recibo ? QStringLiteral("txtChaveASBACE1") : QStringLiteral("txtChaveASBACE") + sufixoSecao(s),
                 QStringLiteral("CHAVE ASBACE: ") + t.ChaveASBACE);
         if (semRegistro())
             set(QStringLiteral("txtParcela"), s, t.Parcela);
@@ -401,7 +377,7 @@ private:
         const bool comEndereco = !m_t.Cedente.EnderecoCedente.isEmpty()
             && !(m_layout == SlipLayout::Boleto021 && s == Secao::Compensacao);
         const Posicoes &p = comEndereco ? com[i] : sem[i];
-        const QString suf = sufixo(s);
+        const QString suf = sufixoSecao(s);
         ReportElement &nome = el(QStringLiteral("txtNomeCedente") + suf);
         ReportElement &endereco = el(QStringLiteral("txtEnderecoCedente") + suf);
         ReportElement &legenda = el(QStringLiteral("lblNomeCedente") + suf);

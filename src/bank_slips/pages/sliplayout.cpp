@@ -74,8 +74,6 @@ Legendas legendasDe(SlipLayout layout)
     return l;
 }
 
-enum class Secao { Entrega, Recibo, Ficha, Compensacao };
-
 // Adds the elements of one band; names get the band's suffix.
 class Secoes
 {
@@ -132,31 +130,20 @@ private:
     QString m_sufixo;
 };
 
-QString nomeSecao(const NomesSecoes &n, Secao s)
-{
-    switch (s) {
-    case Secao::Entrega: return n.entrega;
-    case Secao::Recibo: return n.recibo;
-    case Secao::Ficha: return n.ficha;
-    case Secao::Compensacao: return n.compensacao;
-    }
-    return QString();
-}
-
 // The marks at the top left of a section, then the bank name and code.
 void cabecalho(Secoes &s, SlipLayout layout, Secao secao, double altura, int pxCodigo)
 {
     const QRectF logo(0, 2, 40, altura - 4);
     if (layout == SlipLayout::Boleto021) {
-        s.marca(nomeSecao(imagensBanco021(), secao), logo, QStringLiteral("021"));
+        s.marca(imagensBanco021().de(secao), logo, QStringLiteral("021"));
     } else {
-        s.marca(nomeSecao(imagensGerais(layout), secao), logo, QString());
+        s.marca(imagensGerais(layout).de(secao), logo, QString());
         for (const MarcaBanco &m : marcasBoleto()) {
             if (layout == SlipLayout::Boleto104)
                 break;
             if (layout == SlipLayout::BoletoSemRegistro && m.codigo != QLatin1String("356"))
                 continue;
-            s.marca(nomeSecao({m.entrega, m.recibo, m.ficha, m.compensacao}, secao), logo, m.codigo);
+            s.marca(NomesSecoes{m.entrega, m.recibo, m.ficha, m.compensacao}.de(secao), logo, m.codigo);
         }
         s.campo(s.nome(QStringLiteral("txtNomeBanco")), QRectF(42, 4, 106, altura - 6), 13, Qt::AlignHCenter,
                 true);
@@ -171,9 +158,7 @@ void cabecalho(Secoes &s, SlipLayout layout, Secao secao, double altura, int pxC
 // The receipt, the registration card or the compensation slip.
 void secaoCompleta(ReportBand &band, SlipLayout layout, Secao secao)
 {
-    const QString sufixo = secao == Secao::Recibo ? QString() : secao == Secao::Ficha ? QStringLiteral("2")
-                                                                                      : QStringLiteral("3");
-    Secoes s(band, sufixo);
+    Secoes s(band, sufixoSecao(secao));
     const Legendas l = legendasDe(layout);
     const Qt::Alignment centro = Qt::AlignHCenter, direita = Qt::AlignRight, esquerda = Qt::AlignLeft;
 
@@ -343,7 +328,7 @@ void secaoCompleta(ReportBand &band, SlipLayout layout, Secao secao)
 
 void secaoEntrega(ReportBand &band, SlipLayout layout)
 {
-    Secoes s(band, QStringLiteral("Entrega"));
+    Secoes s(band, sufixoSecao(Secao::Entrega));
     const Legendas l = legendasDe(layout);
     const Qt::Alignment esquerda = Qt::AlignLeft, direita = Qt::AlignRight, centro = Qt::AlignHCenter;
     constexpr double topo = 30, h = 25, motivos = kColuna;
@@ -433,6 +418,28 @@ const QList<MarcaBanco> &marcasBoleto()
         return m;
     }();
     return marcas;
+}
+
+QString sufixoSecao(Secao secao)
+{
+    switch (secao) {
+    case Secao::Entrega: return QStringLiteral("Entrega");
+    case Secao::Recibo: return QString();
+    case Secao::Ficha: return QStringLiteral("2");
+    case Secao::Compensacao: return QStringLiteral("3");
+    }
+    return QString();
+}
+
+QString NomesSecoes::de(Secao secao) const
+{
+    switch (secao) {
+    case Secao::Entrega: return entrega;
+    case Secao::Recibo: return recibo;
+    case Secao::Ficha: return ficha;
+    case Secao::Compensacao: return compensacao;
+    }
+    return QString();
 }
 
 NomesSecoes imagensGerais(SlipLayout layout)

@@ -30,11 +30,22 @@ struct MarcaBanco
 // The marks of the general layout, one per bank that has one.
 const QList<MarcaBanco> &marcasBoleto();
 
+// The sections of a page: the delivery receipt (only in some layouts), the
+// payer's receipt, the registration card and the compensation slip.
+enum class Secao { Entrega, Recibo, Ficha, Compensacao };
+
+// What the names of a section's elements end with: "Entrega", nothing, "2"
+// and "3". The layout names its elements so and the filling finds them so.
+QString sufixoSecao(Secao secao);
+
 // The general pictures (shown for bank 399 and in the layout of bank 104)
 // and the marks of bank 021, by section: delivery, receipt, card, slip.
 struct NomesSecoes
 {
     QString entrega, recibo, ficha, compensacao;
+
+    // The name given for the section.
+    QString de(Secao secao) const;
 };
 NomesSecoes imagensGerais(SlipLayout layout);
 NomesSecoes imagensBanco021();

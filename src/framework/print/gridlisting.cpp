@@ -31,30 +31,13 @@ bool numericOid(unsigned oid)
     return oid == Int2 || oid == Int4 || oid == Int8 || oid == Float4 || oid == Float8 || oid == Numeric;
 }
 
-bool numericValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A model column is numeric when its first non-null value is a number.
 bool numericModelColumn(const platform::report::DataSource &source, int column)
 {
     for (int row = 0; row < source.rowCount(); ++row) {
         const QVariant value = source.value(row, column);
         if (!value.isNull() && value.isValid())
-            return numericValue(value);
+            return platform::db::isNumberType(value.typeId());
     }
     return false;
 }

@@ -16,11 +16,10 @@ public:
     platform::report::ReportBand *DetailBand1 = nullptr;
 
     void CriaRelatorio(const QTableView *Grid);
-    QStringList colunasOmitidas() const { return m_omitted; }
+    QStringList colunasOmitidas() const { return m_body.omitted(); }
 
 private:
-    std::unique_ptr<platform::report::DataSource> m_source;
-    QStringList m_omitted;
+    ListingBody m_body;
 };
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/print/gridlisting.h"
+#include "framework/print/listingbody.h"
 #include "framework/print/tf_relatorio_default5.h"
 
 class QTableView;
@@ -35,21 +36,14 @@ public:
     void CriaRelatorio(platform::db::Query *query);
 
     // Model columns (or fields) left out for lack of room, by title.
-    QStringList colunasOmitidas() const { return m_omitted; }
+    QStringList colunasOmitidas() const { return m_body.omitted(); }
 
 protected:
     void montaColunas(GridListing listing);
 
 private:
-    std::unique_ptr<platform::report::DataSource> m_source;
-    QStringList m_omitted;
+    ListingBody m_body;
 };
-
-// Adds the listing columns to header and detail of report (shared by both
-// listings): places them, turns the page and leaves out what does not fit.
-// Returns the titles left out.
-QStringList montaListagem(TF_Relatorio_Default5 &report, platform::report::ReportBand &header,
-                          platform::report::ReportBand &detail, const QVector<ListingColumn> &columns);
 
 // What a list window's Print button does: a listing of grid titled
 // "Listagem " + caption (translated), shown in the preview. Nothing

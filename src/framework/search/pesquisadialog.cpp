@@ -1,26 +1,20 @@
 #include "framework/search/pesquisadialog.h"
 
-#include "framework/database.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/modalresult.h"
-#include "platform/ui/modalrunner.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/slotguard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QToolBar>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace framework {
 
@@ -39,38 +33,12 @@ public:
 
 PesquisaDialog::PesquisaDialog(OperatorOrder order, const char *searchButtonName,
                                const char *searchCaption, const char *searchHint, QWidget *parent)
-    : FormBase(parent)
-    , Query(std::make_unique<platform::db::Query>(DataBase()))
+    : PesquisaFrame(parent)
 {
-    setCaption("TF_PesquisaGlobal", "Pesquisa ");
-    setResizable(true);
     Query->setObjectName(QStringLiteral("Query"));
+    clientArea()->layout()->setContentsMargins(2, 2, 2, 2);
 
-    B_OK = addToolButton("B_OK", "TF_PesquisaGlobal", "&OK", nullptr);
-    B_Cancela = addToolButton("B_Cancela", "TF_PesquisaGlobal", "&Cancela", nullptr);
-    B_Tabela = addToolButton("B_Tabela", "TF_PesquisaGlobal", "&Tabela", nullptr);
-    ToolBar1->actions().last()->setVisible(false);
-
-    PopupMenu1 = addPopupMenu("PopupMenu1");
-    Pesquisar1 = addMenuAction(PopupMenu1, "Pesquisar1", "TF_PesquisaGlobal", "&Pesquisar",
-                               QKeySequence(Qt::Key_F3));
-    // Enter is handled where it is pressed (the word edit searches, the grid
-    // chooses), so the menu only shows it.
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    translateText(OK1, "TF_PesquisaGlobal", "&OK");
-    Cancela1 = addMenuAction(PopupMenu1, "Cancela1", "TF_PesquisaGlobal", "&Cancela",
-                             QKeySequence(Qt::Key_Escape));
-
-    QWidget *client = clientArea();
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(2, 2, 2, 2);
-
-    Panel1 = new QWidget(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *panel = panelLayout();
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
@@ -96,53 +64,17 @@ PesquisaDialog::PesquisaDialog(OperatorOrder order, const char *searchButtonName
         panel->addWidget(w);
     panel->setStretch(2, 1);
 
-    PopupMenu2 = new QMenu(Word_Search);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QString());
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(QKeySequence(Qt::Key_Return));
-    translateText(Localizar1, "TF_PesquisaGlobal", "&Localizar");
+    Localizar1 = finishFrame(m_searchButton, "Localizar1");
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, PopupMenu2,
             [this](const QPoint &pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
 
-    DBGrid1 = new platform::ui::QueryGrid(Query.get(), client);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
-    resize(640, 420);
-
-    Word_Search->installEventFilter(this);
-    DBGrid1->installEventFilter(this);
-
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { m_searchButton->click(); });
-    connectGuarded(Localizar1, &QAction::triggered, this, [this] {
-        m_searchButton->click();
-        DBGrid1->setFocus();
-    });
     connectGuarded(m_searchButton, &QToolButton::clicked, this, [this] { runWordSearch(); });
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
     connectGuarded(DBGrid1, &platform::ui::QueryGrid::titleClicked, this,
                    [this](const QString &field) { titleClick(field); });
 }
 
 PesquisaDialog::~PesquisaDialog() = default;
-
-void PesquisaDialog::B_OKClick()
-{
-    done(platform::ui::mrOk);
-}
-
-void PesquisaDialog::B_CancelaClick()
-{
-    done(platform::ui::mrCancel);
-}
 
 QStringList PesquisaDialog::baseStatement() const
 {
@@ -189,13 +121,7 @@ QVariant PesquisaDialog::openLookup(const QStringList &statement, const QVariant
     } else {
         setWordSearchPanel(false);
     }
-    struct CloseAfter {
-        platform::db::Query &query;
-        ~CloseAfter() { query.close(); }
-    } closeAfter{*Query};
-    if (platform::ui::ModalRunner::run(*this) != platform::ui::mrOk || Query->currentRow() < 0)
-        return {};
-    return Query->field(resultField - 1).value();
+    return runChoosing([&] { return Query->field(resultField - 1).value(); });
 }
 
 void PesquisaDialog::openQuery()
@@ -284,24 +210,12 @@ void PesquisaDialog::showEvent(QShowEvent *event)
     }
 }
 
-bool PesquisaDialog::eventFilter(QObject *watched, QEvent *event)
+void PesquisaDialog::wordEntered()
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == Word_Search) {
-            platform::ui::guarded([this] {
-                if (m_searchButton->isEnabled() && runWordSearch() && isVisible())
-                    DBGrid1->setFocus();
-            });
-            return true;
-        }
-        if (enter && watched == DBGrid1) {
-            B_OK->click();
-            return true;
-        }
-    }
-    return FormBase::eventFilter(watched, event);
+    platform::ui::guarded([this] {
+        if (m_searchButton->isEnabled() && runWordSearch() && isVisible())
+            DBGrid1->setFocus();
+    });
 }
 
 } // namespace framework

@@ -1,72 +1,43 @@
 #pragma once
 
-#include "framework/formbase.h"
+#include "framework/search/pesquisaframe.h"
 #include "framework/search/wordsearch.h"
 
 #include <QVariant>
 #include <QVariantMap>
 
-#include <memory>
-
 class QComboBox;
-class QLineEdit;
 class QRadioButton;
-
-namespace platform::db {
-class Query;
-}
-namespace platform::ui {
-class QueryGrid;
-}
 
 namespace framework {
 
 // Whether a look-up offers the word-search panel.
 enum pgStyle { pgSingle, pgWordSearch };
 
-// What the look-up dialogs with a column and operator choice share: the
-// read-only grid over Query, OK and Cancel, the word-search panel (column,
-// operator, word, case mode) and the title-click sort. A search puts one
-// condition, built by wordCondition from the chosen column and operator,
-// between the markers of the statement and re-opens it.
-class PesquisaDialog : public FormBase {
+// What the look-up dialogs with a column and operator choice add to the
+// look-up frame: the word-search panel (column, operator, word, case mode)
+// and the title-click sort. A search puts one condition, built by
+// wordCondition from the chosen column and operator, between the markers of
+// the statement and re-opens it.
+class PesquisaDialog : public PesquisaFrame {
     Q_OBJECT
 public:
     PesquisaDialog(OperatorOrder order, const char *searchButtonName, const char *searchCaption,
                    const char *searchHint, QWidget *parent = nullptr);
     ~PesquisaDialog() override;
 
-    std::unique_ptr<platform::db::Query> Query;
-    platform::ui::QueryGrid *DBGrid1 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
-    QToolButton *B_Tabela = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    QWidget *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Word_Search = nullptr;
     QRadioButton *RadioMaiuscula = nullptr;
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     QAction *Localizar1 = nullptr;
-
-    int ResultField = 1;
-    bool WordSearch = false;
-    QWidget *TableForm = nullptr;
 
     // The button that runs the word search (B_Pesquisa or B_Localiza).
     QToolButton *searchButton() const { return m_searchButton; }
 
     // The condition for the chosen column and operator and a word.
     SqlCondition Predicado(const QString &operador, const QString &valor) const;
-
-    void B_OKClick();
-    void B_CancelaClick();
 
 protected:
     // Opens statement (the caller's SELECT wrapped) with params, ordered by
@@ -98,7 +69,7 @@ protected:
     CaseMode caseMode() const;
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wordEntered() override;
 
     QList<SearchColumn> m_columns;
 

@@ -1,61 +1,31 @@
 #include "framework/search/tf_pesquisaglobal.h"
 
-#include "framework/database.h"
 #include "framework/search/wordsearch.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/modalresult.h"
-#include "platform/ui/modalrunner.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/slotguard.h"
 
 #include <QCoreApplication>
 #include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace framework {
 
 using platform::ui::connectGuarded;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
-    : FormBase(parent)
-    , Query(std::make_unique<platform::db::Query>(DataBase()))
+    : PesquisaFrame(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setCaption("TF_PesquisaGlobal", "Pesquisa ");
-    setResizable(true);
-    B_OK = addToolButton("B_OK", "TF_PesquisaGlobal", "&OK", nullptr);
-    B_Cancela = addToolButton("B_Cancela", "TF_PesquisaGlobal", "&Cancela", nullptr);
-    B_Tabela = addToolButton("B_Tabela", "TF_PesquisaGlobal", "&Tabela", nullptr);
-    ToolBar1->actions().last()->setVisible(false);
-
-    PopupMenu1 = addPopupMenu("PopupMenu1");
-    Pesquisar1 = addMenuAction(PopupMenu1, "Pesquisar1", "TF_PesquisaGlobal", "&Pesquisar",
-                               QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    translateText(OK1, "TF_PesquisaGlobal", "&OK");
-    Cancela1 = addMenuAction(PopupMenu1, "Cancela1", "TF_PesquisaGlobal", "&Cancela",
-                             QKeySequence(Qt::Key_Escape));
-
-    QWidget *client = clientArea();
-    auto *layout = new QVBoxLayout(client);
-    Panel1 = new QWidget(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *panel = panelLayout();
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     LabelModo = new QLabel(Panel1);
@@ -82,34 +52,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
         panel->addWidget(w);
     panel->setStretch(0, 1);
 
-    PopupMenu2 = new QMenu(Word_Search);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addAction(QString());
-    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
-    translateText(Pesquisar2, "TF_PesquisaGlobal", "&Localizar");
+    Pesquisar2 = finishFrame(B_Pesquisa, "Pesquisar2");
 
-    DBGrid1 = new platform::ui::QueryGrid(Query.get(), client);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
-    resize(640, 420);
-    Word_Search->installEventFilter(this);
-    DBGrid1->installEventFilter(this);
-
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { done(platform::ui::mrOk); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { done(platform::ui::mrCancel); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { B_OK->click(); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { B_Cancela->click(); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_Pesquisa->click(); });
-    connectGuarded(Pesquisar2, &QAction::triggered, this, [this] {
-        B_Pesquisa->click();
-        DBGrid1->setFocus();
-    });
     connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
     connectGuarded(DBGrid1, &platform::ui::QueryGrid::titleClicked, this,
                    [this](const QString &field) { DBGrid1TitleClick(field); });
 }
@@ -138,16 +83,12 @@ QVariant TF_PesquisaGlobal::Open()
     Query->close();
     Query->open();
 
-    struct CloseAfter {
-        platform::db::Query &query;
-        ~CloseAfter() { query.close(); }
-    } closeAfter{*Query};
-    if (platform::ui::ModalRunner::run(*this) != platform::ui::mrOk || Query->currentRow() < 0)
-        return {};
-    m_results.clear();
-    for (int i = 0; i < Query->fieldCount(); ++i)
-        m_results << Query->field(i).value();
-    return GetResults(ResultField);
+    return runChoosing([this] {
+        m_results.clear();
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            m_results << Query->field(i).value();
+        return GetResults(ResultField);
+    });
 }
 
 QVariant TF_PesquisaGlobal::GetResults(int index) const
@@ -190,21 +131,9 @@ void TF_PesquisaGlobal::showEvent(QShowEvent *event)
         DBGrid1->setFocus();
 }
 
-bool TF_PesquisaGlobal::eventFilter(QObject *watched, QEvent *event)
+void TF_PesquisaGlobal::wordEntered()
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == Word_Search) {
-            Pesquisar2->trigger();
-            return true;
-        }
-        if (enter && watched == DBGrid1) {
-            B_OK->click();
-            return true;
-        }
-    }
-    return FormBase::eventFilter(watched, event);
+    Pesquisar2->trigger();
 }
 
 } // namespace framework

@@ -18,23 +18,6 @@ bool isNumberMaskChar(QChar c)
     return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
 }
 
-bool isNumeric(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString groupThousands(const QString &digits)
 {
     QString out;
@@ -145,7 +128,7 @@ QString formatDisplay(const QVariant &value, const QString &mask)
         }
         return dt.toString(qtDateFormat(mask));
     }
-    if (isNumeric(value)) {
+    if (isNumberType(value.typeId())) {
         if (mask.isEmpty()) {
             if (id == QMetaType::Double || id == QMetaType::Float)
                 return QString::fromLatin1(shortestText(value.toDouble())).replace(QLatin1Char('.'), QLatin1Char(','));

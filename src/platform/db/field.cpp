@@ -10,23 +10,6 @@ namespace platform::db {
 
 namespace {
 
-bool isNumber(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 [[noreturn]] void badValue(const Field &field, const QVariant &value, const char *type)
 {
     throw DbError(ErrorCode::Conversion,
@@ -70,7 +53,7 @@ qint64 Field::asLargeInt() const
         return 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return std::llround(v.toDouble());
-    if (isNumber(v.typeId()) || v.typeId() == QMetaType::Bool)
+    if (isNumberType(v.typeId()) || v.typeId() == QMetaType::Bool)
         return v.toLongLong();
     const QByteArray text = v.toString().trimmed().toUtf8();
     if (text.isEmpty())
@@ -94,7 +77,7 @@ double Field::asDouble() const
     const QVariant v = value();
     if (!v.isValid())
         return 0;
-    if (isNumber(v.typeId()) || v.typeId() == QMetaType::Bool)
+    if (isNumberType(v.typeId()) || v.typeId() == QMetaType::Bool)
         return v.toDouble();
     const QByteArray text = v.toString().trimmed().toUtf8();
     if (text.isEmpty())
@@ -142,7 +125,7 @@ bool Field::asBoolean() const
     const QVariant v = value();
     if (!v.isValid())
         return false;
-    if (v.typeId() == QMetaType::Bool || isNumber(v.typeId()))
+    if (v.typeId() == QMetaType::Bool || isNumberType(v.typeId()))
         return v.toDouble() != 0;
     const QString text = v.toString().trimmed().toLower();
     if (text == QLatin1String("t") || text == QLatin1String("true") || text == QLatin1String("1")

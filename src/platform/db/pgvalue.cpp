@@ -188,9 +188,9 @@ double toNumber(const QVariant &value)
     return out;
 }
 
-} // namespace
-
-bool parseCDouble(std::string_view text, double &out)
+// The whole text as one number of type T, an optional leading "+" allowed.
+template<typename T>
+bool parseCNumber(std::string_view text, T &out)
 {
     if (text.empty())
         return false;
@@ -202,16 +202,33 @@ bool parseCDouble(std::string_view text, double &out)
     return r.ec == std::errc() && r.ptr == end;
 }
 
+} // namespace
+
+bool parseCDouble(std::string_view text, double &out)
+{
+    return parseCNumber(text, out);
+}
+
 bool parseCInt(std::string_view text, qint64 &out)
 {
-    if (text.empty())
+    return parseCNumber(text, out);
+}
+
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
         return false;
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    if (*begin == '+')
-        ++begin;
-    auto r = std::from_chars(begin, end, out);
-    return r.ec == std::errc() && r.ptr == end;
+    }
 }
 
 QByteArray shortestText(double value)

@@ -61,4 +61,9 @@ bool parseCInt(std::string_view text, qint64 &out);
 /// A double in its shortest text that reads back exactly, C locale ("0.1", "2.675").
 QByteArray shortestText(double value);
 
+/// Whether a QVariant type id is one of the number types cells and fields
+/// hold (int, uint, qlonglong, qulonglong, double, float, short, ushort):
+/// the values compared, summed and masked as numbers.
+bool isNumberType(int typeId);
+
 } // namespace platform::db

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/displayformat.h"
+#include "platform/db/pgvalue.h"
 #include "platform/db/session.h"
 #include "platform/db/updateapplier.h"
 
@@ -18,23 +19,6 @@ namespace {
 QString key(const QString &name)
 {
     return name.toUpper();
-}
-
-bool isNumberType(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isTextOid(unsigned oid)

@@ -53,6 +53,33 @@ qsizetype quotedEnd(QStringView sql, qsizetype pos, QChar quote, bool backslash)
 
 } // namespace
 
+qsizetype sqlCommentEnd(QStringView sql, qsizetype pos)
+{
+    const qsizetype n = sql.size();
+    if (pos + 1 >= n)
+        return pos;
+    qsizetype i = pos;
+    if (sql[i] == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-')) {
+        while (i < n && sql[i] != QLatin1Char('\n'))
+            ++i;
+    } else if (sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')) {
+        int depth = 1;
+        i += 2;
+        while (i < n && depth > 0) {
+            if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+                ++depth;
+                i += 2;
+            } else if (sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')) {
+                --depth;
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return i;
+}
+
 ParsedSql parseSql(QStringView sql)
 {
     ParsedSql out;
@@ -75,23 +102,8 @@ ParsedSql parseSql(QStringView sql)
             i = quotedEnd(sql, i, c, escaped);
         } else if (c == QLatin1Char('"')) {
             i = quotedEnd(sql, i, c, false);
-        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-                    ++depth;
-                    i += 2;
-                } else if (sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')) {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
+        } else if (const qsizetype commentEnd = sqlCommentEnd(sql, i); commentEnd != i) {
+            i = commentEnd;
         } else if (c == QLatin1Char('$') && (i == 0 || !isNameChar(sql[i - 1]))) {
             const qsizetype tagEnd = dollarTagEnd(sql, i);
             if (tagEnd < 0) {

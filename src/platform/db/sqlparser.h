@@ -28,4 +28,10 @@ struct ParsedSql {
 /// The text outside parameters is kept byte for byte.
 ParsedSql parseSql(QStringView sql);
 
+/// When a comment starts at \a pos, the index just past it: the line break
+/// that ends a `--` comment (or the end of the text), the `*/` closing a
+/// `/* ... */` comment, which may nest (or the end of the text when it is not
+/// closed). When no comment starts there, \a pos itself.
+qsizetype sqlCommentEnd(QStringView sql, qsizetype pos);
+
 } // namespace platform::db

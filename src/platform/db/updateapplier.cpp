@@ -45,23 +45,8 @@ bool isBlank(const QString &sql)
         const QChar c = sql[i];
         if (c.isSpace() || c == QLatin1Char(';')) {
             ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-                    ++depth;
-                    i += 2;
-                } else if (sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')) {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
+        } else if (const qsizetype commentEnd = sqlCommentEnd(sql, i); commentEnd != i) {
+            i = commentEnd;
         } else {
             return false;
         }

@@ -6,8 +6,6 @@ using namespace bank_slips;
 
 namespace cnabtest {
 
-namespace {
-
 void cedente341(TbsTitulo &t, const QString &banco)
 {
     t.Cedente.TipoInscricao = tiPessoaJuridica;
@@ -18,6 +16,8 @@ void cedente341(TbsTitulo &t, const QString &banco)
     t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
     t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("7");
 }
+
+namespace {
 
 void cedente104(TbsTitulo &t)
 {

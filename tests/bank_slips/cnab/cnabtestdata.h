@@ -10,6 +10,10 @@
 
 namespace cnabtest {
 
+// The sample assignor of banks 341 and 653 (account 0057 / 12345-7), bank
+// `banco`.
+void cedente341(bank_slips::TbsTitulo &t, const QString &banco);
+
 // The sample batches that tests/fixtures/bank_slips/cnab/make_fixtures.py
 // turns into the expected remittance files; both sides must list the same
 // values.

@@ -10,6 +10,7 @@
 #include "qtestapp.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
+#include "librarytest.h"
 #include "testdatabase.h"
 #include "trustcluster.h"
 
@@ -51,24 +52,15 @@ QString passwordOf(const QString &role)
     return {};
 }
 
-class Login : public ::testing::Test {
+class Login : public frameworktest::LibraryTest<Login> {
+public:
+    static constexpr const char *DatabaseName = "login";
+
 protected:
-    static void SetUpTestSuite() { s_db = new xarvo::test::TestDatabase("login"); }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         uitest::ensureApplication();
-        m_session = Session::open(s_db->dsn("comprador"));
-        setDataBase(m_session.get());
-    }
-    void TearDown() override
-    {
-        setDataBase(nullptr);
-        m_session.reset();
+        openLibrarySession("comprador");
     }
 
     int backendsOf(const char *role)
@@ -87,11 +79,7 @@ protected:
         return count;
     }
 
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> m_session;
 };
-
-xarvo::test::TestDatabase *Login::s_db = nullptr;
 
 } // namespace
 

@@ -41,14 +41,8 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public printtest::DemoDatabaseTest {
 protected:
-    static void SetUpTestSuite() { s_db = new printtest::DemoDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -65,14 +59,11 @@ protected:
         return book.object().value(QStringLiteral("sheets")).toArray().at(index).toObject();
     }
 
-    static printtest::DemoDatabase *s_db;
     QTemporaryDir m_dir;
     FileOpener m_previousOpener;
     QList<QUrl> m_opened;
     bool m_openerWorks = true;
 };
-
-printtest::DemoDatabase *ExportTest::s_db = nullptr;
 
 TEST_F(ExportTest, spreadsheet_keeps_codes_as_text_money_as_numbers_and_dates_as_dates)
 {

@@ -19,14 +19,8 @@ using platform::report::ReportPainter;
 
 namespace {
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public printtest::DemoDatabaseTest {
 protected:
-    static void SetUpTestSuite() { s_db = new printtest::DemoDatabase; }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -46,11 +40,8 @@ protected:
         return path;
     }
 
-    static printtest::DemoDatabase *s_db;
     QTemporaryDir m_dir;
 };
-
-printtest::DemoDatabase *ListingTest::s_db = nullptr;
 
 TEST_F(ListingTest, listing_of_a_grid_prints_titles_and_rows_to_pdf)
 {

@@ -116,4 +116,6 @@ std::unique_ptr<platform::db::Query> DemoDatabase::demoList(const QString &where
     return query;
 }
 
+DemoDatabase *DemoDatabaseTest::s_db = nullptr;
+
 } // namespace printtest

@@ -47,4 +47,18 @@ private:
     std::unique_ptr<platform::db::Session> m_session;
 };
 
+// A fixture whose tests share one DemoDatabase, made when the suite starts
+// and dropped when it ends.
+class DemoDatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_db = new DemoDatabase; }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    static DemoDatabase *s_db;
+};
+
 } // namespace printtest

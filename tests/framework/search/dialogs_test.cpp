@@ -41,28 +41,15 @@ using uitest::ScriptedModalRunner;
 
 namespace {
 
-class SearchDialogs : public ::testing::Test {
+class SearchDialogs : public searchtest::ItemsTest<SearchDialogs> {
+public:
+    static constexpr const char *DatabaseName = "searchdialogs";
+
 protected:
-    static void SetUpTestSuite()
-    {
-        s_db = new xarvo::test::TestDatabase("searchdialogs");
-        searchtest::createItems(*s_db);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         uitest::ensureApplication();
-        m_session = Session::open(s_db->dsn("comprador"));
-        setDataBase(m_session.get());
-    }
-    void TearDown() override
-    {
-        setDataBase(nullptr);
-        m_session.reset();
+        ItemsTest::SetUp();
     }
 
     static void type(QLineEdit *edit, const QString &text)
@@ -71,13 +58,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    int sentinelRows() { return m_session->scalar("SELECT count(*) FROM public.sentinela").toInt(); }
-
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> m_session;
 };
-
-xarvo::test::TestDatabase *SearchDialogs::s_db = nullptr;
 
 const QString Items = QString::fromLatin1(searchtest::ItemsSql);
 

@@ -22,21 +22,14 @@ namespace {
 
 using Codes = std::vector<int>;
 
-class Filters : public ::testing::Test {
+class Filters : public searchtest::ItemsTest<Filters> {
+public:
+    static constexpr const char *DatabaseName = "filters";
+
 protected:
-    static void SetUpTestSuite()
-    {
-        s_db = new xarvo::test::TestDatabase("filters");
-        searchtest::createItems(*s_db);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
-        m_session = Session::open(s_db->dsn("comprador"));
+        ItemsTest::SetUp();
         m_list = std::make_unique<Query>(*m_session);
         m_list->setSql({"SELECT * FROM (SELECT codigo, nome, valor, data, momento, ativo FROM public.busca_item",
                         "WHERE codigo <> :excluido) L", WhereMarker, OrderByMarker, "ORDER BY codigo"});
@@ -81,15 +74,9 @@ protected:
         return codes(q);
     }
 
-    int sentinelRows() { return m_session->scalar("SELECT count(*) FROM public.sentinela").toInt(); }
-
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> m_session;
     std::unique_ptr<Query> m_list;
     QList<SearchColumn> m_columns;
 };
-
-xarvo::test::TestDatabase *Filters::s_db = nullptr;
 
 Criterio row(const char *conector, const char *campo, const char *operador, const char *v1 = "",
              const char *v2 = "")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarytest.h"
 #include "testdatabase.h"
 
 #include <string>
@@ -37,5 +38,19 @@ GRANT SELECT ON public.busca_item, public.sentinela TO comprador, aprovador;
 }
 
 inline const char *ItemsSql = "SELECT codigo, nome, valor, data, momento, ativo, sel FROM public.busca_item";
+
+// The suites over the items: their database, and per test a buyer's
+// session as the library's database.
+template <class Suite>
+class ItemsTest : public frameworktest::LibraryTest<Suite> {
+public:
+    static void prepareDatabase(const xarvo::test::TestDatabase &db) { createItems(db); }
+
+protected:
+    void SetUp() override { this->openLibrarySession("comprador"); }
+
+    // The sentinel's rows, three while no search ran anything it should not.
+    int sentinelRows() { return this->m_session->scalar("SELECT count(*) FROM public.sentinela").toInt(); }
+};
 
 } // namespace searchtest

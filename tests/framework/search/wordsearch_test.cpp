@@ -20,21 +20,14 @@ using platform::db::Session;
 
 namespace {
 
-class WordSearch : public ::testing::Test {
+class WordSearch : public searchtest::ItemsTest<WordSearch> {
+public:
+    static constexpr const char *DatabaseName = "wordsearch";
+
 protected:
-    static void SetUpTestSuite()
-    {
-        s_db = new xarvo::test::TestDatabase("wordsearch");
-        searchtest::createItems(*s_db);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
-        m_session = Session::open(s_db->dsn("comprador"));
+        ItemsTest::SetUp();
         m_query = std::make_unique<Query>(*m_session);
         m_query->setSql(searchStatement(QString::fromLatin1(searchtest::ItemsSql), QStringLiteral("codigo")));
         m_query->open();
@@ -56,15 +49,9 @@ protected:
         return codes;
     }
 
-    int sentinelRows() { return m_session->scalar("SELECT count(*) FROM public.sentinela").toInt(); }
-
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> m_session;
     std::unique_ptr<Query> m_query;
     QList<SearchColumn> m_columns;
 };
-
-xarvo::test::TestDatabase *WordSearch::s_db = nullptr;
 
 using Codes = std::vector<int>;
 

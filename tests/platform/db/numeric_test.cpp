@@ -75,6 +75,41 @@ TEST(PgValue, numbers_travel_as_c_locale_text_whatever_the_process_locale)
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(PgValue, c_numbers_take_the_whole_text_or_nothing)
+{
+    struct Case {
+        const char *text;
+        bool isInt;
+        qint64 intValue;
+        bool isDouble;
+        double doubleValue;
+    };
+    const Case cases[] = {
+        {"12", true, 12, true, 12.0},
+        {"+12", true, 12, true, 12.0},
+        {"-3", true, -3, true, -3.0},
+        {"1.5", false, 0, true, 1.5},
+        {"1e3", false, 0, true, 1000.0},
+        {"12x", false, 0, false, 0},
+        {" 12", false, 0, false, 0},
+        {"+", false, 0, false, 0},
+        {"", false, 0, false, 0},
+        {"99999999999999999999", false, 0, true, 1e20},
+    };
+    for (const Case &c : cases) {
+        qint64 i = 0;
+        double d = 0;
+        EXPECT_EQ(parseCInt(c.text, i), c.isInt) << c.text;
+        if (c.isInt) {
+            EXPECT_EQ(i, c.intValue) << c.text;
+        }
+        EXPECT_EQ(parseCDouble(c.text, d), c.isDouble) << c.text;
+        if (c.isDouble) {
+            EXPECT_EQ(d, c.doubleValue) << c.text;
+        }
+    }
+}
+
 TEST(PgValue, null_and_empty_text_stay_distinct)
 {
     const PgParam empty = toPgParam(QString(""));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using platform::db::parseSql;
+using platform::db::sqlCommentEnd;
 
 namespace {
 
@@ -53,5 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"lone_colon", "select ':' || :a, 1 :", "select ':' || $1, 1 :", {"a"}},
         ParseCase{"unterminated_literal_is_not_parsed", "select ':a", "select ':a", {}}),
     [](const testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.label); });
+
+struct CommentCase {
+    const char *sql;
+    qsizetype pos;
+    qsizetype end;
+};
+
+TEST(SqlCommentEnd, skips_the_comment_that_starts_at_the_position)
+{
+    const CommentCase cases[] = {
+        {"-- a\nb", 0, 4},                // stops on the line break
+        {"x -- a", 2, 6},                  // a last line without a break
+        {"a--", 1, 3},
+        {"/* a /* b */ c */d", 0, 17},     // nested, ends past the outer */
+        {"/**/x", 0, 4},
+        {"/* never closed", 0, 15},
+        {"-x", 0, 0},                      // no comment: the position itself
+        {"x /", 2, 2},
+        {"x -", 2, 2},
+        {"select 1", 3, 3},
+        {"*/ x", 0, 0},
+    };
+    for (const CommentCase &c : cases)
+        EXPECT_EQ(sqlCommentEnd(QString::fromUtf8(c.sql), c.pos), c.end) << c.sql << " @" << c.pos;
+}
 
 } // namespace

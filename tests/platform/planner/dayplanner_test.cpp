@@ -57,6 +57,16 @@ protected:
 
     QPoint centreOf(const PlannerCell &cell) { return planner->cellRect(cell).center(); }
 
+    // After a drag from one cell to another: the item is in `at`, by its
+    // data and by what is drawn there, and nothing is drawn in `left`.
+    void expectItemIn(int item, const PlannerCell &at, const PlannerCell &left)
+    {
+        EXPECT_EQ(planner->item(item).day, at.day);
+        EXPECT_EQ(planner->item(item).position, at.position);
+        EXPECT_EQ(planner->itemAt(centreOf(at)), item);
+        EXPECT_EQ(planner->itemAt(centreOf(left)), -1);
+    }
+
     // Presses on `from`, moves past the drag distance and on to `to`, and
     // releases there.
     void drag(const QPoint &from, const QPoint &to)
@@ -186,10 +196,7 @@ TEST_F(DayPlannerTest, dragging_an_item_asks_with_the_target_day_and_moves_it)
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].first, item);
     EXPECT_EQ(moved[0].second, from);
-    EXPECT_EQ(planner->item(item).day, to.day);
-    EXPECT_EQ(planner->item(item).position, to.position);
-    EXPECT_EQ(planner->itemAt(centreOf(to)), item);
-    EXPECT_EQ(planner->itemAt(centreOf(from)), -1);
+    expectItemIn(item, to, from);
 }
 
 TEST_F(DayPlannerTest, a_refused_move_leaves_the_item_in_place)
@@ -205,10 +212,7 @@ TEST_F(DayPlannerTest, a_refused_move_leaves_the_item_in_place)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].to, to);
     EXPECT_EQ(moved.count(), 0);
-    EXPECT_EQ(planner->item(item).day, from.day);
-    EXPECT_EQ(planner->item(item).position, from.position);
-    EXPECT_EQ(planner->itemAt(centreOf(from)), item);
-    EXPECT_EQ(planner->itemAt(centreOf(to)), -1);
+    expectItemIn(item, from, to);
 }
 
 TEST_F(DayPlannerTest, drags_that_go_nowhere_ask_nothing)

@@ -30,6 +30,19 @@ ReportDocument threePages()
     return ReportLayouter::layout(report);
 }
 
+// A preview on screen, at a size that fits a page width, showing threePages().
+struct ShownPreview {
+    ShownPreview()
+    {
+        preview.resize(900, 700);
+        preview.show();
+        preview.setDocument(&doc);
+    }
+
+    const ReportDocument doc = threePages();
+    ReportPreview preview;
+};
+
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -71,11 +84,8 @@ TEST(ReportPreview, pages_with_buttons_and_the_page_edit)
 
 TEST(ReportPreview, zoom_list_sets_the_viewer_zoom)
 {
-    const ReportDocument doc = threePages();
-    ReportPreview preview;
-    preview.resize(900, 700);
-    preview.show();
-    preview.setDocument(&doc);
+    ShownPreview shown;
+    ReportPreview& preview = shown.preview;
     auto* zoom = preview.findChild<QComboBox*>("AdrockComboBox1");
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->itemText(0), "Largura da Página");
@@ -96,11 +106,8 @@ TEST(ReportPreview, zoom_list_sets_the_viewer_zoom)
 
 TEST(ReportPreview, the_viewer_draws_the_current_page)
 {
-    const ReportDocument doc = threePages();
-    ReportPreview preview;
-    preview.resize(900, 700);
-    preview.show();
-    preview.setDocument(&doc);
+    ShownPreview shown;
+    ReportPreview& preview = shown.preview;
     emit preview.findChild<QComboBox*>("AdrockComboBox1")->activated(2);  // "Tamanho Normal"
     const QImage shot = preview.viewer()->widget()->grab().toImage();
     if (!qEnvironmentVariableIsEmpty("XARVO_KEEP_TEST_FILES"))

@@ -7,6 +7,7 @@
 #include "platform/ui/querytablemodel.h"
 
 #include "qtestapp.h"
+#include "suitedatabase.h"
 #include "testdatabase.h"
 
 #include <QApplication>
@@ -30,20 +31,17 @@ using platform::db::Session;
 
 namespace {
 
-class QueryWidgets : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class QueryWidgets : public uitest::SuiteDatabaseTest<QueryWidgets> {
+public:
+    static constexpr const char *DatabaseName = "ui_query_widgets";
+    static void prepareDatabase(const xarvo::test::TestDatabase &db)
     {
         uitest::ensureApplication();
-        s_db = new xarvo::test::TestDatabase("ui_query_widgets");
-        s_db->exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text, valor numeric(12,2),"
-                   " data date, ativo int)");
+        db.exec("CREATE TABLE public.lote (codigo int PRIMARY KEY, nome text, valor numeric(12,2),"
+                " data date, ativo int)");
     }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
+
+protected:
 
     void SetUp() override
     {
@@ -72,12 +70,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
-    static xarvo::test::TestDatabase *s_db;
     std::unique_ptr<Session> session;
     std::unique_ptr<Query> query;
 };
-
-xarvo::test::TestDatabase *QueryWidgets::s_db = nullptr;
 
 TEST_F(QueryWidgets, model_shows_rows_with_labels_and_masks_and_follows_changes)
 {

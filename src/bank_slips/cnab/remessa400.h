@@ -1,0 +1,41 @@
+#pragma once
+
+#include "bsCobranca.h"
+#include "recordwriter.h"
+
+#include <QStringList>
+
+namespace bank_slips::cnab {
+
+// What the CNAB 400 remittance writers share: the header's assignor fields,
+// the detail's assignor and payer fields and the trailer. Each bank places
+// these fields in its own layouts and numbers its other fields from the
+// ...Fim identifiers on.
+
+enum Remessa400Header { HAgencia, HConta, HDigitoConta, HNomeCedente, HBanco, Remessa400HeaderFim };
+
+enum Remessa400Detalhe {
+    DInscricaoCedente, DCpfCnpjCedente, DAgencia, DConta, DDigitoConta, DSeuNumero, DNossoNumero,
+    DInscricaoSacado, DCpfCnpjSacado, DNomeSacado, DEndereco, DBairro, DCep, DCidade, DEstado,
+    DSequencia, Remessa400DetalheFim
+};
+
+// Empties the file; refuses a batch without titles.
+void iniciarRemessa400(const TbsCobranca &cobranca, QStringList &remessa);
+
+// A title of another bank has no place in the file.
+void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QString &nome);
+
+// The header's assignor fields, taken from the batch's first title.
+void preencherHeader400(RecordWriter &header, const TbsTitulo &primeiro);
+
+// Starts the detail of a title: the assignor's fields, its numbers.
+void iniciarDetalhe400(RecordWriter &detalhe, const TbsTitulo &titulo);
+
+// Ends the detail of a title: the payer's fields and the record's sequence.
+void encerrarDetalhe400(RecordWriter &detalhe, const TbsPessoa &sacado, int sequencia);
+
+// Appends the trailer after the header and one detail per title.
+void fecharRemessa400(const TbsCobranca &cobranca, QStringList &remessa);
+
+} // namespace bank_slips::cnab

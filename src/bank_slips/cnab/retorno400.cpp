@@ -1,0 +1,81 @@
+#include "retorno400.h"
+
+#include "cnaberror.h"
+#include "cnabvalues.h"
+
+namespace bank_slips::cnab {
+
+void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
+                        const QStringList &retorno)
+{
+    if (retorno.isEmpty())
+        throw CnabError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const QString &primeira = retorno.first();
+    if (!primeira.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        throw CnabError(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"),
+                        1, 1);
+    if (primeira.size() < 79 || primeira.mid(76, 3) != banco.CodigoBanco())
+        throw CnabError(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2")
+                            .arg(banco.CodigoBanco(), banco.GetNomeBanco()), 1, 77);
+    // The trailer closes the file; without it the file was cut short and
+    // its last title would be taken for the trailer and lost.
+    const QString &ultima = retorno.last();
+    if (retorno.size() < 2 || !ultima.startsWith(u'9'))
+        throw CnabError(QStringLiteral("Linha %1: o arquivo está incompleto, falta o registro "
+                                       "trailer (tipo 9) no fim do arquivo").arg(retorno.size()),
+                        int(retorno.size()), 1);
+}
+
+void lerRetorno400(const Retorno400Layout &layout, const QString &codigoBanco, TbsCobranca &cobranca,
+                   const QStringList &retorno)
+{
+    const RecordReader h(layout.header, retorno.first(), 1);
+    const QString nomeCedente = h.trimmedText(RHNomeCedente);
+    const QDate data = h.date(RHData);
+    const int numero = int(h.number(RHNumero));
+    const bool temEspecie = layout.detail.hasField(REspecie);
+
+    TbsTituloList titulos;
+    for (int i = 1; i < retorno.size() - 1; ++i) {
+        const QString &linha = retorno.at(i);
+        if (!linha.startsWith(u'1'))
+            continue;
+        // Fields are read in the order of their positions, so a line with
+        // several faults is reported by its first.
+        const RecordReader d(layout.detail, linha, i + 1);
+        auto novo = std::make_unique<TbsTitulo>();
+        TbsTitulo &t = *novo;
+        t.Cedente.ContaBancaria.Banco.setCodigo(codigoBanco);
+        t.Cedente.Nome = nomeCedente;
+        t.Cedente.TipoInscricao = inscricao400(d.text(RInscricao));
+        t.Cedente.NumeroCPFCGC = d.trimmedText(RCpfCnpj);
+        t.Cedente.ContaBancaria.CodigoAgencia = d.trimmedText(RAgencia);
+        t.Cedente.ContaBancaria.NumeroConta = d.trimmedText(RConta);
+        t.Cedente.ContaBancaria.DigitoConta = d.trimmedText(RDigitoConta);
+        t.SeuNumero = d.trimmedText(RSeuNumero);
+        t.NossoNumero = d.trimmedText(RNossoNumero);
+        t.Carteira = d.trimmedText(RCarteira);
+        t.OcorrenciaOriginal = d.text(ROcorrencia);
+        t.TipoOcorrencia = layout.ocorrencia(d.number(ROcorrencia));
+        t.ValorDocumento = valorDeCentavos(d.money(RValor));
+        if (temEspecie)
+            t.EspecieDocumento = d.trimmedText(REspecie).isEmpty() ? edOutros : layout.especie(d.number(REspecie));
+        t.ValorDespesaCobranca = valorDeCentavos(d.money(RDespesa));
+        t.ValorIOF = valorDeCentavos(d.money(RIof));
+        t.ValorAbatimento = valorDeCentavos(d.money(RAbatimento));
+        t.ValorDesconto = valorDeCentavos(d.money(RDesconto));
+        t.ValorMoraJuros = valorDeCentavos(d.money(RJuros));
+        t.ValorOutrosCreditos = valorDeCentavos(d.money(ROutrosCreditos));
+        t.DataCredito = d.date(RDataCredito);
+        t.Sacado.Nome = d.trimmedText(RNomeSacado);
+        if (layout.completar)
+            layout.completar(d, t);
+        titulos.Insert(titulos.Count(), std::move(novo));
+    }
+
+    cobranca.Titulos = std::move(titulos);
+    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
+    cobranca.NumeroArquivo = numero;
+}
+
+} // namespace bank_slips::cnab
