@@ -9,7 +9,7 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 
-#include "testdatabase.h"
+#include "operatorsession.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,14 @@ using namespace purchase_orders;
 using platform::db::Query;
 using platform::db::Session;
 
-class OrdemCompraRecord : public ::testing::Test {
+class OrdemCompraRecord : public OperatorSessionTest<OrdemCompraRecord> {
+public:
+    static constexpr const char *DatabaseName = "ordem_compra_record";
+
 protected:
-    static void SetUpTestSuite() { s_db = new xarvo::test::TestDatabase("ordem_compra_record"); }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
-        m_session = Session::open(s_db->dsn("comprador"));
-        m_session->exec("SET ROLE xarvo_user");
-        framework::setDataBase(m_session.get());
+        OperatorSessionTest::SetUp();
         m_admin = Session::open(s_db->dsn());
         m_admin->execScript(
             "DELETE FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado >= 900000;"
@@ -49,7 +44,7 @@ protected:
     void TearDown() override
     {
         m_orders.reset();
-        framework::setDataBase(nullptr);
+        OperatorSessionTest::TearDown();
     }
 
     void openLine(int linha, const QDate &base = QDate(2030, 3, 15))
@@ -59,13 +54,9 @@ protected:
         m_orders->open();
     }
 
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> m_session;
     std::unique_ptr<Session> m_admin;
     std::unique_ptr<Query> m_orders;
 };
-
-xarvo::test::TestDatabase *OrdemCompraRecord::s_db = nullptr;
 
 TEST_F(OrdemCompraRecord, orders_of_a_line_with_positions_item_text_and_names)
 {

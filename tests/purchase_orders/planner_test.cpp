@@ -13,7 +13,7 @@
 #include "platform/ui/modalresult.h"
 
 #include "scriptedmessages.h"
-#include "testdatabase.h"
+#include "operatorsession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,19 +40,14 @@ QStringList textos(const uitest::ScriptedMessages &messages)
     return texts;
 }
 
-class Planner : public ::testing::Test {
+class Planner : public OperatorSessionTest<Planner> {
+public:
+    static constexpr const char *DatabaseName = "planner_window";
+
 protected:
-    static void SetUpTestSuite() { s_db = new xarvo::test::TestDatabase("planner_window"); }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
-        m_session = Session::open(s_db->dsn("comprador"));
-        m_session->exec("SET ROLE xarvo_user");
-        framework::setDataBase(m_session.get());
+        OperatorSessionTest::SetUp();
         m_today = m_session->scalar("SELECT current_date").toDate();
         m_planner = std::make_unique<TF_OrdemCompra>();
         m_planner->resize(1400, 800);
@@ -61,7 +56,7 @@ protected:
     void TearDown() override
     {
         m_planner.reset();
-        framework::setDataBase(nullptr);
+        OperatorSessionTest::TearDown();
     }
 
     DayPlanner &grid() { return m_planner->DBPlanner2(); }
@@ -92,14 +87,10 @@ protected:
             .toDate();
     }
 
-    static xarvo::test::TestDatabase *s_db;
-    std::unique_ptr<Session> m_session;
     uitest::ScriptedMessages m_messages;   // an unexpected message box fails the test
     std::unique_ptr<TF_OrdemCompra> m_planner;
     QDate m_today;
 };
-
-xarvo::test::TestDatabase *Planner::s_db = nullptr;
 
 TEST_F(Planner, opens_on_the_session_companys_first_line_around_the_servers_date)
 {
