@@ -298,6 +298,22 @@ void TF_OrdemCompra::carregaItens()
     }
 }
 
+void TF_OrdemCompra::MainTableAfterOpen()
+{
+    framework::TF_EntryGrid5::MainTableAfterOpen();
+    static const char *const duasCasas[] = {
+        "Distância Terra", "Distância Asfalto", "Distância Total", "Valor Total", "ALIQUOTA_ICMS", "REDUCAO_ICMS",
+        "VALOR_ICMS", "VALOR_FUNRURAL", "ALIQUOTA_FUNRURAL", "KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA",
+        "VALOR_COMISSAO", "RENDIMENTO_NEGOCIADO", "RENDIMENTO_REAL", "PREJUIZO_LUCRO_LOTE",
+        "AUMENTO_DIMINUICAO_CUSTO"};
+    static const char *const tresCasas[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB",
+                                            "QUEBRA_SOBRA_CB"};
+    for (const char *campo : duasCasas)
+        MainTable->fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    for (const char *campo : tresCasas)
+        MainTable->fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.000"));
+}
+
 void TF_OrdemCompra::MainTableAfterScroll()
 {
     AtivaBotoes(*MainTable);

@@ -67,6 +67,8 @@ public:
 
 protected:
     void FormShow() override;
+    // The list buttons, then the display masks of money, weights and distances.
+    void MainTableAfterOpen() override;
 
 private:
     void MainTableAfterScroll();

@@ -359,15 +359,6 @@ QStringList permissaoSql()
     };
 }
 
-QStringList mesAnoSql()
-{
-    return {
-        "SELECT /*PRG# 7173*/ to_char(CAST(:data AS date), 'MM') AS MES_INICIAL,",
-        "       to_char(CAST(:data AS date), 'YYYY') AS ANO_INICIAL",
-        "  FROM XARVO.DUAL",
-    };
-}
-
 QStringList posicaoNovaOrdemSql()
 {
     return {

@@ -32,8 +32,6 @@ QStringList parametrosSql();
 QStringList parametroCompraSql();
 // Approval permission of a user ("Q_Permissao"), parameters EMPRESA and USUARIO.
 QStringList permissaoSql();
-// Month and year of a date ("/*PRG# 7173*/"), parameter data.
-QStringList mesAnoSql();
 // Orders of a company and line on a slaughter date, for the position of a new order.
 QStringList posicaoNovaOrdemSql();
 

@@ -128,6 +128,12 @@ TEST_F(Planner, opens_on_the_session_companys_first_line_around_the_servers_date
                                           "AND data_abate::date = current_date - 2").toInt() == 0);
     EXPECT_TRUE(m_planner->findChild<QToolButton *>("btnFecharPrevisao")->isVisibleTo(m_planner.get()));
 
+    // Money and weights carry their display masks.
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", grid().item(0).tag));
+    EXPECT_EQ(m_planner->MainTable->fieldByName("Valor Total").displayFormat(), "##,###,##0.00");
+    EXPECT_EQ(m_planner->MainTable->fieldByName("PESO_ORIGEM").displayFormat(), "##,###,##0.000");
+    EXPECT_TRUE(m_planner->MainTable->fieldByName("Valor Total").displayText().contains(','));
+
     const QString png = QDir::temp().filePath("planner_window.png");
     ASSERT_TRUE(m_planner->grab().save(png));
     EXPECT_FALSE(QImage(png).isNull());
