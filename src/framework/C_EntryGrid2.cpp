@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace framework {
@@ -75,7 +76,15 @@ void TF_EntryGrid2::filtra(const QString *condicaoExtra)
     for (const QString &entry : ULTIMO_ORDER_BY_Filtro.split(QLatin1Char(','), Qt::SkipEmptyParts))
         dialog.ListFieldOrderSelect->addItem(entry.trimmed());
     const QString after = dialog.Filtro(*MainTableFiltro, condicaoExtra != nullptr);
-    if (after.compare(before, Qt::CaseInsensitive) == 0)
+    // The values of a condition are bound, not written into the statement:
+    // the same statement with another value is still a new filter.
+    const bool sameValues = std::all_of(
+        dialog.ParametersValues.cbegin(), dialog.ParametersValues.cend(),
+        [this](const FilterParameter &p) {
+            const platform::db::Param *current = MainTableFiltro->findParam(p.name);
+            return current != nullptr && current->value() == p.value;
+        });
+    if (after.compare(before, Qt::CaseInsensitive) == 0 && sameValues)
         return; // nothing changes, the last criteria stay
     QStringList order;
     for (int i = 0; i < dialog.ListFieldOrderSelect->count(); ++i)

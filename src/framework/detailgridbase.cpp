@@ -79,7 +79,11 @@ DetailGridBase::DetailGridBase(const char *context, const char *novoHint, const 
 
 void DetailGridBase::giveBackLocked()
 {
-    for (const SavedObject &saved : SavedObjects) {
+    // Several view-only openings in a row each save what they lock, the
+    // later ones the already locked states: given back last to first, the
+    // state from before the first lock is the one that stays.
+    for (auto it = SavedObjects.crbegin(); it != SavedObjects.crend(); ++it) {
+        const SavedObject &saved = *it;
         if (!saved.object)
             continue;
         if (auto *action = qobject_cast<QAction *>(saved.object))

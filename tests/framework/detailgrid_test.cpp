@@ -372,33 +372,40 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
     m_session->exec("SELECT set_config('xarvo.no_update', '1', false)");
     uitest::ScriptedMessages messages; // a locked editor asks nothing on closing
     uitest::ScriptedModalRunner runner;
-    runner.then([&](QDialog &) {
-        EXPECT_FALSE(editor.B_Novo->isEnabled());
-        EXPECT_FALSE(editor.B_Grava->isEnabled());
-        EXPECT_TRUE(editor.B_Sair->isEnabled());
-        EXPECT_FALSE(editor.Novo1->isEnabled());
-        EXPECT_FALSE(editor.Grava1->isEnabled());
-        EXPECT_FALSE(editor.Adiciona1->isEnabled());
-        EXPECT_TRUE(editor.Sair1->isEnabled());
-        EXPECT_FALSE(editor.Grid->queryModel()->isEditable());
-        type(editor.E_Nome, "Mudado");
-        editor.B_Sair->click();
-        EXPECT_FALSE(editor.isVisible());
-    });
-    editor.AlteraRegistro(*lote);
-    EXPECT_TRUE(editor.NO_Update);
-    EXPECT_EQ(namesInDatabase(), (QStringList{"Nelore", "Angus", "Gir"}));
+    // Two view-only openings in a row: the second locks what the first
+    // already locked, and the new row still gets the states of before.
+    for (int opening = 0; opening < 2; ++opening) {
+        runner.then([&](QDialog &) {
+            EXPECT_FALSE(editor.B_Novo->isEnabled());
+            EXPECT_FALSE(editor.B_Grava->isEnabled());
+            EXPECT_TRUE(editor.B_Sair->isEnabled());
+            EXPECT_FALSE(editor.Novo1->isEnabled());
+            EXPECT_FALSE(editor.Grava1->isEnabled());
+            EXPECT_FALSE(editor.Adiciona1->isEnabled());
+            EXPECT_TRUE(editor.Sair1->isEnabled());
+            EXPECT_FALSE(editor.Grid->queryModel()->isEditable());
+            type(editor.E_Nome, "Mudado");
+            editor.B_Sair->click();
+            EXPECT_FALSE(editor.isVisible());
+        });
+        editor.AlteraRegistro(*lote);
+        EXPECT_TRUE(editor.NO_Update);
+        EXPECT_EQ(namesInDatabase(), (QStringList{"Nelore", "Angus", "Gir"}));
+    }
 
     m_session->exec("SELECT set_config('xarvo.no_update', '0', false)");
     runner.then([&](QDialog &) {
         EXPECT_TRUE(editor.B_Novo->isEnabled());
         EXPECT_TRUE(editor.B_Grava->isEnabled());
+        EXPECT_TRUE(editor.Novo1->isEnabled());
+        EXPECT_TRUE(editor.Grava1->isEnabled());
         EXPECT_TRUE(editor.Adiciona1->isEnabled());
         EXPECT_TRUE(editor.Grid->queryModel()->isEditable());
         EXPECT_TRUE(editor.E_Codigo->hasFocus()); // the show handler is back
     });
     messages.answer(mrNo);
     editor.NovoRegistro(*lote);
+    EXPECT_TRUE(runner.allRun());
 }
 
 TEST_F(DetailGrid, consulting_disables_the_save_and_gives_it_back)

@@ -279,6 +279,20 @@ TEST_F(EntryGrid, older_list_filters_by_condition_and_order)
     });
     list.B_Filtro->click();
     EXPECT_EQ(list.MainTable->sqlText(), statement);
+
+    // Another value gives the same statement (values are bound) and is
+    // still a new filter.
+    runner.then([&](QDialog &dialog) {
+        auto &filter = dynamic_cast<TF_FiltroGlobal &>(dialog);
+        filter.MemoWhere->setPlainText("\"codigo\" <> 2");
+        filter.B_OK->click();
+    });
+    list.B_Filtro->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(list.MainTable->sqlText().toLower(), statement.toLower());
+    EXPECT_EQ(names(*list.MainTable), (QStringList{"Nelore", "Gir"}));
+    EXPECT_EQ(list.GetCriterioFiltro(), "\"codigo\" <> 2");
+    EXPECT_TRUE(runner.allRun());
 }
 
 TEST_F(EntryGrid, older_list_applies_an_extra_condition_without_showing_the_dialog)

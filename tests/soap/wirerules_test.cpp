@@ -462,6 +462,51 @@ TEST_F(SoapWire, values_out_of_range_in_a_response_are_refused_with_the_element_
     }
 }
 
+TEST_F(SoapWire, a_response_that_refers_into_itself_or_nests_without_end_is_refused)
+{
+    // A document whose shared value contains a reference back to itself
+    // describes no tree; following it would never end.
+    Outputs cyclic(operation(soap::ApisulLog::ISMP::info(), "BuscaSMP"));
+    try {
+        cyclic.read("<BuscaSMPResponse><BuscaSMPResult><SMP><Pontos><SMPPontoModeloIntegracao><Documentos>"
+                    "<SMPPontoDocumentoSMPModeloIntegracao id=\"d1\"><Documento>NF 1</Documento><ListDocumentoSMP>"
+                    "<SMPPontoDocumentoSMPModeloIntegracao href=\"#d1\"/>"
+                    "</ListDocumentoSMP></SMPPontoDocumentoSMPModeloIntegracao>"
+                    "</Documentos></SMPPontoModeloIntegracao></Pontos></SMP></BuscaSMPResult></BuscaSMPResponse>");
+        FAIL() << "a cycle was read";
+    } catch (const SoapError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Element SMPPontoDocumentoSMPModeloIntegracao refers to a value that contains it"));
+    }
+
+    // A value shared by two places without a cycle is still read at each.
+    Outputs shared(operation(soap::ApisulLog::ISMP::info(), "BuscaSMP"));
+    shared.read("<BuscaSMPResponse><BuscaSMPResult><SMP><Pontos><SMPPontoModeloIntegracao><Documentos>"
+                "<SMPPontoDocumentoSMPModeloIntegracao href=\"#d1\"/><SMPPontoDocumentoSMPModeloIntegracao href=\"#d1\"/>"
+                "</Documentos></SMPPontoModeloIntegracao></Pontos></SMP></BuscaSMPResult></BuscaSMPResponse>"
+                "<d id=\"d1\"><Documento>NF 1</Documento></d>");
+    const auto *smp = static_cast<const soap::RiskRetorno::RetornoBuscaSMP *>(
+        static_cast<const Remotable *>(shared.op.outputs[0].access.object(shared.out)));
+    ASSERT_TRUE(smp && smp->SMP());
+    ASSERT_EQ(smp->SMP()->Pontos().size(), 1u);
+    const auto &documentos = smp->SMP()->Pontos()[0]->Documentos();
+    ASSERT_EQ(documentos.size(), 2u);
+    EXPECT_EQ(documentos[1]->Documento(), QStringLiteral("NF 1"));
+
+    // Nesting far beyond any contract is refused before it is walked.
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<SMP>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</SMP>";
+    Outputs nested(operation(soap::ApisulLog::ISMP::info(), "BuscaSMP"));
+    try {
+        nested.read("<BuscaSMPResponse><BuscaSMPResult>" + deep + "</BuscaSMPResult></BuscaSMPResponse>");
+        FAIL() << "100000 levels read";
+    } catch (const SoapError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Response nests elements deeper than")));
+    }
+}
+
 TEST_F(SoapWire, fault_becomes_a_soap_fault_error)
 {
     Outputs outputs(operation(soap::ApisulLog::ISMP::info(), "BuscaListaSMP"));

@@ -83,6 +83,10 @@ QStringList CnabFile::load(const QString &path)
         lines.append(QString::fromLatin1(data.constData() + start, stop - start));
         start = end + 1;
     }
+    // A blank line or a DOS end-of-file mark after the trailer is no record:
+    // left in, it would be taken for the trailer and the file refused as cut.
+    while (!lines.isEmpty() && (lines.last().isEmpty() || lines.last() == QLatin1String("\x1a")))
+        lines.removeLast();
     return lines;
 }
 

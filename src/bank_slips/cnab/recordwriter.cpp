@@ -80,19 +80,20 @@ void RecordWriter::setText(int id, QStringView value)
 {
     const FieldDef &f = take(id, {FieldKind::Text, FieldKind::TextRight, FieldKind::TextZeros,
                                    FieldKind::ZerosText, FieldKind::Numeric});
-    // Fields are short; a longer value is refused or cut below, so only its
-    // length matters beyond the buffer.
+    // Fields are short: a value that fits the stack buffer costs no
+    // allocation. A longer one is converted whole, since the checks below
+    // read every character (leading zeros of a numeric value included).
     char buffer[512];
+    QByteArray longText;
+    const char *text = buffer;
     qsizetype length;
     if (value.size() <= qsizetype(sizeof buffer)) {
         length = cnabTextInto(value, buffer);
     } else {
-        const QString text = cnabText(value);
-        length = text.size();
-        for (qsizetype i = 0; i < qsizetype(sizeof buffer); ++i)
-            buffer[i] = char(text.at(i).unicode());
+        longText = cnabText(value).toLatin1();
+        text = longText.constData();
+        length = longText.size();
     }
-    const char *text = buffer;
     char *out = m_record.data() + f.start - 1;
 
     if (f.kind == FieldKind::Numeric) {

@@ -10,6 +10,7 @@
 
 #include <QAnyStringView>
 #include <QHash>
+#include <QSet>
 
 #include <cstring>
 
@@ -140,8 +141,31 @@ void readFields(const TypeInfo &t, void *owner, const XmlElement &e, const Ids &
     }
 }
 
+// Elements whose object is being read on this thread. A shared value (href)
+// that leads back into one of them describes a cycle, which a tree of data
+// objects cannot hold and which would otherwise be followed without end.
+thread_local QSet<const XmlElement *> t_reading;
+
+class ReadingGuard
+{
+public:
+    explicit ReadingGuard(const XmlElement &e) : m_e(&e)
+    {
+        if (t_reading.contains(m_e))
+            throw SoapError(QStringLiteral("Element %1 refers to a value that contains it").arg(e.name));
+        t_reading.insert(m_e);
+    }
+    ~ReadingGuard() { t_reading.remove(m_e); }
+    ReadingGuard(const ReadingGuard &) = delete;
+    ReadingGuard &operator=(const ReadingGuard &) = delete;
+
+private:
+    const XmlElement *m_e;
+};
+
 Remotable *readObject(const TypeInfo *declared, const XmlElement &e, const Ids &ids)
 {
+    const ReadingGuard guard(e);
     const TypeInfo *t = declared;
     if (!e.typeName.isEmpty()) {
         const TypeInfo *named = TypeRegistry::instance().find(e.typeNs, e.typeName);

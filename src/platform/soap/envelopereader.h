@@ -27,6 +27,8 @@ namespace platform::soap {
 /// - Objects are created as the declared class, or as the registered type
 ///   class that xsi:type names when it derives from the declared one.
 /// - rpc answers may refer to shared values with href="#id"; they are followed.
+///   A reference that leads back into the value being read (a cycle) throws
+///   SoapError "Element <name> refers to a value that contains it".
 /// - A value that does not parse as its kind (a bad number, an enumeration
 ///   value that is not in the list) throws SoapError naming the element.
 class EnvelopeReader

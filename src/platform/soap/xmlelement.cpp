@@ -12,6 +12,10 @@ namespace {
 
 const QString xsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
+// Far deeper than any message of the contracts; the tree and everything that
+// walks it are recursive, so a response nesting without end must stop here.
+constexpr std::size_t maxDepth = 256;
+
 void writeElement(QXmlStreamWriter &w, const XmlElement &e)
 {
     w.writeStartElement(e.ns, e.name);
@@ -53,6 +57,8 @@ XmlElement XmlElement::parse(const QByteArray &xml)
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
+            if (stack.size() >= maxDepth)
+                throw SoapError(QStringLiteral("Response nests elements deeper than %1 levels").arg(maxDepth));
             QHash<QString, QString> scope = scopes.empty() ? QHash<QString, QString>() : scopes.back();
             for (const auto &d : r.namespaceDeclarations())
                 scope.insert(d.prefix().toString(), d.namespaceUri().toString());

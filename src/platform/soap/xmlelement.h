@@ -22,7 +22,8 @@ struct XmlElement {
     std::vector<std::pair<QString, QString>> attributes; ///< all others, "{ns}name" -> value
     std::vector<XmlElement> children;
 
-    /// Parses a whole document and returns its root. Throws SoapError.
+    /// Parses a whole document and returns its root. Throws SoapError, also
+    /// for elements nested deeper than 256 levels.
     static XmlElement parse(const QByteArray &xml);
     /// The element and its subtree as XML text (namespaces declared on it).
     QByteArray toXml() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/querytablemodel.h"
 
 #include "platform/db/query.h"
+#include "platform/ui/slotguard.h"
 
 namespace platform::ui {
 
@@ -140,11 +141,15 @@ bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, i
     const int field = fieldIndexOf(index.column());
     if (!m_editable || role != Qt::EditRole || !m_query || field < 0)
         return false;
-    m_query->setCurrentRow(index.row());
-    if (m_query->state() == Query::State::Browse)
-        m_query->edit();
-    m_query->field(field).setValue(value);
-    return true;
+    // Called by the view from its event handling: a refusal (a pending row
+    // that may not be posted, a field handler's error) is reported here and
+    // the cell keeps its value, instead of crossing the event loop.
+    return guarded([&] {
+        m_query->setCurrentRow(index.row());
+        if (m_query->state() == Query::State::Browse)
+            m_query->edit();
+        m_query->field(field).setValue(value);
+    });
 }
 
 } // namespace platform::ui

@@ -114,6 +114,20 @@ TEST_F(CnabDriverTest, saving_refuses_lines_that_are_no_records_and_keeps_the_ta
     const QString lf = path("lf.ret");
     put(lf, readBytes(fixturePath(QStringLiteral("retorno240_104.ret"))).replace("\r\n", "\n"));
     EXPECT_EQ(CnabFile::load(lf), fixtureLines(QStringLiteral("retorno240_104.ret")));
+
+    // Blank lines or an end-of-file mark after the trailer are not records.
+    for (const QByteArray &tail : {QByteArray("\r\n"), QByteArray("\r\n\r\n"), QByteArray("\x1a"),
+                                   QByteArray("\r\n\x1a")}) {
+        for (const char *file : {"retorno400_341.ret", "retorno240_104.ret"}) {
+            SCOPED_TRACE(file);
+            TbsCobranca c;
+            c.NomeArquivo = path("cauda.ret");
+            put(c.NomeArquivo, readBytes(fixturePath(QString::fromLatin1(file))) + tail);
+            EXPECT_EQ(CnabFile::load(c.NomeArquivo), fixtureLines(QString::fromLatin1(file)));
+            ASSERT_TRUE(CnabDriver::lerRetorno(c));
+            EXPECT_GE(c.Titulos.Count(), 2);
+        }
+    }
 }
 
 TEST_F(CnabDriverTest, return_files_are_dispatched_by_their_layout_and_bank)

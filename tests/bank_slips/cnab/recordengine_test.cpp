@@ -95,6 +95,8 @@ TEST(RecordWriter, refuses_a_value_wider_than_its_field_and_names_the_field)
         {"six digits in five", [](RecordWriter &w) { w.setText(Num, QStringLiteral("123456")); }, "Numero"},
         {"number too large", [](RecordWriter &w) { w.setNumber(Num, 100000); }, "Numero"},
         {"letter in a numeric field", [](RecordWriter &w) { w.setText(Num, QStringLiteral("12a")); }, "Numero"},
+        {"six hundred digits in five", [](RecordWriter &w) { w.setText(Num, QString(600, u'1')); }, "Numero"},
+        {"six hundred characters in ten", [](RecordWriter &w) { w.setText(Txt, QString(600, u'x')); }, "Nome"},
         {"eleven characters in ten", [](RecordWriter &w) { w.setText(Txt, QStringLiteral("ABCDEFGHIJK")); }, "Nome"},
         {"postcode of nine", [](RecordWriter &w) { w.setText(Cep, QStringLiteral("123456789")); }, "CEP"},
         {"amount beyond seven digits", [](RecordWriter &w) { w.setMoney(Val, 10000000); }, "Valor"},
@@ -123,6 +125,11 @@ TEST(RecordWriter, keeps_leading_zeros_out_of_the_width_and_cuts_only_truncating
     const QByteArray record = w.record();
     EXPECT_EQ(record.mid(2, 5), "12345");
     EXPECT_EQ(record.mid(61, 5), "BANCO");
+
+    // A value longer than any record is still read whole: its leading zeros
+    // go, and what is left fits.
+    w.setText(Num, QString(600, u'0') + QStringLiteral("678"));
+    EXPECT_EQ(w.record().mid(2, 5), "00678");
 }
 
 TEST(RecordWriter, a_field_left_unset_is_a_programming_error)

@@ -5,6 +5,7 @@
 #include "platform/ui/exithandler.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/querytablemodel.h"
+#include "platform/ui/slotguard.h"
 
 #include "qtestapp.h"
 #include "suitedatabase.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -119,6 +121,21 @@ TEST_F(QueryWidgets, editable_model_writes_through_the_query)
     query->post();
     EXPECT_EQ(model.data(model.index(1, nome)).toString(), "Brahman");
     EXPECT_TRUE(query->updatesPending());
+
+    // A field handler that refuses the value: the view is told false, the
+    // error goes to the error handler and nothing is thrown at the view.
+    QStringList errors;
+    const ErrorHandler previous =
+        setErrorHandler([&](std::exception_ptr e) { errors << exceptionMessage(e); });
+    query->events().fieldChanged = [](Query &, const platform::db::Field &) {
+        throw std::runtime_error("Nome recusado");
+    };
+    bool written = true;
+    EXPECT_NO_THROW(written = model.setData(model.index(2, nome), "Gir"));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errors, QStringList{"Nome recusado"});
+    query->events().fieldChanged = nullptr;
+    setErrorHandler(previous);
 }
 
 TEST_F(QueryWidgets, grid_current_row_follows_the_query_both_ways)
