@@ -25,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -144,6 +146,32 @@ TEST_F(DetailGrid, a_new_row_typed_and_saved_reaches_the_database)
     EXPECT_EQ(lote->state(), Query::State::Browse);
     EXPECT_FALSE(lote->updatesPending());
     EXPECT_FALSE(m_session->inTransaction());
+}
+
+TEST_F(DetailGrid, record_editor_renders_in_portuguese_and_in_english)
+{
+    registerTranslations();
+    LoteEditor<TF_DetailGrid5> editor(*lote, *lista);
+    editor.setWindowTitle("Lote");
+    editor.resize(520, 360);
+    uitest::ScriptedModalRunner runner;
+    runner.then([&](QDialog &) {
+        editor.show();
+        QApplication::processEvents();
+        EXPECT_EQ(editor.E_Nome->text(), "Nelore");
+        EXPECT_EQ(editor.B_Grava->text(), "&Grava");
+        ASSERT_TRUE(editor.grab().save(QDir::temp().filePath("detailgrid5_pt.png")));
+        LanguageDispatcher::instance().setActiveLanguage(3);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.B_Novo->text(), "&New");
+        EXPECT_EQ(editor.B_Sair->text(), "E&xit");
+        ASSERT_TRUE(editor.grab().save(QDir::temp().filePath("detailgrid5_en.png")));
+        LanguageDispatcher::instance().setActiveLanguage(1);
+        editor.B_Sair->click();
+    });
+    lote->setCurrentRow(0);
+    editor.AlteraRegistro(*lote);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(DetailGrid, b_novo_saves_and_starts_another_row)

@@ -19,6 +19,8 @@
 #include "testdatabase.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -193,6 +195,35 @@ TEST_F(EntryGrid, older_list_captions_the_edit_button_by_the_update_right)
     LanguageDispatcher::instance().setActiveLanguage(3);
     QApplication::processEvents();
     EXPECT_EQ(list.B_Altera->text(), "&Visualiza");
+    LanguageDispatcher::instance().setActiveLanguage(1);
+}
+
+TEST_F(EntryGrid, list_form_renders_in_portuguese_and_in_english)
+{
+    registerTranslations();
+    Lista5 list("WHERE 1 = 1");
+    list.setWindowTitle("Lotes");
+    list.resize(640, 360);
+    list.show();
+    QApplication::processEvents();
+    const QImage pt = list.grab().toImage();
+    ASSERT_TRUE(pt.save(QDir::temp().filePath("lista5_pt.png")));
+    EXPECT_EQ(list.B_Novo->text(), "&Novo");
+    EXPECT_EQ(list.Grid->model()->rowCount(), 3);
+    // The grid shows its rows: some pixels of the list area are text-dark.
+    int dark = 0;
+    const QRect area = list.Grid->viewport()->geometry().translated(list.Grid->mapTo(&list, QPoint(0, 0)));
+    for (int y = area.top(); y < area.bottom(); y += 2)
+        for (int x = area.left(); x < area.right(); x += 2)
+            dark += qGray(pt.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 20);
+
+    LanguageDispatcher::instance().setActiveLanguage(3);
+    QApplication::processEvents();
+    EXPECT_EQ(list.B_Novo->text(), "&New");
+    EXPECT_EQ(list.B_Altera->text(), "&Edit");
+    EXPECT_EQ(list.B_Localiza->text(), "&Find");
+    ASSERT_TRUE(list.grab().save(QDir::temp().filePath("lista5_en.png")));
     LanguageDispatcher::instance().setActiveLanguage(1);
 }
 
