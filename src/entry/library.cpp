@@ -58,10 +58,8 @@ Library::Library()
 
 Library::~Library()
 {
+    // LibExit has released the global forms by now.
     delete m_ordemCompra.data();
-    for (QWidget *form : m_globalForms)
-        delete form;
-    framework::F_PesquisaGlobal5Report = nullptr;
     delete m_application;
 }
 

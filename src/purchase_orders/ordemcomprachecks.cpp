@@ -1,5 +1,7 @@
 #include "ordemcomprachecks.h"
 
+#include "ordemcomprasql.h"
+
 #include "database.h"
 #include "globalroutines.h"
 
@@ -141,14 +143,9 @@ void MainTableBeforePost(Query &q, const ContextoChecagem &contexto)
     }
 
     // The planner position: after the other orders of the day of the same company and line.
-    if (novo || campo(q, "Data Abate") != antigo(q, "Data Abate")) {
-        const QVariant posicao = db.scalar(
-            QStringLiteral("SELECT /*PRG# 7184*/ count(*) FROM XARVO_PEC.ORDEM_COMPRA_GADO"
-                           " WHERE CAST(DATA_ABATE AS date) = CAST($1 AS date) AND ID_ORDEM_COMPRA_GADO <> $2"
-                           "   AND CODIGO_EMPRESA = $3 AND ID_LINHA_PRODUCAO = $4"),
-            {campo(q, "Data Abate"), ordem, empresa, campo(q, "ID_LINHA_PRODUCAO")});
-        q.fieldByName(QStringLiteral("CAMPO_RESOURCE")).setValue(posicao.toInt());
-    }
+    if (novo || campo(q, "Data Abate") != antigo(q, "Data Abate"))
+        q.fieldByName(QStringLiteral("CAMPO_RESOURCE"))
+            .setValue(posicaoNoDia(campo(q, "Data Abate"), empresa, campo(q, "ID_LINHA_PRODUCAO"), ordem));
 
     // Purchase-order parameters of the company and what they require.
     {

@@ -43,13 +43,7 @@ void MainTableAfterInsert(Query &mainTable, int empresa, int linha)
     for (const auto &[campo, valor] : padroes)
         mainTable.fieldByName(QString::fromUtf8(campo)).setValue(valor);
 
-    Query posicao(framework::DataBase());
-    posicao.setSql(posicaoNovaOrdemSql());
-    posicao.setParam(QStringLiteral("data_abate"), hoje.date());
-    posicao.setParam(QStringLiteral("empresa"), empresa);
-    posicao.setParam(QStringLiteral("linha"), linha);
-    posicao.open();
-    mainTable.fieldByName(QStringLiteral("CAMPO_RESOURCE")).setValue(posicao.field(0).asInteger());
+    mainTable.fieldByName(QStringLiteral("CAMPO_RESOURCE")).setValue(posicaoNoDia(hoje.date(), empresa, linha, numero));
 }
 
 void MainTableBeforeDelete(Query &mainTable)

@@ -1,5 +1,9 @@
 #include "ordemcomprasql.h"
 
+#include "database.h"
+
+#include "platform/db/query.h"
+
 namespace purchase_orders {
 
 namespace {
@@ -359,7 +363,10 @@ QStringList permissaoSql()
     };
 }
 
-QStringList posicaoNovaOrdemSql()
+namespace {
+
+// The other orders of a company and line on a slaughter date.
+QStringList posicaoNoDiaSql()
 {
     return {
         "SELECT /*PRG# 7184*/ count(*) AS QUANTIDADE",
@@ -367,7 +374,23 @@ QStringList posicaoNovaOrdemSql()
         " WHERE CAST(DATA_ABATE AS date) = CAST(:data_abate AS date)",
         "   AND CODIGO_EMPRESA = CAST(:empresa AS numeric)",
         "   AND ID_LINHA_PRODUCAO = CAST(:linha AS numeric)",
+        "   AND ID_ORDEM_COMPRA_GADO <> CAST(:ordem AS numeric)",
     };
+}
+
+} // namespace
+
+int posicaoNoDia(const QVariant &dataAbate, const QVariant &empresa, const QVariant &linha,
+                 const QVariant &ordem)
+{
+    platform::db::Query posicao(framework::DataBase());
+    posicao.setSql(posicaoNoDiaSql());
+    posicao.setParam(QStringLiteral("data_abate"), dataAbate);
+    posicao.setParam(QStringLiteral("empresa"), empresa);
+    posicao.setParam(QStringLiteral("linha"), linha);
+    posicao.setParam(QStringLiteral("ordem"), ordem);
+    posicao.open();
+    return posicao.field(0).asInteger();
 }
 
 } // namespace purchase_orders

@@ -3,6 +3,7 @@
 #include "platform/db/updatesql.h"
 
 #include <QStringList>
+#include <QVariant>
 
 namespace purchase_orders {
 
@@ -32,7 +33,9 @@ QStringList parametrosSql();
 QStringList parametroCompraSql();
 // Approval permission of a user ("Q_Permissao"), parameters EMPRESA and USUARIO.
 QStringList permissaoSql();
-// Orders of a company and line on a slaughter date, for the position of a new order.
-QStringList posicaoNovaOrdemSql();
+// The planner position of an order on a slaughter date: the number of the
+// other orders of the same company and line on that date.
+int posicaoNoDia(const QVariant &dataAbate, const QVariant &empresa, const QVariant &linha,
+                 const QVariant &ordem);
 
 } // namespace purchase_orders
