@@ -54,6 +54,14 @@ GRANT INSERT, UPDATE ON xarvo_pec.ordem_compra_monitoramento TO xarvo_user;
 GRANT INSERT, UPDATE, DELETE ON xarvo_pec.pesagem_gado TO xarvo_user;
 GRANT INSERT, UPDATE, DELETE ON xarvo_pec.lote_abate TO xarvo_user;
 
+GRANT INSERT, UPDATE, DELETE ON xarvo_pec.forma_pagamento_ordem_compra TO xarvo_user;
+
+-- Outside integrations (200_integrations.sql keeps the column rights): the
+-- call log is written, the registry cache and the postcode look-up add rows.
+GRANT INSERT ON xarvo_mat.integracao_log TO xarvo_user;
+GRANT INSERT, DELETE ON xarvo.cache_cadastro TO xarvo_user;
+GRANT INSERT ON xarvo_fin.cidade, xarvo_fin.cep TO xarvo_user;
+
 -- Sequences made before this file: numbers only, never set.
 DO $$
 DECLARE
