@@ -264,6 +264,13 @@ platform::db::UpdateSql ordensCompraUpdateSql()
     };
 
     platform::db::UpdateSql update;
+    // Columns the orders query reads through an expression: a changed value
+    // is compared with the same expression. The total is the items' sum,
+    // written as computed.
+    update.comparedAs.insert(QStringLiteral("RASTREADO"), QStringLiteral("COALESCE(RASTREADO, 0)"));
+    update.comparedAs.insert(QStringLiteral("DESCONSIDERA_DESPESA_ACESSORIA"),
+                             QStringLiteral("COALESCE(DESCONSIDERA_DESPESA_ACESSORIA, 0)"));
+    update.comparedAs.insert(QStringLiteral("VALOR_TOTAL"), QString());
     update.modifySql << "UPDATE /*PRG# 3356*/ XARVO_PEC.ORDEM_COMPRA_GADO SET";
     QStringList sets;
     for (const auto &c : comuns)
