@@ -168,12 +168,12 @@ struct Explained {
     QString plan;
 };
 
-// Runs EXPLAIN (ANALYZE, BUFFERS) of a query whose parameters `bind` sets.
+// Runs EXPLAIN (ANALYZE, BUFFERS, TIMING OFF) of a query whose parameters `bind` sets.
 template<typename Bind>
 Explained explain(const QStringList &sql, Bind bind)
 {
     Query q(*g_session);
-    q.setSql(QStringList{QStringLiteral("EXPLAIN (ANALYZE, BUFFERS)")} + sql);
+    q.setSql(QStringList{QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, TIMING OFF)")} + sql);
     bind(q);
     q.open();
     Explained e;
