@@ -27,23 +27,23 @@ QString pastaOuTemporaria(const QString &pasta)
     return pasta.isEmpty() ? QDir::tempPath() : pasta;
 }
 
-// Runs \a escrever on a new file of the title; removes the file when it fails.
+// Runs \a escrever on a file of the title being prepared, then \a antes
+// (what must succeed before the file counts as made), then puts the file in
+// place under the title's name. Any failure leaves no file.
+template<typename Escrever, typename Antes>
+QString gravarArquivo(const TbsTitulo &titulo, const QString &pasta, const QString &extensao, Escrever escrever,
+                      Antes antes)
+{
+    ArquivoEmPreparo arquivo(pastaOuTemporaria(pasta));
+    escrever(arquivo.file());
+    antes();
+    return arquivo.publicar(nomeArquivoBoleto(titulo, QDateTime::currentDateTime()), extensao);
+}
+
 template<typename Escrever>
 QString gravarArquivo(const TbsTitulo &titulo, const QString &pasta, const QString &extensao, Escrever escrever)
 {
-    std::unique_ptr<QFile> file =
-        criarArquivoNovo(pastaOuTemporaria(pasta), nomeArquivoBoleto(titulo, QDateTime::currentDateTime()), extensao);
-    try {
-        escrever(*file);
-        file->close();
-        if (file->error() != QFileDevice::NoError)
-            throw BankSlipError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(file->fileName(), file->errorString()));
-    } catch (...) {
-        file->remove();
-        throw;
-    }
-    return QFileInfo(*file).absoluteFilePath();
+    return gravarArquivo(titulo, pasta, extensao, escrever, [] {});
 }
 
 // A monochrome picture that keeps small print legible: every pixel darker
@@ -122,21 +122,35 @@ QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &Orig
                  QStringList &MensagemInstrucao, const QString &pasta)
 {
     Q_UNUSED(OrigemGeracao);
+    return Internal::gerarPdf(titulo, Operacao, MensagemInstrucao, pasta, [](TbsTitulo &t, QChar operacao) {
+        if (operacao == u'I')
+            Imprimir(t);
+        else if (operacao == u'V')
+            Visualizar(t);
+    });
+}
+
+QString Internal::gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao,
+                           const QString &pasta, const std::function<void(TbsTitulo &, QChar)> &operar)
+{
     const std::unique_ptr<SlipPage> page = montarBoleto(titulo, layoutDoTitulo(titulo));
     const QString instrucoes = page->text(QStringLiteral("txtInstrucoes"));
     MensagemInstrucao = instrucoes.isEmpty() ? QStringList() : instrucoes.split(u'\n');
     const ReportDocument documento = ReportLayouter::layout(page->report());
-    const QString arquivo = gravarArquivo(titulo, pasta, QStringLiteral("pdf"), [&](QFile &file) {
-        SlipPdfWriter writer(&file, documento.title);
-        writer.adicionar(documento);
-        if (!writer.concluir())
-            throw BankSlipError(QStringLiteral("Não foi possível concluir o arquivo PDF %1").arg(file.fileName()));
-    });
-    if (Operacao.startsWith(u'I'))
-        Imprimir(titulo);
-    else if (Operacao.startsWith(u'V'))
-        Visualizar(titulo);
-    return arquivo;
+    // The print or preview runs before the PDF is put in place: when it
+    // fails, no PDF is left behind.
+    return gravarArquivo(
+        titulo, pasta, QStringLiteral("pdf"),
+        [&](QFile &file) {
+            SlipPdfWriter writer(&file, documento.title);
+            writer.adicionar(documento);
+            if (!writer.concluir())
+                throw BankSlipError(QStringLiteral("Não foi possível concluir o arquivo PDF %1").arg(file.fileName()));
+        },
+        [&] {
+            if (Operacao.startsWith(u'I') || Operacao.startsWith(u'V'))
+                operar(titulo, Operacao.at(0));
+        });
 }
 
 QImage ImagemBoleto(TbsTitulo &titulo, double dpi)

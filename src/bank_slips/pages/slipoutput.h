@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -42,9 +43,17 @@ void Imprimir(TbsTitulo &titulo, QPrinter *printer = nullptr);
 // character of \a Operacao, "I" also prints the slip and "V" also previews
 // it. \a OrigemGeracao is kept for the callers: the PDF is written directly,
 // never through an installed "PDF" printer, so it no longer picks one.
-// Errors propagate; a file begun is removed.
+// The file is written under a temporary name and put in place once it is
+// complete and the print or preview has run: errors propagate and leave no
+// file.
 QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &OrigemGeracao,
                  QStringList &MensagemInstrucao, const QString &pasta = QString());
+
+namespace Internal {
+// GerarPDF with the print or preview step given by the caller (tests).
+QString gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao, const QString &pasta,
+                 const std::function<void(TbsTitulo &, QChar)> &operar);
+} // namespace Internal
 
 // Page 1 of the general layout as a monochrome picture at \a dpi.
 QImage ImagemBoleto(TbsTitulo &titulo, double dpi = 96);

@@ -155,6 +155,44 @@ TEST(SlipPdf, RefusedTitleLeavesNoFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+QStringList arquivosDe(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The PDF is put in place only once it is complete and its print or preview
+// has run; a failed print or preview leaves nothing behind.
+TEST(SlipPdf, FailedPrintOrPreviewLeavesNoPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *operacao : {"I", "V"}) {
+        SCOPED_TRACE(operacao);
+        SlipSample s = amostra(QStringLiteral("341"));
+        QStringList mensagens;
+        QChar pedida;
+        QStringList duranteOperacao;
+        EXPECT_THROW(Internal::gerarPdf(s.titulo, QLatin1String(operacao), mensagens, dir.path(),
+                                        [&](TbsTitulo &, QChar op) {
+                                            pedida = op;
+                                            duranteOperacao = arquivosDe(dir.path());
+                                            throw BankSlipError(QStringLiteral("impressora indisponível"));
+                                        }),
+                     BankSlipError);
+        EXPECT_EQ(pedida, QLatin1Char(operacao[0]));
+        // While it printed, the slip was only a hidden file in preparation.
+        ASSERT_EQ(duranteOperacao.size(), 1);
+        EXPECT_TRUE(duranteOperacao[0].startsWith('.')) << duranteOperacao[0].toStdString();
+        EXPECT_TRUE(arquivosDe(dir.path()).isEmpty()) << arquivosDe(dir.path()).join(' ').toStdString();
+    }
+    // A print that succeeds leaves the PDF, and only it.
+    SlipSample s = amostra(QStringLiteral("341"));
+    QStringList mensagens;
+    const QString pdf = Internal::gerarPdf(s.titulo, QStringLiteral("I"), mensagens, dir.path(), [](TbsTitulo &, QChar) {});
+    EXPECT_EQ(arquivosDe(dir.path()), QStringList{QFileInfo(pdf).fileName()});
+    EXPECT_TRUE(executar("pdftotext", {pdf, "-"}).contains(s.linhaDigitavel));
+}
+
 TEST(SlipFiles, NewFileNeverFollowsOrReplacesAnExistingName)
 {
     QTemporaryDir dir;
