@@ -11,6 +11,7 @@
 #include "platform/report/reportunits.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -166,11 +167,26 @@ QImage ImagemFichaCompensacao(TbsTitulo &titulo, double dpi)
         const LayoutItem *banda = documento.pages[i].find(QStringLiteral("shpFichaCompensacao"));
         if (!banda)
             continue;
+        // The page picture's size, and the compensation picture's: as wide,
+        // and 719 pixels (at 96 dpi) less high.
         const double escala = dpi / kUnitsPerInch;
-        const QRectF r(banda->rect.left() * escala, banda->rect.top() * escala, banda->rect.width() * escala,
-                       banda->rect.height() * escala);
-        const QImage pagina = ReportPainter::renderPage(documento, i, dpi);
-        return monocromatico(pagina.copy(r.toAlignedRect().intersected(pagina.rect())));
+        const QSize pagina(qRound(documento.paperSize.width() * escala), qRound(documento.paperSize.height() * escala));
+        const QSize tamanho(pagina.width(), std::max(1, pagina.height() - qRound(719 * escala)));
+        QImage imagem(tamanho, QImage::Format_RGB32);
+        const int pontosPorMetro = qRound(dpi / 0.0254);
+        imagem.setDotsPerMeterX(pontosPorMetro);
+        imagem.setDotsPerMeterY(pontosPorMetro);
+        imagem.fill(Qt::white);
+        {
+            // The band drawn to fill the picture (paintPage scales report
+            // units to the picture's resolution itself).
+            QPainter painter(&imagem);
+            const QRectF &r = banda->rect;
+            painter.scale(tamanho.width() / (r.width() * escala), tamanho.height() / (r.height() * escala));
+            painter.translate(-r.left() * escala, -r.top() * escala);
+            ReportPainter::paintPage(painter, documento.pages[i]);
+        }
+        return monocromatico(imagem);
     }
     throw std::logic_error("the slip layout printed no compensation slip");
 }

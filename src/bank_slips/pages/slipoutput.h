@@ -57,8 +57,11 @@ QString gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &Mensag
 
 // Page 1 of the general layout as a monochrome picture at \a dpi.
 QImage ImagemBoleto(TbsTitulo &titulo, double dpi = 96);
-// The compensation slip of the general layout alone: the page picture cut
-// to the rectangle of the slip's band.
+// The compensation slip of the general layout alone, as a monochrome
+// picture as wide as the page's picture (W) and H - 719 pixels high at 96
+// dpi (H the page picture's height; scaled with \a dpi): the slip's band
+// drawn to fill it, not a stretched copy of the page's pixels, so its bars
+// stay on whole pixels.
 QImage ImagemFichaCompensacao(TbsTitulo &titulo, double dpi = 96);
 
 // The two pictures written as new PNG files (named as the PDF, owner-only)
