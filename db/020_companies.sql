@@ -1,4 +1,4 @@
--- Companies, company permissions, entities and the outside-API registry.
+-- Companies, company permissions and entities.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
@@ -103,23 +103,6 @@ CREATE TABLE xarvo_ven.relacionamento_entidade (
     id_entidade      integer NOT NULL REFERENCES xarvo_ven.entidade,
     id_tipo_entidade integer NOT NULL REFERENCES xarvo_ven.tipo_entidade,
     PRIMARY KEY (id_entidade, id_tipo_entidade)
-);
-
-CREATE TABLE xarvo_mat.integracao_api (
-    id_integracao_api integer PRIMARY KEY,
-    nome              varchar(100) NOT NULL,
-    url               varchar(500),
-    usuario           varchar(100),
-    senha             varchar(200),
-    timeout           integer
-);
-
-CREATE TABLE xarvo_mat.integracao_recurso (
-    id_integracao_api integer NOT NULL REFERENCES xarvo_mat.integracao_api,
-    nome_recurso      varchar(100) NOT NULL,
-    recurso           varchar(500),
-    metodo            varchar(10),
-    PRIMARY KEY (id_integracao_api, nome_recurso)
 );
 
 -- Release of a payable due date for a user: 1 when the due date may be kept,
