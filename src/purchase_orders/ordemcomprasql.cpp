@@ -110,7 +110,7 @@ QStringList ordensCompraSql()
         "       PR.CNPJ AS CNPJ_PROPRIEDADE,",
         "       PR.LONGITUDE,",
         "       PR.LATITUDE,",
-        "       CI.NOME AS \"Cidade\",",
+        "       CI.DESCRICAO AS \"Cidade\",",
         "       CI.UF,",
         // Distances, forecast state and monitoring state: the lookups of the
         // packages' functions, read through joins on their tables' keys (a
@@ -195,7 +195,7 @@ QStringList ordensCompraSql()
         "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL",
         "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL_RECEB",
         "  LEFT JOIN XARVO_FIN.CEP CEP ON CEP.CEP = PR.CEP",
-        "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CEP.CODIGO_CIDADE",
+        "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE",
         "  LEFT JOIN XARVO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE",
         "  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) AS VIAGENS FROM XARVO_PEC.PESAGEM_GADO P",
         "              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO",
