@@ -112,9 +112,10 @@ QStringList ordensCompraSql()
         "       PR.LATITUDE,",
         "       CI.DESCRICAO AS \"Cidade\",",
         "       CI.UF,",
-        // Distances, forecast state and monitoring state: the lookups of the
-        // packages' functions, read through joins on their tables' keys (a
-        // function call per order cost the query most of its time).
+        // Distances and forecast state: the lookups of the packages'
+        // functions (PKG_PROPRIEDADE_RURAL_DISTANC, PKG_ESCALA_ORDEM_COMPRA in
+        // db/100_purchase_orders.sql), read through joins on their tables'
+        // keys: a function call per order cost the query most of its time.
         "       COALESCE(PRD.DISTANCIA_TERRA, 0) AS \"Distância Terra\",",
         "       COALESCE(PRD.DISTANCIA_ASFALTO, 0) AS \"Distância Asfalto\",",
         "       C.ID_PROPRIEDADE_RURAL_RECEB,",
@@ -171,7 +172,7 @@ QStringList ordensCompraSql()
         "       DAR.SIGLA AS PROCEDENCIA_ORDEM_RECEBIMENTO,",
         "       C.ID_MODIFICA_OC,",
         "       C.NUMERO_MONITORAMENTO_TAC, C.ID_ORDEM_COMPRA_INTEGRACAO,",
-        "       MON.STATUS AS STATUS_MONITORAMENTO,",
+        "       XARVO_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO_STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO) AS STATUS_MONITORAMENTO,",
         "       C.NEGOCIACAO_MERCADO_FUTURO, C.SITUACAO_NEGOCIACAO_M_FUTURO, C.RESPOSTA_NEGOCIACAO_M_FUTURO,",
         "       C.JUSTIFICA_RECUSA_NEGOCIACAO,",
         "       CASE C.SITUACAO_NEGOCIACAO_M_FUTURO",
@@ -207,7 +208,6 @@ QStringList ordensCompraSql()
         "                                                   AND PRD.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
         "  LEFT JOIN XARVO_PEC.ESCALA_PREVISAO EPV ON EPV.ID_LINHA_PRODUCAO = C.ID_LINHA_PRODUCAO",
         "                                       AND EPV.DATA_ABATE = CAST(C.DATA_ABATE AS date)",
-        "  LEFT JOIN XARVO_PEC.ORDEM_COMPRA_MONITORAMENTO MON ON MON.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO",
     };
     sql << condicoesPesquisa();
     sql << "  AND (CAST(:ID_ESPECIE_GADO AS numeric) = 0 OR EXISTS (SELECT 1 FROM XARVO_PEC.ITEM_ORDEM_COMPRA_GADO IE"
