@@ -59,21 +59,24 @@ QString NumberMask::format(double value, const NumberFormat& numbers) const
     for (const char* c = point; c < end && !nonZero; ++c)
         nonZero = *c >= '1' && *c <= '9';
 
-    QString out;
-    out.reserve(24);
-    if (negative && nonZero)
-        out += QLatin1Char('-');
     const int width = std::max(intDigits, m_minInteger);
+    const int groups = m_grouping ? (width - 1) / 3 : 0;
+    const int fraction = m_decimals > 0 ? int(end - point) : 0;  // the point and the decimals
+    const bool sign = negative && nonZero;
+    QString out(qsizetype(sign) + width + groups + fraction, Qt::Uninitialized);
+    QChar* d = out.data();
+    if (sign)
+        *d++ = QLatin1Char('-');
     for (int i = 0; i < width; ++i) {
         if (m_grouping && i > 0 && (width - i) % 3 == 0)
-            out += numbers.group;
+            *d++ = numbers.group;
         const int fromDigits = i - (width - intDigits);
-        out += fromDigits >= 0 ? QLatin1Char(digits[fromDigits]) : QLatin1Char('0');
+        *d++ = QLatin1Char(fromDigits >= 0 ? digits[fromDigits] : '0');
     }
     if (m_decimals > 0) {
-        out += numbers.decimal;
+        *d++ = numbers.decimal;
         for (const char* c = point + 1; c < end; ++c)
-            out += QLatin1Char(*c);
+            *d++ = QLatin1Char(*c);
     }
     return out;
 }
