@@ -409,3 +409,9 @@ CREATE TABLE xarvo_fin.item_conversao_pagar (
     sequencial_titulo_origem  integer REFERENCES xarvo_fin.titulo_pagar,
     sequencial_titulo_destino integer REFERENCES xarvo_fin.titulo_pagar
 );
+
+-- What operators write here: titles (never deleted). The cost lines are
+-- replaced by the distribution routines (305_payables_routines.sql), which
+-- run with the caller's rights.
+GRANT INSERT, UPDATE ON xarvo_fin.titulo_pagar TO xarvo_user;
+GRANT INSERT, DELETE ON xarvo_fin.custo_titulo_pagar TO xarvo_user;

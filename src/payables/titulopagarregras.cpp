@@ -1,6 +1,7 @@
 #include "titulopagarregras.h"
 
 #include "decimal.h"
+#include "titulopagarsql.h"
 
 #include "framework/database.h"
 #include "framework/globalroutines.h"
@@ -366,6 +367,8 @@ void tituloBeforePost(Query &titulo, EditorTituloPagar *editor, const QDate &hoj
                                       "necessário desfaça o processo de aprovação!"));
         }
     }
+
+    aplicaRegrasDeEscrita(titulo);
 }
 
 void tituloAfterPost(Query &titulo, EditorTituloPagar *editor)

@@ -1,5 +1,9 @@
 #include "titulopagarsql.h"
 
+#include "platform/db/query.h"
+
+#include <QDateTime>
+
 namespace payables {
 
 QStringList sqlTituloPagar()
@@ -248,16 +252,53 @@ platform::db::UpdateSql updateSqlTituloPagar()
                   << QStringLiteral("VALUES")
                   << QStringLiteral("  (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
 
+    // Plain assignments, so that a row writes only the columns it changed
+    // (the rules of writing were applied to the row before it was posted).
     sql.modifySql << QStringLiteral("UPDATE /*PRG #4043*/ XARVO_FIN.TITULO_PAGAR SET");
     QStringList atribuicoes;
     for (const ColunaTitulo &c : colunasTituloPagar()) {
         if (c.alteracao)
-            atribuicoes << QStringLiteral("  %1 = %2").arg(QLatin1String(c.nome), expressao(c, false));
+            atribuicoes << QStringLiteral("  %1 = :%1").arg(QLatin1String(c.nome));
     }
     for (int i = 0; i < atribuicoes.size(); ++i)
         sql.modifySql << atribuicoes.at(i) + (i + 1 < atribuicoes.size() ? QStringLiteral(",") : QString());
     sql.modifySql << QStringLiteral(" WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
     return sql;
+}
+
+void aplicaRegrasDeEscrita(platform::db::Query &titulo)
+{
+    const bool inclusao = titulo.state() == platform::db::Query::State::Insert;
+    for (const ColunaTitulo &c : colunasTituloPagar()) {
+        if (!(inclusao ? c.inclusao : c.alteracao))
+            continue;
+        const platform::db::Field f = titulo.fieldByName(QLatin1String(c.nome));
+        const bool vazio = f.isNull() || f.asString().trimmed().isEmpty();
+        switch (c.escrita) {
+        case Escrita::Data:
+            if (!f.isNull() && f.asDateTime().time() != QTime(0, 0))
+                f.setValue(QDateTime(f.asDate(), QTime(0, 0)));
+            break;
+        case Escrita::NuloZero:
+            if (vazio)
+                f.setValue(0);
+            break;
+        case Escrita::NuloZeroAlteracao:
+            if (vazio && !inclusao)
+                f.setValue(0);
+            break;
+        case Escrita::NuloZeroInclusao:
+            if (vazio && inclusao)
+                f.setValue(0);
+            break;
+        case Escrita::Ponto:
+            if (vazio)
+                f.setValue(QStringLiteral("."));
+            break;
+        case Escrita::Livre:
+            break;
+        }
+    }
 }
 
 } // namespace payables

@@ -2,6 +2,12 @@
 
 #include "platform/db/updatesql.h"
 
+#include <vector>
+
+namespace platform::db {
+class Query;
+}
+
 #include <QStringList>
 
 namespace payables {
@@ -37,6 +43,10 @@ struct ColunaTitulo {
 
 // The stored columns the data set writes, in table order.
 const std::vector<ColunaTitulo> &colunasTituloPagar();
+
+// The rules of writing applied to the row about to be stored: empty amounts
+// become 0, dates lose their time, an empty bank number becomes ".".
+void aplicaRegrasDeEscrita(platform::db::Query &titulo);
 
 // Insert and update statements of the title (no title is ever deleted here).
 platform::db::UpdateSql updateSqlTituloPagar();

@@ -108,7 +108,7 @@ QStringList ordensCompraSql()
         "       PR.CNPJ AS CNPJ_PROPRIEDADE,",
         "       PR.LONGITUDE,",
         "       PR.LATITUDE,",
-        "       CI.NOME AS \"Cidade\",",
+        "       CI.DESCRICAO AS \"Cidade\",",
         "       CI.UF,",
         "       XARVO_PEC.PKG_PROPRIEDADE_RURAL_DISTANC_DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'T') AS \"Distância Terra\",",
         "       XARVO_PEC.PKG_PROPRIEDADE_RURAL_DISTANC_DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'A') AS \"Distância Asfalto\",",
@@ -190,7 +190,7 @@ QStringList ordensCompraSql()
         "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL",
         "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL_RECEB",
         "  LEFT JOIN XARVO_FIN.CEP CEP ON CEP.CEP = PR.CEP",
-        "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CEP.CODIGO_CIDADE",
+        "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE",
         "  LEFT JOIN XARVO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE",
         "  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) AS VIAGENS FROM XARVO_PEC.PESAGEM_GADO P",
         "              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO",
@@ -264,6 +264,13 @@ platform::db::UpdateSql ordensCompraUpdateSql()
     };
 
     platform::db::UpdateSql update;
+    // Columns the orders query reads through an expression: a changed value
+    // is compared with the same expression. The total is the items' sum,
+    // written as computed.
+    update.comparedAs.insert(QStringLiteral("RASTREADO"), QStringLiteral("COALESCE(RASTREADO, 0)"));
+    update.comparedAs.insert(QStringLiteral("DESCONSIDERA_DESPESA_ACESSORIA"),
+                             QStringLiteral("COALESCE(DESCONSIDERA_DESPESA_ACESSORIA, 0)"));
+    update.comparedAs.insert(QStringLiteral("VALOR_TOTAL"), QString());
     update.modifySql << "UPDATE /*PRG# 3356*/ XARVO_PEC.ORDEM_COMPRA_GADO SET";
     QStringList sets;
     for (const auto &c : comuns)

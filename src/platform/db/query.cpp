@@ -1144,8 +1144,21 @@ void Query::refreshCurrentRow(const QVariantList &values)
     Record &record = currentRecord();
     QVector<QVariant> current = valuesOf(record);
     const int n = std::min<int>(static_cast<int>(values.size()), dataFieldCount());
-    for (int i = 0; i < n; ++i)
-        current[i] = coerce(i, values[i]);
+    if (record.status == UpdateStatus::Modified && !record.original.isEmpty()) {
+        // A cached modification stays on top of what was read again: the
+        // fields it changed keep their new values, the others take the
+        // database's, and the values read become the database's (what the
+        // next apply compares with).
+        for (int i = 0; i < n; ++i) {
+            const QVariant read = coerce(i, values[i]);
+            if (current[i] == record.original[i])
+                current[i] = read;
+            record.original[i] = read;
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            current[i] = coerce(i, values[i]);
+    }
     record.values = current;
     emit rowChanged(m_current);
 }

@@ -268,7 +268,10 @@ public:
     /// modification it had) and makes it current; false when none.
     bool revertDeletion();
     /// Replaces the current row's values by position with values just read
-    /// from the database, without marking anything changed.
+    /// from the database, without marking anything changed. Use it after a
+    /// stored routine changed the row: the values read become these, so the
+    /// next apply compares with them. A cached modification of the row keeps
+    /// the fields it changed on top.
     void refreshCurrentRow(const QVariantList &values);
     /// The same, copying the fields of `source`'s current row by name.
     void refreshCurrentRowFrom(const Query &source);
