@@ -91,13 +91,8 @@ LANGUAGE sql STABLE AS $$
                 ELSE (SELECT f.situacao FROM xarvo_mat.fornecedor f WHERE f.codigo_fornecedor = p_fornecedor) END
 $$;
 
--- Customers that receive a payable title (rare).
-CREATE TABLE xarvo_fin.cliente (
-    codigo_cliente integer PRIMARY KEY,
-    razao_social   varchar(100) NOT NULL,
-    cgc            varchar(14),
-    tipo_pessoa    varchar(1) NOT NULL DEFAULT 'J'
-);
+-- Customers that receive a payable title (rare): their person type.
+ALTER TABLE xarvo_fin.cliente ADD COLUMN IF NOT EXISTS tipo_pessoa varchar(1) NOT NULL DEFAULT 'J';
 
 -- Bank accounts of an entity, and of another entity paid through it.
 CREATE SEQUENCE xarvo_fin.sq_conta_corrente_entidade;

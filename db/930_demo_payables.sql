@@ -53,8 +53,6 @@ INSERT INTO xarvo_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia
 INSERT INTO xarvo_mat.bloqueio_fornecedor (codigo_fornecedor, data_bloqueio, motivo) VALUES
  (9303, current_date - 10, 'Pendência fiscal');
 
-INSERT INTO xarvo_fin.cliente (codigo_cliente, razao_social, cgc, tipo_pessoa) VALUES
- (1, 'Distribuidora de Carnes Centro-Oeste Ltda', '04252011000110', 'J');
 
 -- José Aparecido receives payments for Agropecuária Santa Fé into his account.
 INSERT INTO xarvo_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido, tipo_pessoa,
