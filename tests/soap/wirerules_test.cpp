@@ -521,6 +521,51 @@ TEST_F(SoapWire, fault_becomes_a_soap_fault_error)
     }
 }
 
+// No interface asks for SOAP 1.2: an answer in its envelope (or any other)
+// is never read as a result, while a SOAP 1.2 fault is still told.
+TEST_F(SoapWire, an_envelope_of_another_soap_version_is_an_error_but_its_fault_is_read)
+{
+    const QByteArray answer = "<m:AutenticarResponse xmlns:m=\"http://fleet.example.com/sivirafull/Service.asmx\">"
+                              "<m:AutenticarResult><m:Id>7</m:Id><m:Mensagem>ok</m:Mensagem></m:AutenticarResult>"
+                              "</m:AutenticarResponse>";
+    const struct { const char *ns; const char *named; } envelopes[] = {
+        {"http://www.w3.org/2003/05/soap-envelope", "http://www.w3.org/2003/05/soap-envelope\" (SOAP 1.2)"},
+        {"urn:another-envelope", "urn:another-envelope\""},
+    };
+    for (const auto &e : envelopes) {
+        SCOPED_TRACE(e.ns);
+        Outputs outputs(operation(soap::WSIntegracaoRavex::SiviraFullWebServiceSoap::info(), "Autenticar"));
+        try {
+            EnvelopeReader().response(outputs.op,
+                                      "<e:Envelope xmlns:e=\"" + QByteArray(e.ns) + "\"><e:Body>" + answer
+                                          + "</e:Body></e:Envelope>",
+                                      outputs.out);
+            FAIL() << "read as a result";
+        } catch (const SoapFault &) {
+            FAIL() << "taken for a fault";
+        } catch (const SoapError &err) {
+            EXPECT_EQ(err.message(), QStringLiteral("Response is no SOAP 1.1 envelope: its envelope is in namespace \"")
+                                         + QLatin1String(e.named));
+        }
+    }
+
+    Outputs outputs(operation(soap::WSIntegracaoRavex::SiviraFullWebServiceSoap::info(), "Autenticar"));
+    try {
+        EnvelopeReader().response(
+            outputs.op,
+            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault>"
+            "<env:Code><env:Value>env:Sender</env:Value><env:Subcode><env:Value>m:LoginInvalido</env:Value>"
+            "</env:Subcode></env:Code><env:Reason><env:Text xml:lang=\"pt-BR\">Senha inválida</env:Text></env:Reason>"
+            "<env:Detail><m:erro xmlns:m=\"urn:x\">42</m:erro></env:Detail></env:Fault></env:Body></env:Envelope>",
+            outputs.out);
+        FAIL() << "no fault";
+    } catch (const SoapFault &f) {
+        EXPECT_EQ(f.faultCode(), QStringLiteral("env:Sender / m:LoginInvalido"));
+        EXPECT_EQ(f.faultString(), QStringLiteral("Senha inválida"));
+        EXPECT_TRUE(f.detail().contains(QStringLiteral("42")));
+    }
+}
+
 TEST_F(SoapWire, rpc_answers_with_encoded_arrays_and_shared_values_are_read)
 {
     Outputs outputs(operation(soap::WS_MDE::ISDM::info(), "ConsultaNotasDestinadas"));
