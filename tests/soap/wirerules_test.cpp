@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -310,6 +314,119 @@ TEST_F(SoapWire, one_object_twice_in_a_message_is_refused)
     } catch (const SoapError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Must enable multiref output for objects when serializing a graph of objects - "
                                               "(SMPPontoModeloIntegracao)"));
+    }
+}
+
+// --- namespace declarations -------------------------------------------------------
+
+// Every namespace of an envelope is bound to one prefix, once, on the
+// envelope; no default namespace is declared (it would pull unqualified and
+// rpc elements into it), and every xsi:type value names a bound prefix.
+void expectNamespacesBoundOnceOnTheEnvelope(const QByteArray &xml)
+{
+    QXmlStreamReader r(xml);
+    QHash<QString, QString> bound; // prefix -> namespace
+    QSet<QString> uris;
+    int elements = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        ++elements;
+        const auto declarations = r.namespaceDeclarations();
+        if (elements == 1) {
+            for (const auto &d : declarations) {
+                EXPECT_FALSE(d.prefix().isEmpty()) << "default namespace " << d.namespaceUri().toString().toStdString();
+                EXPECT_FALSE(uris.contains(d.namespaceUri().toString()))
+                    << "bound twice: " << d.namespaceUri().toString().toStdString();
+                uris.insert(d.namespaceUri().toString());
+                bound.insert(d.prefix().toString(), d.namespaceUri().toString());
+            }
+        } else {
+            EXPECT_TRUE(declarations.isEmpty()) << r.name().toString().toStdString() << " declares "
+                                                << declarations.first().namespaceUri().toString().toStdString();
+        }
+        const QStringView type = r.attributes().value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
+                                                      QStringLiteral("type"));
+        if (!type.isEmpty()) {
+            const QString prefix = type.left(type.indexOf(u':')).toString();
+            EXPECT_TRUE(bound.contains(prefix)) << "xsi:type " << type.toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_GT(elements, 3);
+}
+
+TEST_F(SoapWire, each_namespace_is_bound_once_per_envelope)
+{
+    // Siblings and nested objects in the same data-contract namespace.
+    {
+        const auto &op = operation(soap::ApisulLog::ISMP::info(), "InserePontoSMP");
+        soap::RiskModelo::SMPPontoModeloIntegracao a, b, c;
+        Args args(op);
+        args.bind("listPontoSMP", &a);
+        args.bind("listPontoSMP", &b);
+        args.bind("listPontoSMP", &c);
+        SCOPED_TRACE("InserePontoSMP");
+        expectNamespacesBoundOnceOnTheEnvelope(args.write());
+    }
+    {
+        const auto &op = operation(soap::ApisulLog::ISMP::info(), "InsereSMP");
+        soap::RiskModelo::SMPModeloIntegracao smp;
+        std::vector<std::unique_ptr<soap::RiskModelo::VeiculoModeloIntegracao>> vehicles;
+        for (int i = 0; i < 2; ++i) {
+            auto vehicle = std::make_unique<soap::RiskModelo::VeiculoModeloIntegracao>();
+            std::vector<std::unique_ptr<soap::RiskModelo::RastreadorModeloIntegracao>> trackers;
+            trackers.push_back(std::make_unique<soap::RiskModelo::RastreadorModeloIntegracao>());
+            vehicle->setRastreadores(std::move(trackers));
+            vehicles.push_back(std::move(vehicle));
+        }
+        smp.setVeiculos(std::move(vehicles));
+        Args args(op);
+        args.bind("smp", &smp);
+        SCOPED_TRACE("InsereSMP");
+        const QByteArray xml = args.write();
+        expectNamespacesBoundOnceOnTheEnvelope(xml);
+        // The elements keep their namespaces.
+        const auto root = operationElement(xml);
+        EXPECT_EQ(root.ns, tns);
+        EXPECT_EQ(at(root, QStringLiteral("smp"))->ns, tns);
+    }
+    // Unqualified elements stay in no namespace.
+    {
+        const auto &op = operation(soap::WS_PamCard::WSTransacional::info(), "execute");
+        soap::Freight::requestTO request;
+        request.setContext(QStringLiteral("ctx"));
+        std::vector<std::unique_ptr<soap::Freight::fieldTO>> fields;
+        for (int i = 0; i < 2; ++i) {
+            fields.push_back(std::make_unique<soap::Freight::fieldTO>());
+            fields.back()->setKey(QStringLiteral("k%1").arg(i));
+        }
+        request.setFields(std::move(fields));
+        Args args(op);
+        args.bind("arg0", &request);
+        SCOPED_TRACE("execute");
+        const QByteArray xml = args.write();
+        expectNamespacesBoundOnceOnTheEnvelope(xml);
+        const auto root = operationElement(xml);
+        const auto *arg0 = at(root, QStringLiteral("arg0"));
+        ASSERT_TRUE(arg0);
+        EXPECT_TRUE(arg0->ns.isEmpty());
+        for (const auto &child : arg0->children)
+            EXPECT_TRUE(child.ns.isEmpty()) << child.name.toStdString();
+    }
+    // Rpc: unqualified parameters, each with an xsi:type that resolves.
+    {
+        const auto &op = operation(soap::U_AverbacaoSeguroATM::ATMWebSvrPortType::info(), "averbaNFe");
+        Args args(op);
+        args.value<QString>("usuario") = QStringLiteral("u");
+        args.value<QString>("xmlNFe") = QStringLiteral("<NFe/>");
+        SCOPED_TRACE("averbaNFe");
+        const QByteArray xml = args.write();
+        expectNamespacesBoundOnceOnTheEnvelope(xml);
+        const auto root = operationElement(xml);
+        for (const auto &child : root.children)
+            EXPECT_TRUE(child.ns.isEmpty()) << child.name.toStdString();
     }
 }
 
