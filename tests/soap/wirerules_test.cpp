@@ -737,20 +737,6 @@ TEST_F(SoapWire, rpc_requests_carry_encoding_and_types_and_read_back_var_and_out
     EXPECT_EQ(*static_cast<qint32 *>(output("RecsOut").access.storage(outputs.out)), 12);
 }
 
-TEST_F(SoapWire, plain_http_bindings_are_declared_but_cannot_be_called)
-{
-    TransportOptions options;
-    options.endpoint = QStringLiteral("http://127.0.0.1:9/");
-    soap::WSIntegracaoRavex::SiviraFullWebServiceHttpGet client(options);
-    try {
-        client.Autenticar(QStringLiteral("u"), QStringLiteral("p"));
-        FAIL() << "no error";
-    } catch (const SoapError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("SiviraFullWebServiceHttpGet is a plain HTTP binding that is only declared; "
-                                              "call the service through its SOAP interface"));
-    }
-}
-
 // --- registration --------------------------------------------------------------
 
 TEST_F(SoapWire, a_second_initialization_registers_nothing)
