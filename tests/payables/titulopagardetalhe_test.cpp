@@ -382,11 +382,15 @@ TEST_F(TituloPagarDetalhe, the_editor_on_a_new_title_looks_finished)
     // A title in dollars, approved, of a company that allows changes.
     TearDown();
     entra("aprovador");
+    QImage custos;
     abre(4003, [&](TF_Titulo_Pagar_Detalhe &e) {
         e.PageControl1->setCurrentWidget(e.TabSheet1);
         imagem = e.grab().toImage();
+        e.PageControl1->setCurrentWidget(e.TabSheet2);
+        custos = e.grab().toImage();
     });
     EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/titulo_pagar_detalhe_aprovado.png")));
+    EXPECT_TRUE(custos.save(pasta + QStringLiteral("/titulo_pagar_detalhe_custos.png")));
 }
 
 } // namespace
