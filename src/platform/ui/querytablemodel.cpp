@@ -12,11 +12,13 @@ QueryTableModel::QueryTableModel(Query *query, QObject *parent)
     , m_query(query)
 {
     connect(query, &Query::reset, this, [this] {
+        m_errorReported = false;
         beginResetModel();
         rebuild();
         endResetModel();
     });
     connect(query, &Query::rowChanged, this, [this](int row) {
+        m_errorReported = false;
         if (row >= 0 && row < m_rows && !m_fields.empty())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
@@ -97,6 +99,25 @@ int QueryTableModel::columnCount(const QModelIndex &parent) const
 }
 
 QVariant QueryTableModel::data(const QModelIndex &index, int role) const
+{
+    // Called while the view paints: a calculated or looked-up field that
+    // throws leaves its cell blank, and the error goes to the error window
+    // once the painting is over (once, until the rows change).
+    try {
+        return cellData(index, role);
+    } catch (...) {
+        if (!m_errorReported) {
+            m_errorReported = true;
+            QMetaObject::invokeMethod(
+                const_cast<QueryTableModel *>(this),
+                [error = std::current_exception()] { guarded([&] { std::rethrow_exception(error); }); },
+                Qt::QueuedConnection);
+        }
+        return {};
+    }
+}
+
+QVariant QueryTableModel::cellData(const QModelIndex &index, int role) const
 {
     const int field = fieldIndexOf(index.column());
     if (!m_query || field < 0 || index.row() < 0 || index.row() >= m_rows

@@ -48,6 +48,7 @@ public:
 private:
     void rebuild();
     int fieldIndexOf(int column) const;
+    QVariant cellData(const QModelIndex &index, int role) const;
 
     QPointer<platform::db::Query> m_query;
     QStringList m_requested;
@@ -55,6 +56,7 @@ private:
     std::vector<int> m_fields;  // query field index per column
     int m_rows = 0;
     bool m_editable = false;
+    mutable bool m_errorReported = false;  // a cell's error is on its way to the error window
 };
 
 } // namespace platform::ui
