@@ -1,5 +1,6 @@
 #include "platform/ui/querytablemodel.h"
 
+#include "platform/db/pgvalue.h"
 #include "platform/db/query.h"
 #include "platform/ui/slotguard.h"
 
@@ -130,8 +131,7 @@ QVariant QueryTableModel::cellData(const QModelIndex &index, int role) const
         return m_query->valueAt(index.row(), field);
     case Qt::TextAlignmentRole: {
         const QVariant value = m_query->valueAt(index.row(), field);
-        const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
-            || value.typeId() == QMetaType::LongLong;
+        const bool number = platform::db::isNumberType(value.typeId());
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
