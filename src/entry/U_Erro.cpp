@@ -4,6 +4,7 @@
 
 #include "database.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/ui/modalresult.h"
@@ -94,6 +95,20 @@ QString TF_Erro::mensagemUsuario(const QString &message)
 
 void TF_Erro::Translate(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::db::DbError &e) {
+        // Already in the user's words (a lost connection, a time-out): no
+        // look-up, which could not run on a lost connection anyway; the
+        // server's own text stays for the technical details.
+        if (!e.technicalText().isEmpty()) {
+            m_mensagemTecnica = e.technicalText();
+            m_memo1->setPlainText(QString::fromUtf8(e.what()));
+            platform::ui::ModalRunner::run(*this);
+            return;
+        }
+    } catch (...) {
+    }
     TranslateMessage(platform::ui::exceptionMessage(error));
 }
 
