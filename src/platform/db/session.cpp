@@ -336,13 +336,20 @@ void Session::applyTimeouts(const Timeouts &timeouts)
     m_timeoutsApplied = true;
 }
 
-void Session::rememberSessionState()
+void Session::rememberSessionState(const QStringList &customSettings)
 {
+    if (!customSettings.isEmpty())
+        m_customSettings = customSettings;
     m_role = scalar(QStringLiteral("SELECT current_setting('role')")).toString();
     Result settings = exec(RememberedSettings);
     m_settings.clear();
     for (int row = 0; row < settings.rowCount(); ++row)
         m_settings.emplace_back(settings.value(row, 0).toString(), settings.value(row, 1).toString());
+    for (const QString &name : m_customSettings) {
+        const QVariant value = scalar(QStringLiteral("SELECT current_setting($1, true)"), {name});
+        if (!value.isNull() && !value.toString().isEmpty())
+            m_settings.emplace_back(name, value.toString());
+    }
 }
 
 Result Session::exec(const QString &sql, const QVariantList &params)

@@ -4,6 +4,7 @@
 #include "platform/db/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -158,10 +159,12 @@ public:
     const Timeouts &timeouts() const { return m_timeouts; }
 
     /// Takes note of what a re-established connection must get back: the
-    /// current role and every setting this server session changed (SET,
-    /// set_config), except the per-session key. Call it after the steps that
-    /// set the session up, and again when they change it.
-    void rememberSessionState();
+    /// current role, every server setting this session changed (SET,
+    /// set_config) and the custom settings named in `customSettings` (the
+    /// server does not list those; the names are kept for later calls).
+    /// Call it after the steps that set the session up, and again when they
+    /// change it.
+    void rememberSessionState(const QStringList &customSettings = {});
 
     /// Installs the hook told when statements start and end; returns the
     /// previous one. Empty: none.
@@ -198,6 +201,7 @@ private:
     // The host's lock_timeout and statement_timeout, given back at the end.
     std::vector<std::pair<QString, QString>> m_hostValues;
     QString m_role;
+    QStringList m_customSettings;
     std::vector<std::pair<QString, QString>> m_settings;
 };
 
