@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/planner/dayplanner.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/slotguard.h"
 
@@ -252,6 +253,14 @@ void TF_OrdemCompraPesquisa::pesquisaCodigo(framework::TNumEdit *edit, int idTip
 bool TF_OrdemCompraPesquisa::validaEntidade(framework::TNumEdit *edit, QLabel *rotulo, int idTipo,
                                             const QString &mensagem, double &id)
 {
+    if (!edit->fitsCode()) {
+        platform::ui::Messages::information(framework::TNumEdit::codeTooLargeMessage(), this);
+        edit->setValue(0);
+        rotulo->clear();
+        id = 0;
+        edit->setFocus();
+        return false;
+    }
     const QVariant codigo = edit->Value();
     rotulo->setText(framework::BuscaValor(QStringLiteral("xarvo_ven.entidade"), QStringLiteral("NOME"),
                                           QStringLiteral("CODIGO_ENTIDADE"), QString(), codigo)
@@ -372,6 +381,11 @@ PesquisaOrdens TF_OrdemCompraPesquisa::pesquisa() const
 
 void TF_OrdemCompraPesquisa::SpeedButton1Click()
 {
+    if (!m_numeroOc->fitsCode()) {
+        platform::ui::Messages::information(framework::TNumEdit::codeTooLargeMessage(), this);
+        m_numeroOc->setFocus();
+        throw platform::ui::Abort();
+    }
     const PesquisaOrdens p = pesquisa();
     Query &ordens = *m_planner->MainTable;
     Query &totais = m_planner->Q_TotalOrdemCompra();
