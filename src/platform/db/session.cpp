@@ -9,6 +9,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -87,6 +88,7 @@ Timeouts Timeouts::fromEnvironment()
     t.lockMs = environmentMs("XARVO_LOCK_TIMEOUT", t.lockMs);
     t.statementMs = environmentMs("XARVO_STATEMENT_TIMEOUT", t.statementMs);
     t.connectMs = environmentMs("XARVO_CONNECT_TIMEOUT", t.connectMs);
+    t.graceMs = std::clamp(t.statementMs / 2, 1000, 5000);
     return t;
 }
 

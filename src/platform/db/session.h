@@ -31,12 +31,13 @@ class DbError;
 struct Timeouts {
     int lockMs = 10000;
     int statementMs = 120000;
-    int graceMs = 10000;
+    int graceMs = 5000;
     int connectMs = 10000;
 
     /// The defaults above, each replaced by the environment variable
     /// XARVO_LOCK_TIMEOUT, XARVO_STATEMENT_TIMEOUT or XARVO_CONNECT_TIMEOUT
-    /// (seconds, decimals allowed; 0 turns a limit off) when it holds a number.
+    /// (seconds, decimals allowed; 0 turns a limit off) when it holds a number;
+    /// the grace is half the statement limit, between 1 and 5 seconds.
     static Timeouts fromEnvironment();
 };
 
