@@ -79,6 +79,8 @@ CREATE TABLE xarvo_pec.propriedade_rural_distancia (
     PRIMARY KEY (id_propriedade_rural, codigo_empresa)
 );
 
+-- The planner's orders query reads the same through a join on the key
+-- (ordemcomprasql.cpp): keep the two alike.
 CREATE FUNCTION xarvo_pec.pkg_propriedade_rural_distanc_distancia_propriedade_rural(
     p_propriedade numeric, p_empresa numeric, p_tipo text) RETURNS numeric
 LANGUAGE sql STABLE AS $$
@@ -322,6 +324,8 @@ CREATE TABLE xarvo_pec.escala_previsao (
     PRIMARY KEY (id_linha_producao, data_abate)
 );
 
+-- The planner's orders query reads the same through a join on the key
+-- (ordemcomprasql.cpp): keep the two alike.
 CREATE FUNCTION xarvo_pec.pkg_escala_ordem_compra_situacao_previsao_empresa(
     p_linha numeric, p_data timestamp) RETURNS text
 LANGUAGE sql STABLE AS $$

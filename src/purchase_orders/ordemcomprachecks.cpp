@@ -18,9 +18,9 @@ namespace purchase_orders {
 
 namespace {
 
-[[noreturn]] void recusa(const QString &mensagem)
+[[noreturn]] void recusa(const QString &mensagem, const QString &titulo = {})
 {
-    platform::ui::Messages::warning(mensagem);
+    platform::ui::Messages::warning(mensagem, nullptr, titulo);
     platform::ui::abortSilently();
 }
 
@@ -58,7 +58,8 @@ void verificaPropriedadeBloqueada(const QVariant &propriedade)
     if (!q.isEmpty() && q.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B")
         && q.fieldByName(QStringLiteral("SITUACAO_APROVACAO")).asString() != QLatin1String("A"))
         recusa(QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ")
-               + q.fieldByName(QStringLiteral("MOTIVO")).asString());
+                   + q.fieldByName(QStringLiteral("MOTIVO")).asString(),
+               QStringLiteral("Atenção"));
 }
 
 } // namespace
@@ -167,6 +168,33 @@ void MainTableBeforePost(Query &q, const ContextoChecagem &contexto)
             recusa(QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \r\nA propriedade rural não "
                                   "possui o Comprador Informado."));
     }
+
+    // Slaughter by another party: the producer needs a warehouse of stock held on his behalf.
+    if (campo(q, "TIPO_ABATE").toString() == QLatin1String("T") && !vazio(campo(q, "Código Pecuarista"))) {
+        const QVariant almoxarifado = db.scalar(
+            QStringLiteral("SELECT 1 FROM XARVO_MAT.V_ALMOXARIFADO A"
+                           "  JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE_RELACIONADA"
+                           " WHERE A.TERCEIROS = 2 AND E.CODIGO_ENTIDADE = $1"
+                           "   AND EXISTS (SELECT 1 FROM XARVO_MAT.ENDERECO_ALMOXARIFADO EA"
+                           "                WHERE EA.ID_ALMOXARIFADO = A.ID_ALMOXARIFADO)"
+                           " LIMIT 1"),
+            {campo(q, "Código Pecuarista")});
+        if (almoxarifado.isNull())
+            recusa(QStringLiteral("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o "
+                                  "Pecuarista %1 - %2")
+                       .arg(campo(q, "Código Pecuarista").toString(), campo(q, "Pecuarista").toString()));
+    }
+
+    // The origin, where traceability or the export flag require it.
+    if ((campo(q, "RASTREADO").toInt() == 1
+         || framework::ValorConfiguracao(QStringLiteral("UTILIZA_RASTREABILIDADE")).toInt() == 1)
+        && campo(q, "SIGLA").toString().trimmed().isEmpty())
+        recusa(QStringLiteral("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é "
+                              "obrigatório informar a procedência para todas as compras efetuadas, mesmo não sendo "
+                              "animais Rastreados!"));
+    if (campo(q, "HABILITADO_UE").toInt() == 1 && vazio(campo(q, "ID_DESTINO_ABATE")))
+        recusa(QStringLiteral("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União "
+                              "Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."));
 
     // Inactive agent or producer.
     if (!vazio(campo(q, "ID_ENTIDADE_ACESSOR"))

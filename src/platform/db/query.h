@@ -332,6 +332,10 @@ private:
     QVector<QVariant> oldValuesOf(const Record &record) const;
     QVariant readValue(int field) const;
     QVariant readOldValue(int field) const;
+    /// The text of a data field in the row being read as the database sent
+    /// it (`null` set for a null); false when the value is not the result's
+    /// own (changed, being edited, computed, no row).
+    bool sourceText(int field, std::string_view &text, bool &null) const;
     QVariant computedValue(int visibleRow, int field) const;
     QVariant coerce(int field, const QVariant &value) const;
     void writeValue(int field, const QVariant &value);
