@@ -25,6 +25,8 @@ struct Request {
     /// Whole exchange, connection included.
     int timeoutMs = 60000;
     QString caFile;
+    /// Goes straight to the peer, whatever proxy the environment names.
+    bool ignoreProxy = true;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append({name, value}); }
 };
