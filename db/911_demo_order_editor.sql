@@ -117,3 +117,7 @@ SELECT nextval('xarvo_pec.sq_forma_pagamento_compra'), o.id_ordem_compra_gado, f
   FROM xarvo_pec.ordem_compra_gado o
  CROSS JOIN xarvo_mat.forma_pagamento f
  WHERE f.codigo_forma_pagamento IN (1, 3) AND o.situacao <> 'PE';
+
+-- The first company dates its orders: each is valid ten days past its slaughter.
+UPDATE xarvo_pec.ordem_compra_gado SET data_validade = data_abate + interval '10 days'
+ WHERE codigo_empresa IN (SELECT codigo_empresa FROM xarvo_pec.parametros WHERE utiliza_validade_oc = 1);

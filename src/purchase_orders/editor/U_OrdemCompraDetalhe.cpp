@@ -270,7 +270,7 @@ void TF_OrdemCompraDetalhe::criaConsultas()
         *emCurso = true;
         struct Fim { bool &b; ~Fim() { b = false; } } fim{*emCurso};
         const QString nome = f.fieldName();
-        if (nome == QLatin1String("Código"))
+        if (nome == QStringLiteral("Código"))
             AplicaFormaPagamento(q, f.value(), contextoPagamento());
         else if (nome == QLatin1String("ESPECIE_TITULO"))
             AplicaEspecieTitulo(q, f.value().toString());
@@ -327,6 +327,7 @@ QDateEdit *TF_OrdemCompraDetalhe::data(const char *nome, const char *campo)
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
     d->setMinimumWidth(110);
+    d->setMaximumWidth(140);
     platform::ui::DataLink::bind(d, MainTable, QString::fromUtf8(campo));
     return d;
 }
@@ -377,6 +378,11 @@ void TF_OrdemCompraDetalhe::montaCabecalho(QWidget *area)
 
     auto *panel64 = painel("Panel64", area);
     auto *g64 = new QGridLayout(panel64);
+    // Names of users and states fit whole.
+    auto largo = [](QLineEdit *e) {
+        e->setMinimumWidth(120);
+        return e;
+    };
     g64->addWidget(rotulo(QStringLiteral("Abertura"), panel64), 0, 0);
     auto *abertura = data("DBEdit8", "Data");
     abertura->setEnabled(false);
@@ -385,16 +391,16 @@ void TF_OrdemCompraDetalhe::montaCabecalho(QWidget *area)
     auto *fechamento = data("DBEdit9", "DATA_FECHAMENTO");
     fechamento->setEnabled(false);
     g64->addWidget(fechamento, 1, 1);
-    g64->addWidget(edita("DBEdit10", "USUARIO_FECHAMENTO", true), 1, 2);
+    g64->addWidget(largo(edita("DBEdit10", "USUARIO_FECHAMENTO", true)), 1, 2);
     g64->addWidget(rotulo(QStringLiteral("Situação"), panel64), 0, 2);
-    g64->addWidget(edita("DBEdit11", "Descrição Situação", true), 0, 3);
+    g64->addWidget(largo(edita("DBEdit11", "Descrição Situação", true)), 0, 3);
     g64->addWidget(rotulo(QStringLiteral("Aprovação"), panel64), 1, 3);
     auto *aprovacao = data("DBEdit12", "DATA_APROVACAO");
     aprovacao->setEnabled(false);
     g64->addWidget(aprovacao, 1, 4);
-    g64->addWidget(edita("DBEdit13", "USUARIO_APROVACAO", true), 1, 5);
+    g64->addWidget(largo(edita("DBEdit13", "USUARIO_APROVACAO", true)), 1, 5);
     g64->addWidget(rotulo(QStringLiteral("Comprador"), panel64), 0, 4);
-    g64->addWidget(edita("DBEdit14", "Comprador", true), 0, 5);
+    g64->addWidget(largo(edita("DBEdit14", "Comprador", true)), 0, 5);
     lblValidade = rotulo(QStringLiteral("Validade"), panel64);
     lblValidade->setObjectName(QStringLiteral("lblValidade"));
     dtValidade = data("dtValidade", "DATA_VALIDADE");
@@ -410,7 +416,9 @@ void TF_OrdemCompraDetalhe::montaCabecalho(QWidget *area)
     SpeedButton14 = pesquisa("SpeedButton14", DBEdit7, [this] { pesquisaComprador(); });
     g5->addWidget(DBEdit7, 1, 0);
     g5->addWidget(SpeedButton14, 1, 1);
-    g5->addWidget(edita("DBEdit15", "Comprador Ordem Compra", true), 1, 2);
+    auto *nomeComprador = edita("DBEdit15", "Comprador Ordem Compra", true);
+    nomeComprador->setMinimumWidth(220);
+    g5->addWidget(nomeComprador, 1, 2);
     cabecalho->addWidget(Panel5, 1);
 
     auto *layout = static_cast<QVBoxLayout *>(area->layout());
@@ -583,7 +591,7 @@ QWidget *TF_OrdemCompraDetalhe::montaGeral()
     lf->addWidget(edita("DBEdit33", "DESCR_SIT_NEGOCIACAO_M_FUTURO", true));
     g->addWidget(futuro, 4, 4, 1, 2);
     g->setColumnStretch(3, 1);
-    g->setColumnStretch(5, 1);
+    g->setColumnStretch(4, 1);
     g->setRowStretch(5, 1);
     return w;
 }
@@ -1282,6 +1290,12 @@ void TF_OrdemCompraDetalhe::FormShow()
     m_tipoEntidade->open();
     abrePagamentos();
     AtivaQuery();
+    {
+        TComissaoEspecie comissao;
+        ComissaoEspecie(valor("Código Assessor").toString(), comissao);
+        const int coluna = DBGrid13->queryModel()->columnOf(QStringLiteral("ALIQUOTA_COMISSAO"));
+        DBGrid13->setColumnHidden(coluna, comissao.utiliza != 1);
+    }
     // 10.
     DBCheckBox4->setText(parametro("UTILIZA_ALIQUOTA_DESCONTO") != 1 ? QStringLiteral("Desconto Livre")
                                                                      : QStringLiteral("Funrural Livre"));
