@@ -370,6 +370,7 @@ void TF_OrdemCompraDetalhe::montaCabecalho(QWidget *area)
     auto *titulo = new QLabel(QStringLiteral("Número"), panel4);
     auto *numero = edita("DBText1", "Número Ordem Compra", true);
     numero->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt"));
+    numero->setMinimumWidth(100);
     numero->setMaximumWidth(120);
     l4->addWidget(titulo);
     l4->addWidget(numero);
