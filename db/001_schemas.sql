@@ -23,6 +23,10 @@ BEGIN
 END
 $$;
 
+-- The owner reads the start time of sessions: a session's private rows are
+-- keyed by its process and start time (xarvo.session_key()).
+GRANT pg_read_all_stats TO xarvo;
+
 SET ROLE xarvo;
 
 CREATE SCHEMA xarvo;
@@ -45,8 +49,11 @@ BEGIN
     FOREACH s IN ARRAY ARRAY['xarvo', 'xarvo_pec', 'xarvo_ven', 'xarvo_fin', 'xarvo_fis', 'xarvo_mat',
                              'xarvo_ger', 'xarvo_rh', 'xarvo_pcp', 'xarvo_nfe', 'xarvo_acad', 'inac'] LOOP
         EXECUTE format('GRANT USAGE ON SCHEMA %I TO xarvo_user', s);
-        EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO xarvo_user', s);
-        EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO xarvo_user', s);
+        -- Reading only: the writes operators need are granted table by
+        -- table (980_grants.sql says how). Sequences give numbers; only their
+        -- owner sets them.
+        EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT SELECT ON TABLES TO xarvo_user', s);
+        EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT USAGE, SELECT ON SEQUENCES TO xarvo_user', s);
         EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT EXECUTE ON FUNCTIONS TO xarvo_user', s);
     END LOOP;
 END

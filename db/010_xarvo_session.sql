@@ -15,15 +15,14 @@ LANGUAGE sql STABLE AS $$ SELECT statement_timestamp()::timestamp(0) $$;
 CREATE FUNCTION xarvo.usuario() RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT upper(session_user::text) $$;
 
--- What identifies this session: made once per session and kept in a
--- setting. A backend id alone is reused after the backend ends, so the
--- creation time goes with it.
+-- What identifies this session: the server process and the moment it
+-- started (a process id alone is reused after the process ends). Both come
+-- from the server, never from a setting, so no session can take another's.
+-- It runs as the owner, who may read the start time of any session.
 CREATE FUNCTION xarvo.session_key() RETURNS text
-LANGUAGE sql STABLE AS $$
-    SELECT COALESCE(NULLIF(current_setting('xarvo.session_key', true), ''),
-                    set_config('xarvo.session_key',
-                               pg_backend_pid()::text || '@' || to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS'),
-                               false))
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+    SELECT pg_backend_pid()::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS')
+      FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
 
 -- Oracle's ALL_USERS over the login roles.
@@ -32,7 +31,10 @@ SELECT upper(rolname::text) AS username, oid::bigint AS user_id
   FROM pg_roles WHERE rolcanlogin;
 
 -- Session-private tables: rows carry the session's key and each session sees
--- (and can change) only its own, through the view of the same name.
+-- (and can change) only its own, through the view of the same name. Operators
+-- have no right on the *_rows tables themselves; the views filter on the
+-- server-made key (security_barrier: no function of the caller sees a row
+-- before the filter), and row-level security guards the tables as well.
 CREATE TABLE xarvo.xarvo_session_rows (
     session_key text NOT NULL DEFAULT xarvo.session_key(),
     name        varchar(100),
@@ -40,7 +42,7 @@ CREATE TABLE xarvo.xarvo_session_rows (
     n_value     numeric
 );
 CREATE INDEX ON xarvo.xarvo_session_rows (session_key);
-CREATE VIEW xarvo.xarvo_session AS
+CREATE VIEW xarvo.xarvo_session WITH (security_barrier) AS
 SELECT name, c_value, n_value FROM xarvo.xarvo_session_rows WHERE session_key = xarvo.session_key();
 
 CREATE TABLE xarvo.clausula_in_rows (
@@ -51,7 +53,7 @@ CREATE TABLE xarvo.clausula_in_rows (
     caracter    varchar(4000)
 );
 CREATE INDEX ON xarvo.clausula_in_rows (session_key, chave);
-CREATE VIEW xarvo.clausula_in AS
+CREATE VIEW xarvo.clausula_in WITH (security_barrier) AS
 SELECT chave, numero, data, caracter FROM xarvo.clausula_in_rows WHERE session_key = xarvo.session_key();
 
 -- Single-row configuration of the installation.
@@ -130,11 +132,38 @@ CREATE FUNCTION xarvo.pkg_xarvo_get_no_delete() RETURNS numeric
 LANGUAGE sql STABLE AS $$ SELECT xarvo.pkg_xarvo_restricao('no_delete') $$;
 
 -- The ERP's language and number formats of the session.
+-- Drops the session-private rows of sessions that ended (their process is
+-- gone, or this very process served an earlier session). Runs as the owner
+-- of the tables; the tables that hold such rows are listed in
+-- xarvo.tabela_sessao (980_grants.sql fills it).
+CREATE TABLE xarvo.tabela_sessao (
+    tabela regclass PRIMARY KEY
+);
+
+CREATE FUNCTION xarvo.limpa_sessoes_encerradas() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    t regclass;
+BEGIN
+    FOR t IN SELECT tabela FROM xarvo.tabela_sessao LOOP
+        EXECUTE format(
+            'DELETE FROM %s r WHERE NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(NULL) a'
+            ' WHERE a.pid = split_part(r.session_key, ''@'', 1)::integer)'
+            ' OR (split_part(r.session_key, ''@'', 1)::integer = pg_backend_pid()'
+            '     AND r.session_key <> xarvo.session_key())', t);
+    END LOOP;
+END
+$$;
+REVOKE ALL ON FUNCTION xarvo.limpa_sessoes_encerradas() FROM PUBLIC;
+
+-- The ERP's language and number formats of the session; the rows that ended
+-- sessions left behind go at the same time.
 CREATE FUNCTION xarvo.set_nls_parameters() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM set_config('DateStyle', 'ISO, DMY', false);
     PERFORM set_config('lc_numeric', 'C', false);
+    PERFORM xarvo.limpa_sessoes_encerradas();
 END
 $$;
 

@@ -1,4 +1,4 @@
--- Companies, company permissions, entities and the outside-API registry.
+-- Companies, company permissions and entities.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
@@ -43,7 +43,7 @@ CREATE TABLE xarvo_fis.inconsistencia_contabilizacao_rows (
     descricao_erro varchar(4000)
 );
 CREATE INDEX ON xarvo_fis.inconsistencia_contabilizacao_rows (session_key);
-CREATE VIEW xarvo_fis.inconsistencia_contabilizacao AS
+CREATE VIEW xarvo_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
 SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
   FROM xarvo_fis.inconsistencia_contabilizacao_rows WHERE session_key = xarvo.session_key();
 
@@ -58,17 +58,57 @@ CREATE TABLE xarvo_fis.inconsistencia_pendente_rows (
     documento      varchar(60),
     descricao_erro varchar(4000)
 );
-CREATE VIEW xarvo_fis.inconsistencia_pendente AS
+CREATE INDEX ON xarvo_fis.inconsistencia_pendente_rows (session_key);
+CREATE VIEW xarvo_fis.inconsistencia_pendente WITH (security_barrier) AS
 SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
   FROM xarvo_fis.inconsistencia_pendente_rows WHERE session_key = xarvo.session_key();
 
-CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_grava_inconsistencia() RETURNS void
+-- The pending inconsistencies of the session as a JSON array (the columns
+-- of the pending view by name).
+CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_pendentes() RETURNS jsonb
+LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(jsonb_agg(to_jsonb(p)), '[]'::jsonb) FROM xarvo_fis.inconsistencia_pendente p
+$$;
+
+-- An accounting routine records what it could not post...
+CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_registra(
+    p_codigo_empresa numeric, p_chave text, p_especie text, p_documento text, p_descricao_erro text)
+RETURNS void
+LANGUAGE sql AS $$
+    INSERT INTO xarvo_fis.inconsistencia_pendente (codigo_empresa, data, chave, especie, documento, descricao_erro)
+    VALUES (p_codigo_empresa, xarvo.sysdate(), p_chave, p_especie, p_documento, p_descricao_erro)
+$$;
+
+-- ...and then fails with a "CTB_ONLINE" error. The failed statement takes
+-- back every row it wrote, so the error itself carries the pending
+-- inconsistencies (its detail, a JSON array) for the client to record.
+CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_erro_online(p_texto text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'P0001',
+        MESSAGE = 'CTB_ONLINE: ' || COALESCE(p_texto, ''),
+        DETAIL = xarvo_fis.pkg_inconsistencia_contabil_pendentes()::text;
+END
+$$;
+
+-- Records the session's pending inconsistencies, and those an error
+-- carried out of a failed statement (p_pendentes, as made above).
+CREATE FUNCTION xarvo_fis.pkg_inconsistencia_contabil_grava_inconsistencia(p_pendentes jsonb DEFAULT NULL)
+RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
     INSERT INTO xarvo_fis.inconsistencia_contabilizacao
            (codigo_empresa, data, chave, especie, documento, descricao_erro)
     SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
       FROM xarvo_fis.inconsistencia_pendente;
+    IF jsonb_typeof(p_pendentes) = 'array' THEN
+        INSERT INTO xarvo_fis.inconsistencia_contabilizacao
+               (codigo_empresa, data, chave, especie, documento, descricao_erro)
+        SELECT r.codigo_empresa, r.data, r.chave, r.especie, r.documento, r.descricao_erro
+          FROM jsonb_to_recordset(p_pendentes)
+               AS r(codigo_empresa integer, data timestamp(0), chave varchar(60), especie varchar(20),
+                    documento varchar(60), descricao_erro varchar(4000));
+    END IF;
 END
 $$;
 
@@ -103,23 +143,6 @@ CREATE TABLE xarvo_ven.relacionamento_entidade (
     id_entidade      integer NOT NULL REFERENCES xarvo_ven.entidade,
     id_tipo_entidade integer NOT NULL REFERENCES xarvo_ven.tipo_entidade,
     PRIMARY KEY (id_entidade, id_tipo_entidade)
-);
-
-CREATE TABLE xarvo_mat.integracao_api (
-    id_integracao_api integer PRIMARY KEY,
-    nome              varchar(100) NOT NULL,
-    url               varchar(500),
-    usuario           varchar(100),
-    senha             varchar(200),
-    timeout           integer
-);
-
-CREATE TABLE xarvo_mat.integracao_recurso (
-    id_integracao_api integer NOT NULL REFERENCES xarvo_mat.integracao_api,
-    nome_recurso      varchar(100) NOT NULL,
-    recurso           varchar(500),
-    metodo            varchar(10),
-    PRIMARY KEY (id_integracao_api, nome_recurso)
 );
 
 -- Release of a payable due date for a user: 1 when the due date may be kept,

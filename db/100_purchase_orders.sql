@@ -3,15 +3,20 @@ SET ROLE xarvo;
 SET search_path = xarvo, public;
 
 CREATE TABLE xarvo_fin.cidade (
-    codigo_cidade integer PRIMARY KEY,
-    nome          varchar(60) NOT NULL,
-    uf            varchar(2) NOT NULL
+    id_cidade             integer PRIMARY KEY,
+    codigo                integer,
+    descricao             varchar(60) NOT NULL,
+    uf                    varchar(2) NOT NULL,
+    codigo_municipio_ibge integer
 );
 
+-- Postcodes, written with their dash ("79002-000") when the postcode
+-- service adds them, as eight digits in older rows.
 CREATE TABLE xarvo_fin.cep (
-    cep           varchar(8) PRIMARY KEY,
+    cep           varchar(9) PRIMARY KEY,
     logradouro    varchar(100),
-    codigo_cidade integer NOT NULL REFERENCES xarvo_fin.cidade
+    codigo_cidade integer NOT NULL REFERENCES xarvo_fin.cidade,
+    bairro        varchar(100)
 );
 
 -- Currency indexes (1 = Real).
@@ -59,7 +64,7 @@ CREATE TABLE xarvo_pec.propriedade_rural (
     numero_car           varchar(60),
     cnpj                 varchar(14),
     inscricao_estadual   varchar(20),
-    cep                  varchar(8) REFERENCES xarvo_fin.cep,
+    cep                  varchar(9) REFERENCES xarvo_fin.cep,
     longitude            numeric(12, 7),
     latitude             numeric(12, 7),
     ativa                integer NOT NULL DEFAULT 1
@@ -74,6 +79,8 @@ CREATE TABLE xarvo_pec.propriedade_rural_distancia (
     PRIMARY KEY (id_propriedade_rural, codigo_empresa)
 );
 
+-- The planner's orders query reads the same through a join on the key
+-- (ordemcomprasql.cpp): keep the two alike.
 CREATE FUNCTION xarvo_pec.pkg_propriedade_rural_distanc_distancia_propriedade_rural(
     p_propriedade numeric, p_empresa numeric, p_tipo text) RETURNS numeric
 LANGUAGE sql STABLE AS $$
@@ -317,24 +324,13 @@ CREATE TABLE xarvo_pec.escala_previsao (
     PRIMARY KEY (id_linha_producao, data_abate)
 );
 
+-- The planner's orders query reads the same through a join on the key
+-- (ordemcomprasql.cpp): keep the two alike.
 CREATE FUNCTION xarvo_pec.pkg_escala_ordem_compra_situacao_previsao_empresa(
     p_linha numeric, p_data timestamp) RETURNS text
 LANGUAGE sql STABLE AS $$
     SELECT COALESCE((SELECT e.situacao FROM xarvo_pec.escala_previsao e
                       WHERE e.id_linha_producao = p_linha AND e.data_abate = p_data::date), 'P')
-$$;
-
--- Traceability monitoring of an order.
-CREATE TABLE xarvo_pec.ordem_compra_monitoramento (
-    id_ordem_compra_gado integer PRIMARY KEY REFERENCES xarvo_pec.ordem_compra_gado ON DELETE CASCADE,
-    status               varchar(30) NOT NULL,
-    data_consulta        timestamp(0)
-);
-
--- Written as one expression so the planner inlines it into the orders query.
-CREATE FUNCTION xarvo_pec.pkg_ordem_compra_monitoramento_status_monitoramento(p_ordem numeric) RETURNS text
-LANGUAGE sql STABLE AS $$
-    SELECT (SELECT m.status FROM xarvo_pec.ordem_compra_monitoramento m WHERE m.id_ordem_compra_gado = p_ordem)
 $$;
 
 CREATE FUNCTION xarvo_pec.pkg_ordem_compra_gado_descricao_situacao(p_situacao text) RETURNS text

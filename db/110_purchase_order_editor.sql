@@ -11,8 +11,6 @@ SET search_path = xarvo, public;
 
 ALTER TABLE xarvo.config_xarvo
     ADD COLUMN IF NOT EXISTS utiliza_rastreabilidade      integer NOT NULL DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS moeda_nacional               integer,
-    ADD COLUMN IF NOT EXISTS moeda_estrangeira1           integer,
     ADD COLUMN IF NOT EXISTS moeda_estrangeira2           integer,
     ADD COLUMN IF NOT EXISTS empenho_a_vista              varchar(20),
     ADD COLUMN IF NOT EXISTS empenho_a_prazo              varchar(20),
@@ -406,19 +404,14 @@ LANGUAGE sql AS $$
     SELECT set_config('xarvo_pec.g_gerar_registros', p_valor::text, false)
 $$;
 
--- What operators may change here: the order's own rows. The tables the
--- editor only reads are reference data kept by other modules.
-REVOKE INSERT, UPDATE, DELETE ON
-    xarvo_mat.estado, xarvo_pec.pecuarista_assinatura, xarvo_mat.almoxarifado, xarvo_mat.endereco_almoxarifado,
-    xarvo_pec.tipo_comissao, xarvo_pec.tipo_comissao_especie, xarvo_pec.assessor_pecuario, xarvo_pec.raca,
-    xarvo_pec.pauta_compra_gado, xarvo_pec.classificacao_pesagem, xarvo_pec.cota_compra_gado,
-    xarvo_pec.item_cota_compra_gado, xarvo_pec.liberacao_cota, xarvo_pec.preco_originacao,
-    xarvo_pec.preco_originacao_item, xarvo_mat.forma_pagamento, xarvo_fin.especie_titulo, xarvo_fin.parametros,
-    xarvo_fin.parametros_empenho, xarvo_fin.feriado, xarvo_pec.alcada_compra_diaria, xarvo_pec.transporte_animal,
-    xarvo_pec.carcaca_pesagem, xarvo_pec.recebimento_gado_assinatura
-  FROM xarvo_user;
--- The approval history is written, never rewritten.
-REVOKE UPDATE, DELETE ON xarvo_pec.historico_aprovacao_compra FROM xarvo_user;
+-- What the order forms write here besides the order, its items and terms
+-- (980_grants.sql): the approval history (written, never rewritten), the
+-- receipts and producer invoices that follow a new producer or property,
+-- and the negotiated prices of the order.
+GRANT INSERT ON xarvo_pec.historico_aprovacao_compra TO xarvo_user;
+GRANT UPDATE (id_propriedade_rural, id_entidade_proprietario) ON xarvo_pec.recebimento_gado TO xarvo_user;
+GRANT UPDATE (id_propriedade_rural, id_entidade) ON xarvo_pec.nota_fiscal_produtor TO xarvo_user;
+GRANT UPDATE (valor_negociado) ON xarvo_pec.preco_originacao_item_oc TO xarvo_user;
 -- The daily balance is maintained by its routine alone.
 ALTER FUNCTION xarvo_pec.pkg_alcada_compra_diaria_reprocessa_saldo_pela_oc(numeric, numeric) SECURITY DEFINER;
 ALTER FUNCTION xarvo_pec.pkg_alcada_compra_diaria_reprocessa_saldo_pela_oc(numeric, numeric) SET search_path = xarvo, public;

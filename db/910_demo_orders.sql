@@ -6,9 +6,9 @@ SET search_path = xarvo, public;
 INSERT INTO xarvo_fin.indice (codigo_indice, descricao, sigla) VALUES
  (1, 'Real', 'R$'), (2, 'Dólar Americano', 'US$');
 
-INSERT INTO xarvo_fin.cidade (codigo_cidade, nome, uf) VALUES
- (1, 'Campo Grande', 'MS'), (2, 'Aquidauana', 'MS'), (3, 'Cuiabá', 'MT'), (4, 'Rondonópolis', 'MT'),
- (5, 'Coxim', 'MS');
+INSERT INTO xarvo_fin.cidade (id_cidade, codigo, descricao, uf, codigo_municipio_ibge) VALUES
+ (1, 1, 'Campo Grande', 'MS', 5002704), (2, 2, 'Aquidauana', 'MS', 5001102), (3, 3, 'Cuiabá', 'MT', 5103403),
+ (4, 4, 'Rondonópolis', 'MT', 5107602), (5, 5, 'Coxim', 'MS', 5003306);
 INSERT INTO xarvo_fin.cep (cep, logradouro, codigo_cidade) VALUES
  ('79002000', 'Rua 14 de Julho', 1), ('79200000', 'Zona Rural', 2), ('78005000', 'Av. Getúlio Vargas', 3),
  ('78700000', 'Zona Rural', 4), ('79400000', 'Zona Rural', 5);
@@ -126,11 +126,6 @@ SELECT nextval('xarvo_pec.sq_item_ordem_compra_gado'), o.id_ordem_compra_gado, e
 UPDATE xarvo_pec.ordem_compra_gado o
    SET valor_total = (SELECT round(COALESCE(sum(i.peso_medio / 15 * i.valor_arroba * i.quantidade), 0), 2)
                         FROM xarvo_pec.item_ordem_compra_gado i WHERE i.id_ordem_compra_gado = o.id_ordem_compra_gado);
-
-INSERT INTO xarvo_pec.ordem_compra_monitoramento (id_ordem_compra_gado, status, data_consulta)
-SELECT id_ordem_compra_gado,
-       (ARRAY['Liberado', 'Bloqueado', 'Em Análise', 'Liberado'])[1 + id_ordem_compra_gado % 4], xarvo.sysdate()
-  FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado % 5 <> 0;
 
 INSERT INTO xarvo_pec.pesagem_gado (id_pesagem_gado, id_ordem_compra_gado, data_pesagem, peso_bruto, peso_tara)
 SELECT nextval('xarvo_pec.sq_pesagem_gado'), id_ordem_compra_gado, data_abate, 38000, 14000

@@ -127,7 +127,7 @@ QStringList BankRuleRegistry::classNames() const
 
 QString codigoBancoDespacho(QStringView codigo)
 {
-    return FormatarCampo(codigo, 3, false, u'0');
+    return FormatarCampoParcial(codigo, 3, 4);
 }
 
 const BankRule &regraParaOperacao(QStringView codigo, BankRule::Operation op, const char *noRule,

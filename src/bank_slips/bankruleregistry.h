@@ -36,8 +36,8 @@ private:
     QHash<QString, std::shared_ptr<const BankRule>> m_byName;
 };
 
-// The bank code as the dispatch uses it: FormatarCampo(code, 3, right, "0");
-// an empty code becomes "000".
+// The bank code as the dispatch uses it: the last three of at most four
+// digits, zero-filled (41 is 041, 1234 is 234); an empty code becomes "000".
 QString codigoBancoDespacho(QStringView codigo);
 
 // The rule for a title's bank for the operation, or the caller's messages:

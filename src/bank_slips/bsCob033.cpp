@@ -20,7 +20,9 @@ void TbsBanco033::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 
 void TbsBanco033::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
-    out.ch('9').z(t.Cedente.CodigoCedente, 7);
+    // An assignor code of 8 or 9 digits prints whole on the slip; the bar
+    // code carries its last 7.
+    out.ch('9').zTail(t.Cedente.CodigoCedente, 7, 9);
     if (largura(t) == 12)
         out.z(t.NossoNumero, 12);
     else

@@ -12,7 +12,9 @@ QString TbsBanco347::GetNomeBanco() const
 void TbsBanco347::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 {
     FieldBuffer s;
-    s.z(t.Carteira, 2).z(t.NossoNumero, 6);
+    // The digit covers the last 6 digits of the 13 that the slip and the
+    // bar code carry.
+    s.z(t.Carteira, 2).zTail(t.NossoNumero, 6, 13);
     out.ch(digitChar(modulo11Digit(s.view(), 9)));
 }
 

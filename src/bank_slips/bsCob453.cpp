@@ -21,7 +21,9 @@ void TbsBanco453::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 void TbsBanco453::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
     const TbsContaBancaria &c = conta(t);
-    out.ch('0').z(c.CodigoAgencia, 3).z(c.TipoContrato, 2).z(c.NumeroContrato, 7).z(c.DigitoContrato, 1)
+    // The bar code carries the last 3 digits of the agency that the check
+    // digit and the slip take whole.
+    out.ch('0').zTail(c.CodigoAgencia, 3, 4).z(c.TipoContrato, 2).z(c.NumeroContrato, 7).z(c.DigitoContrato, 1)
         .z(t.NossoNumero, 7);
     digitoNossoNumero(t, out);
     out.literal("000");

@@ -11,7 +11,11 @@ QString TbsBanco479::GetNomeBanco() const
 
 void TbsBanco479::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 {
-    out.ch(digitChar(modulo11Digit(zField(t.NossoNumero, 8).view(), 9)));
+    // The digit covers the last 8 digits of the 14 that the slip and the
+    // bar code carry.
+    FieldBuffer s;
+    s.zTail(t.NossoNumero, 8, 14);
+    out.ch(digitChar(modulo11Digit(s.view(), 9)));
 }
 
 void TbsBanco479::campoLivre(const TbsTitulo &t, FieldBuffer &out) const

@@ -38,7 +38,8 @@ void TbsEndereco::setCEP(const QString &value)
 
 void TbsBanco::setCodigo(const QString &value)
 {
-    const QString code = FormatarCampo(value, 3, false, u'0');
+    // A four-digit code keeps its last three (1234 is bank 234).
+    const QString code = FormatarCampoParcial(value, 3, 4);
     if (code == QLatin1String("000"))
         m_Codigo.clear();
     else if (code != m_Codigo)

@@ -28,6 +28,13 @@ FieldBuffer &FieldBuffer::z(QStringView text, int width)
     return field(text, width, false, '0');
 }
 
+FieldBuffer &FieldBuffer::zTail(QStringView text, int width, int widest)
+{
+    if (width > 0)
+        formatFieldTail(text, width, widest, grow(width));
+    return *this;
+}
+
 FieldBuffer &FieldBuffer::literal(std::string_view text)
 {
     std::copy(text.begin(), text.end(), grow(int(text.size())));

@@ -19,6 +19,9 @@ public:
 
     // Appends Zn(text): text through FormatarCampo right-aligned, zero-filled.
     FieldBuffer &z(QStringView text, int width);
+    // Appends the rightmost width characters of Z<widest>(text): a value the
+    // rule reads only in part, refused only when it does not fit widest.
+    FieldBuffer &zTail(QStringView text, int width, int widest);
     // Appends text through FormatarCampo with the given alignment and fill.
     FieldBuffer &field(QStringView text, int width, bool alignLeft, char fill);
     FieldBuffer &literal(std::string_view text);

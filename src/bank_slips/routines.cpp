@@ -6,6 +6,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace bank_slips {
 
 namespace {
@@ -131,6 +133,26 @@ int formatField(QStringView text, int width, bool alignLeft, char16_t fill, char
     std::fill(out, out + (width - n), fillChar);
     std::copy(first, first + n, out + (width - n));
     return width;
+}
+
+int formatFieldTail(QStringView text, int width, int widest, char *out)
+{
+    if (width <= 0)
+        return 0;
+    widest = qMax(widest, width);
+    QVarLengthArray<char, 64> whole(widest);
+    formatField(text, widest, false, u'0', whole.data());
+    std::copy(whole.cbegin() + (widest - width), whole.cend(), out);
+    return width;
+}
+
+QString FormatarCampoParcial(QStringView Texto, int Tamanho, int Largura)
+{
+    if (Tamanho <= 0)
+        return QString();
+    QVarLengthArray<char, 64> buffer(Tamanho);
+    formatFieldTail(Texto, Tamanho, Largura, buffer.data());
+    return QString::fromLatin1(buffer.constData(), Tamanho);
 }
 
 QString FormatarCampo(QStringView Texto, int Tamanho, bool AlinharEsquerda, QChar Preenchimento)

@@ -27,6 +27,13 @@ namespace bank_slips {
 //  5. The result is upper-cased once more (a letter fill ends in capitals).
 QString FormatarCampo(QStringView Texto, int Tamanho, bool AlinharEsquerda, QChar Preenchimento);
 
+// Zn of a value that a bank rule reads only in part by design (a check digit
+// over the last 6 digits of a 13-digit our-number, a bar code that carries
+// the last 3 digits of a 4-digit agency): the value must fit Largura, the
+// widest place where it is printed or encoded whole (else BankSlipError,
+// as FormatarCampo), and its rightmost Tamanho characters are returned.
+QString FormatarCampoParcial(QStringView Texto, int Tamanho, int Largura);
+
 // The due-date factor of the bar code: days from 7 October 1997 (factor 0)
 // up to 21 February 2025 (9999); from 22 February 2025 on the count starts
 // again at 1000 and runs through 9999 in cycles of 9000 days. An unset date

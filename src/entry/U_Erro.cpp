@@ -2,6 +2,8 @@
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "platform/db/dberror.h"
+
 #include "database.h"
 
 #include "platform/db/query.h"
@@ -94,40 +96,77 @@ QString TF_Erro::mensagemUsuario(const QString &message)
 
 void TF_Erro::Translate(std::exception_ptr error)
 {
+    // An on-line accounting error carries the inconsistencies its failed
+    // statement took back with it (the error's detail): they are recorded
+    // from there.
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const platform::db::DbError &e) {
+        if (e.message().contains(QLatin1String("CTB_ONLINE"))) {
+            ProcessaInconsistencias(e.message(), e.detail().trimmed().startsWith(QLatin1Char('['))
+                                                     ? e.detail().trimmed() : QString());
+            return;
+        }
+    } catch (...) {
+    }
     TranslateMessage(platform::ui::exceptionMessage(error));
 }
 
 void TF_Erro::TranslateMessage(const QString &message)
 {
     if (message.contains(QLatin1String("CTB_ONLINE"))) {
-        ProcessaInconsistencias();
+        ProcessaInconsistencias(message, QString());
         return;
     }
+    mostra(message);
+}
+
+void TF_Erro::mostra(const QString &message)
+{
     m_mensagemTecnica = message;
     m_memo1->setPlainText(mensagemUsuario(message));
     platform::ui::ModalRunner::run(*this);
 }
 
-void TF_Erro::ProcessaInconsistencias()
+void TF_Erro::ProcessaInconsistencias(const QString &message, const QString &pendentes)
 {
+    if (!framework::hasDataBase()) {
+        mostra(message);
+        return;
+    }
     auto &db = framework::DataBase();
-    db.exec(QStringLiteral("SELECT XARVO_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA()"));
     // The session's inconsistencies are emptied in every case once the list was made.
     const auto zera = [&db] {
         db.exec(QStringLiteral("SELECT XARVO_FIS.PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA()"));
         db.command(QStringLiteral("DELETE FROM XARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
     };
     try {
+        db.exec(QStringLiteral("SELECT XARVO_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA(CAST($1 AS jsonb))"),
+                {pendentes.isEmpty() ? QVariant() : QVariant(pendentes)});
+    } catch (const std::exception &) {
+        // Nothing could be recorded (an aborted transaction, a lost
+        // connection): the user still sees the accounting error.
+        mostra(message);
+        return;
+    }
+    bool mostrou = false;
+    try {
         TF_ProcessarContabilizacaoInconsistencia dialogo;
         dialogo.Q_Inconsistencia().close();
         dialogo.Q_Inconsistencia().open();
-        if (!dialogo.Q_Inconsistencia().isEmpty())
+        if (!dialogo.Q_Inconsistencia().isEmpty()) {
             platform::ui::ModalRunner::run(dialogo);
+            mostrou = true;
+        }
     } catch (...) {
         zera();
         throw;
     }
     zera();
+    // No inconsistency behind the error: the error itself is shown.
+    if (!mostrou)
+        mostra(message);
 }
 
 QString TF_Erro::mensagemExibida() const

@@ -34,14 +34,19 @@ public:
     // Both texts as they go to the clipboard.
     QString informacoesTecnicas() const;
 
-    // An error of the on-line accounting ("CTB_ONLINE"): lists the
-    // inconsistencies it recorded for the session, then clears them.
-    void ProcessaInconsistencias();
+    // An error of the on-line accounting ("CTB_ONLINE"): records the
+    // session's pending inconsistencies and those the error carried
+    // (`pendentes`, a JSON array, or empty), lists them, then clears them.
+    // With none, or when they cannot be recorded, the error window shows
+    // the message instead.
+    void ProcessaInconsistencias(const QString &message, const QString &pendentes);
 
     void Copiarinformaestcnicas1Click();
     void SpeedButton1Click();
 
 private:
+    void mostra(const QString &message);
+
     QLabel *m_image1;
     QLabel *m_image2;
     QPlainTextEdit *m_memo1;

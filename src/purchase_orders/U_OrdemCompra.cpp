@@ -11,6 +11,7 @@
 #include "database.h"
 #include "globalroutines.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -437,7 +438,8 @@ void TF_OrdemCompra::DBPlanner2ItemDblClick(int index)
 void TF_OrdemCompra::DBPlanner2ItemMove(PlannerMoveRequest *request)
 {
     Query &q = *MainTable;
-    if (!q.locate(QStringLiteral("Número Ordem Compra"), m_planner->item(request->item()).tag)) {
+    const QVariant ordem = m_planner->item(request->item()).tag;
+    if (!q.locate(QStringLiteral("Número Ordem Compra"), ordem)) {
         request->refuse();
         return;
     }
@@ -449,18 +451,36 @@ void TF_OrdemCompra::DBPlanner2ItemMove(PlannerMoveRequest *request)
         q.applyUpdates();
         transacao.commit();
         q.commitUpdates();
-    } catch (...) {
+    } catch (const platform::db::DbError &erro) {
         // A refused or failed move leaves the order as stored.
+        if (q.state() != Query::State::Browse)
+            q.cancel();
+        q.cancelUpdates();
+        request->refuse();
+        // Changed by another user meanwhile: the planner shows it as it now is.
+        if (erro.isRecordChanged())
+            releOrdens(ordem);
+        throw;
+    } catch (...) {
         if (q.state() != Query::State::Browse)
             q.cancel();
         q.cancelUpdates();
         request->refuse();
         throw;
     }
-    // The stored position is the one the checks gave.
-    PlannerItem item = m_planner->item(request->item());
-    item.position = valor(q, "CAMPO_RESOURCE").toInt();
-    m_planner->setItem(request->item(), item);
+    // Both days as stored now: the positions, and the texts the database keeps.
+    releOrdens(ordem);
+}
+
+void TF_OrdemCompra::releOrdens(const QVariant &ordem)
+{
+    MainTable->close();
+    MainTable->open();
+    carregaItens();
+    MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem);
+    const int item = m_planner->findItem(ordem);
+    if (item >= 0)
+        m_planner->setSelectedItem(item);
 }
 
 } // namespace purchase_orders

@@ -80,6 +80,8 @@ private:
     void mostraOrdem(const QVariant &ordem);
     void MainTableAfterScroll();
     void DBPlanner2ItemMove(platform::planner::PlannerMoveRequest *request);
+    // Reads the orders again with the same search and selects an order.
+    void releOrdens(const QVariant &ordem);
     void DBPlanner2ItemDblClick(int index);
     void DBPlanner2SelectionChanged(int index);
     void Q_Parametro_CompraAfterOpen();

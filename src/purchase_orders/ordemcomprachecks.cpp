@@ -105,7 +105,7 @@ void consultaCnpj(Query &q, ContextoChecagem &c)
                        "  JOIN XARVO_PEC.PECUARISTA P ON P.ID_ENTIDADE = E.ID_ENTIDADE"
                        "  JOIN XARVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = $1"
                        "  LEFT JOIN XARVO_FIN.CEP CEP ON CEP.CEP = PR.CEP"
-                       "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CEP.CODIGO_CIDADE"
+                       "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE"
                        "  LEFT JOIN XARVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = $3"
                        " WHERE P.ID_PECUARISTA = $2"),
         {campo(q, "ID_PROPRIEDADE_RURAL"), campo(q, "ID_PECUARISTA"), campo(q, "Empresa")});

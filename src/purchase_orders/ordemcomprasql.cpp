@@ -12,9 +12,11 @@ namespace {
 QStringList condicoesPesquisa()
 {
     return {
-        "WHERE C.CODIGO_EMPRESA = CAST(:EMPRESA AS numeric)",
+        // Company and line compared as the integers they are, so the
+        // planner's index on them (and its statistics) serves the filter.
+        "WHERE C.CODIGO_EMPRESA = CAST(:EMPRESA AS integer)",
         "  AND C.TIPO_REGISTRO = 'C'",
-        "  AND (CAST(:ID_LINHA_PRODUCAO AS numeric) = 0 OR C.ID_LINHA_PRODUCAO = CAST(:ID_LINHA_PRODUCAO AS numeric))",
+        "  AND (CAST(:ID_LINHA_PRODUCAO AS numeric) = 0 OR C.ID_LINHA_PRODUCAO = CAST(:ID_LINHA_PRODUCAO AS integer))",
         "  AND C.SITUACAO IN (CAST(:SITUACAO1 AS text), CAST(:SITUACAO2 AS text), CAST(:SITUACAO3 AS text),",
         "                     CAST(:SITUACAO4 AS text), CAST(:SITUACAO5 AS text), CAST(:SITUACAO6 AS text))",
         "  AND (CAST(:ORDEM_COMPRA AS numeric) <> 1 OR CAST(C.DATA_COMPRA AS date)",
@@ -108,10 +110,14 @@ QStringList ordensCompraSql()
         "       PR.CNPJ AS CNPJ_PROPRIEDADE,",
         "       PR.LONGITUDE,",
         "       PR.LATITUDE,",
-        "       CI.NOME AS \"Cidade\",",
+        "       CI.DESCRICAO AS \"Cidade\",",
         "       CI.UF,",
-        "       XARVO_PEC.PKG_PROPRIEDADE_RURAL_DISTANC_DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'T') AS \"Distância Terra\",",
-        "       XARVO_PEC.PKG_PROPRIEDADE_RURAL_DISTANC_DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA, 'A') AS \"Distância Asfalto\",",
+        // Distances and forecast state: the lookups of the packages'
+        // functions (PKG_PROPRIEDADE_RURAL_DISTANC, PKG_ESCALA_ORDEM_COMPRA in
+        // db/100_purchase_orders.sql), read through joins on their tables'
+        // keys: a function call per order cost the query most of its time.
+        "       COALESCE(PRD.DISTANCIA_TERRA, 0) AS \"Distância Terra\",",
+        "       COALESCE(PRD.DISTANCIA_ASFALTO, 0) AS \"Distância Asfalto\",",
         "       C.ID_PROPRIEDADE_RURAL_RECEB,",
         "       PRR.DESCRICAO AS DESC_PROPRIEDADE_RECEBIMENTO,",
         "       C.ID_ENTIDADE_PROPRIETARIO_RECEB,",
@@ -142,7 +148,7 @@ QStringList ordensCompraSql()
         "       C.PESO_ORIGEM, C.PESO_LIQUIDO_BALANCAO, C.RENDIMENTO_NEGOCIADO, C.RENDIMENTO_REAL,",
         "       C.QUEBRA_PESO_VIAGEM_CB, C.QUEBRA_SOBRA_CB, C.PREJUIZO_LUCRO_LOTE, C.AUMENTO_DIMINUICAO_CUSTO,",
         "       C.OBSERVACAO_TRANSPORTE,",
-        "       XARVO_PEC.PKG_ESCALA_ORDEM_COMPRA_SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) AS SITUACAO_ESCALA_OC,",
+        "       COALESCE(EPV.SITUACAO, 'P') AS SITUACAO_ESCALA_OC,",
         "       COALESCE((SELECT round(sum(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)",
         "                   FROM XARVO_PEC.ITEM_ORDEM_COMPRA_GADO I",
         "                  WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) AS \"Valor Total\",",
@@ -190,7 +196,7 @@ QStringList ordensCompraSql()
         "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL",
         "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL_RECEB",
         "  LEFT JOIN XARVO_FIN.CEP CEP ON CEP.CEP = PR.CEP",
-        "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CEP.CODIGO_CIDADE",
+        "  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE",
         "  LEFT JOIN XARVO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE",
         "  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) AS VIAGENS FROM XARVO_PEC.PESAGEM_GADO P",
         "              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO",
@@ -198,6 +204,10 @@ QStringList ordensCompraSql()
         "  LEFT JOIN XARVO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO",
         "  LEFT JOIN XARVO_PEC.ORDEM_COMPRA_GADO OREC ON OREC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_RECEBIMENTO",
         "  LEFT JOIN XARVO_PEC.DESTINO_ABATE DAR ON DAR.ID_DESTINO_ABATE = OREC.ID_DESTINO_ABATE",
+        "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL_DISTANCIA PRD ON PRD.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL",
+        "                                                   AND PRD.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
+        "  LEFT JOIN XARVO_PEC.ESCALA_PREVISAO EPV ON EPV.ID_LINHA_PRODUCAO = C.ID_LINHA_PRODUCAO",
+        "                                       AND EPV.DATA_ABATE = CAST(C.DATA_ABATE AS date)",
     };
     sql << condicoesPesquisa();
     sql << "  AND (CAST(:ID_ESPECIE_GADO AS numeric) = 0 OR EXISTS (SELECT 1 FROM XARVO_PEC.ITEM_ORDEM_COMPRA_GADO IE"
@@ -206,7 +216,10 @@ QStringList ordensCompraSql()
     sql << "       ) X";
     sql << "/* Clausula WHERE */";
     sql << "/* Clausula ORDER BY */";
-    sql << "ORDER BY X.\"Data Abate\", X.\"Número Ordem Compra\"";
+    // By slaughter day first (the same order as by slaughter date): the
+    // order of the positions and of the planner's index, so neither the
+    // positions nor the rows need a sort.
+    sql << "ORDER BY CAST(X.\"Data Abate\" AS date), X.\"Data Abate\", X.\"Número Ordem Compra\"";
     return sql;
 }
 
@@ -264,6 +277,13 @@ platform::db::UpdateSql ordensCompraUpdateSql()
     };
 
     platform::db::UpdateSql update;
+    // Columns the orders query reads through an expression: a changed value
+    // is compared with the same expression. The total is the items' sum,
+    // written as computed.
+    update.comparedAs.insert(QStringLiteral("RASTREADO"), QStringLiteral("COALESCE(RASTREADO, 0)"));
+    update.comparedAs.insert(QStringLiteral("DESCONSIDERA_DESPESA_ACESSORIA"),
+                             QStringLiteral("COALESCE(DESCONSIDERA_DESPESA_ACESSORIA, 0)"));
+    update.comparedAs.insert(QStringLiteral("VALOR_TOTAL"), QString());
     update.modifySql << "UPDATE /*PRG# 3356*/ XARVO_PEC.ORDEM_COMPRA_GADO SET";
     QStringList sets;
     for (const auto &c : comuns)
@@ -372,8 +392,8 @@ QStringList posicaoNoDiaSql()
         "SELECT /*PRG# 7184*/ count(*) AS QUANTIDADE",
         "  FROM XARVO_PEC.ORDEM_COMPRA_GADO",
         " WHERE CAST(DATA_ABATE AS date) = CAST(:data_abate AS date)",
-        "   AND CODIGO_EMPRESA = CAST(:empresa AS numeric)",
-        "   AND ID_LINHA_PRODUCAO = CAST(:linha AS numeric)",
+        "   AND CODIGO_EMPRESA = CAST(:empresa AS integer)",
+        "   AND ID_LINHA_PRODUCAO = CAST(:linha AS integer)",
         "   AND ID_ORDEM_COMPRA_GADO <> CAST(:ordem AS numeric)",
     };
 }

@@ -195,3 +195,84 @@ TEST(BankRules, refuse_values_that_do_not_fit_and_non_digits)
     TbsTitulo letras = tituloDe("341", {{"agencia", "57"}, {"conta", "12345"}, {"carteira", "109"}, {"nosso", "12A"}});
     EXPECT_THROW(letras.DigitoNossoNumero(), ConversionError);
 }
+
+// Where a rule reads part of a field by design, it reads that part; a value
+// is refused only when it does not fit the widest place the slip prints or
+// the bar code encodes it.
+TEST(BankRules, read_the_part_of_a_field_their_rule_defines)
+{
+    // 347: the digit covers the wallet and the last 6 of the 13 digits that
+    // the bar code and the slip carry.
+    TbsTitulo sudameris = tituloDe("347", {{"agencia", "1234"}, {"cedente", "7654321"}, {"carteira", "12"},
+                                            {"nosso", "1234567890123"}});
+    EXPECT_EQ(sudameris.DigitoNossoNumero(), Modulo11Base9(u"12890123"));
+    EXPECT_EQ(BankRuleRegistry::instance().find(u"347")->GetCampoLivreCodigoBarra(sudameris).right(13),
+              "1234567890123");
+
+    // 479: the digit covers the last 8 of the 14.
+    TbsTitulo boston = tituloDe("479", {{"agencia", "1234"}, {"cedente", "123456789"}, {"nosso", "12345678901234"}});
+    EXPECT_EQ(boston.DigitoNossoNumero(), Modulo11Base9(u"78901234"));
+    EXPECT_EQ(BankRuleRegistry::instance().find(u"479")->GetCampoLivreCodigoBarra(boston).mid(9, 14),
+              "12345678901234");
+
+    // 453: the bar code carries the last 3 digits of the agency that the
+    // check digit and the slip take whole.
+    TbsTitulo rural = tituloDe("453", {{"agencia", "1234"}, {"tipo_contrato", "12"}, {"contrato", "1234567"},
+                                       {"digito_contrato", "8"}, {"nosso", "7654321"}});
+    const QString livreRural = BankRuleRegistry::instance().find(u"453")->GetCampoLivreCodigoBarra(rural);
+    EXPECT_EQ(livreRural.mid(1, 3), "234");
+    const int t = Modulo10Pesos1973(u"1234" "12" "1234567" "8" "7654321").toInt();
+    EXPECT_EQ(rural.DigitoNossoNumero(), QString::number(t == 0 ? 0 : 10 - t));
+    QString ag, nn, cart, esp, uso;
+    BankRuleRegistry::instance().find(u"453")->FormatarBoleto(rural, ag, nn, cart, esp, uso);
+    EXPECT_TRUE(ag.startsWith("1234 ")) << ag.toStdString();
+
+    // 033: an assignor code of 9 digits prints whole; the bar code carries
+    // its last 7.
+    TbsTitulo santander = tituloDe("033", {{"agencia", "1234"}, {"cedente", "123456789"}, {"carteira", "101"},
+                                           {"nosso", "1234567"}});
+    EXPECT_EQ(BankRuleRegistry::instance().find(u"033")->GetCampoLivreCodigoBarra(santander).mid(1, 7), "3456789");
+    BankRuleRegistry::instance().find(u"033")->FormatarBoleto(santander, ag, nn, cart, esp, uso);
+    EXPECT_EQ(ag, "1234/123456789");
+
+    // Leading zeros beyond any width are never refused.
+    TbsTitulo zeros = tituloDe("341", {{"agencia", "000057"}, {"conta", "0012345"}, {"carteira", "109"},
+                                       {"nosso", "0012345678"}});
+    EXPECT_EQ(BankRuleRegistry::instance().find(u"341")->GetCampoLivreCodigoBarra(zeros),
+              QString("109") + "12345678" + "0" + "0057" + "12345" + "7" + "000");
+}
+
+TEST(BankRules, refuse_a_value_that_does_not_fit_its_widest_place)
+{
+    struct Caso { const char *banco; QMap<QString, QString> valores; bool digito; };
+    const Caso casos[] = {
+        {"347", {{"agencia", "1234"}, {"cedente", "1"}, {"carteira", "12"}, {"nosso", "12345678901234"}}, true},
+        {"479", {{"cedente", "1"}, {"nosso", "123456789012345"}}, true},
+        {"453", {{"agencia", "12345"}, {"contrato", "1"}, {"nosso", "1"}}, true},
+        {"033", {{"agencia", "1234"}, {"cedente", "1234567890"}, {"carteira", "101"}, {"nosso", "1"}}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.banco);
+        TbsTitulo t = tituloDe(QLatin1String(c.banco), c.valores);
+        t.DataVencimento = QDate(2024, 5, 17);
+        if (c.digito) {
+            EXPECT_THROW(t.DigitoNossoNumero(), BankSlipError);
+        }
+        EXPECT_THROW(t.CodigoBarra(), BankSlipError);
+    }
+}
+
+TEST(BankRules, four_digit_bank_code_is_the_bank_of_its_last_three)
+{
+    TbsTitulo t = tituloDe("1234", {{"agencia", "1234"}, {"nosso", "1"}});
+    EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), "234");
+    t.DataVencimento = QDate(2024, 5, 17);
+    try {
+        t.CodigoBarra();
+        FAIL() << "bank 234 has no rule";
+    } catch (const BankSlipError &e) {
+        EXPECT_EQ(e.message(), "Os boletos para o banco 234 não estão disponíveis");
+    }
+    TbsTitulo itau = tituloDe("0341", {{"agencia", "57"}, {"conta", "12345"}, {"carteira", "109"}, {"nosso", "1"}});
+    EXPECT_EQ(itau.Cedente.ContaBancaria.Banco.Nome(), "Banco Itaú S.A.");
+}

@@ -48,6 +48,8 @@ TEST(TbsBanco, normalises_its_code_to_three_characters)
     const struct { const char16_t *entrada, *codigo; } cases[] = {
         {u"0", u""}, {u"00", u""}, {u"000", u""}, {u"", u""}, {u"41", u"041"}, {u"1", u"001"},
         {u"áb1", u"AB1"}, {u" 341 ", u"341"}, {u"0237", u"237"},
+        // a four-digit code keeps its last three
+        {u"1234", u"234"}, {u"00001234", u"234"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.entrada).toStdString());
@@ -62,7 +64,7 @@ TEST(TbsBanco, refuses_a_code_that_does_not_fit_and_keeps_the_one_it_had)
 {
     TbsBanco b;
     b.setCodigo("341");
-    EXPECT_THROW(b.setCodigo("1234"), BankSlipError);
+    EXPECT_THROW(b.setCodigo("12345"), BankSlipError);
     EXPECT_EQ(b.Codigo(), "341");
 }
 

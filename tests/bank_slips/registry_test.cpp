@@ -151,9 +151,10 @@ TEST(BankRuleRegistry, finds_the_bank_by_its_formatted_code)
     EXPECT_EQ(b.Nome(), "Banco de teste");
     EXPECT_EQ(&regraParaOperacao(u"991", BankRule::OpGetNomeBanco, "", ""),
               BankRuleRegistry::instance().find(u"991"));
-    // A code that does not fit three positions is refused, not cut to 234.
-    EXPECT_EQ(messageOf([] { regraParaOperacao(u"1234", BankRule::OpGetNomeBanco, "%1", "%1"); }),
-              "O valor \"1234\" não cabe em um campo numérico de 3 posições");
+    // A four-digit code is the bank of its last three; five digits are refused.
+    EXPECT_EQ(messageOf([] { regraParaOperacao(u"1234", BankRule::OpGetNomeBanco, "%1", "%1"); }), "234");
+    EXPECT_EQ(messageOf([] { regraParaOperacao(u"12345", BankRule::OpGetNomeBanco, "%1", "%1"); }),
+              "O valor \"12345\" não cabe em um campo numérico de 4 posições");
 }
 
 TEST(BankRuleRegistry, bank_names_and_file_operations_follow_the_bank_table)

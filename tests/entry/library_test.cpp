@@ -8,7 +8,10 @@
 
 #include "database.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/slotguard.h"
 #include "platform/db/session.h"
 #include "platform/soap/typeregistry.h"
 #include "platform/ui/languagedispatcher.h"
@@ -177,9 +180,11 @@ TEST_F(LibraryTest, an_online_accounting_error_lists_the_sessions_inconsistencie
     exec(other, "INSERT INTO xarvo_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, "
                 "descricao_erro) VALUES (2, now(), 'X', 'NF', '9', 'de outra sessão')");
 
-    // Nothing recorded: nothing shown, nothing left.
+    // Nothing recorded: the error itself is shown, nothing is left.
     library.F_Erro().TranslateMessage("ORA-20001: CTB_ONLINE falhou");
-    EXPECT_TRUE(m_runner.shown.isEmpty());
+    EXPECT_EQ(m_runner.shown, QStringList{"F_Erro|Mensagem"});
+    EXPECT_EQ(library.F_Erro().sMensagemTecnica(), "ORA-20001: CTB_ONLINE falhou");
+    m_runner.shown.clear();
 
     exec(m_conn, "INSERT INTO xarvo_fis.inconsistencia_pendente (codigo_empresa, data, chave, especie, documento, "
                  "descricao_erro) VALUES (1, now(), '10', 'NF', '123', 'Conta contábil não encontrada'),"
@@ -202,6 +207,64 @@ TEST_F(LibraryTest, an_online_accounting_error_lists_the_sessions_inconsistencie
     // Another session's rows are its own.
     EXPECT_EQ(count(other, "SELECT count(*) FROM xarvo_fis.inconsistencia_contabilizacao"), 1);
     PQfinish(other);
+}
+
+TEST_F(LibraryTest, an_accounting_error_of_a_failed_statement_still_lists_what_it_found)
+{
+    // An accounting routine records two inconsistencies, then fails: the
+    // failed statement takes back every row it wrote.
+    auto admin = s_db->connect();
+    exec(admin, "CREATE FUNCTION xarvo_fis.contabiliza_ordem(p_falhar boolean) RETURNS void LANGUAGE plpgsql AS $$ "
+                "BEGIN "
+                "  UPDATE xarvo_pec.ordem_compra_gado SET observacao = 'contabilizada'; "
+                "  IF p_falhar THEN "
+                "    PERFORM xarvo_fis.pkg_inconsistencia_contabil_registra(1, '10', 'NF', '123', 'Conta contábil não encontrada'); "
+                "    PERFORM xarvo_fis.pkg_inconsistencia_contabil_registra(1, '11', 'DUP', '77', 'Centro de custo inativo'); "
+                "  END IF; "
+                "  PERFORM xarvo_fis.pkg_inconsistencia_contabil_erro_online('lançamento não gerado'); "
+                "END $$");
+    PQfinish(admin);
+    auto &library = entry::Library::instance();
+    library.DBSync(m_conn);
+    auto contabiliza = [](bool falhar) {
+        // As a form runs a routine: in a transaction, the error going to the library's handler.
+        EXPECT_FALSE(platform::ui::guarded([&] {
+            platform::db::Transaction transacao(framework::DataBase());
+            framework::DataBase().exec("SELECT xarvo_fis.contabiliza_ordem($1)", {falhar});
+            transacao.commit();
+        }));
+    };
+
+    QStringList linhas;
+    m_runner.inspect = [&](QDialog &dialog) {
+        if (auto *lista = qobject_cast<entry::TF_ProcessarContabilizacaoInconsistencia *>(&dialog)) {
+            auto &q = lista->Q_Inconsistencia();
+            for (q.first(); !q.eof(); q.next())
+                linhas << q.fieldByName("chave").asString() + ":" + q.fieldByName("descricao").asString();
+        }
+    };
+    contabiliza(true);
+    EXPECT_EQ(m_runner.shown, QStringList{"F_ProcessarContabilizacaoInconsistencia|Inconsistências Contábeis"});
+    EXPECT_EQ(linhas, (QStringList{"11:Centro de custo inativo", "10:Conta contábil não encontrada"}));  // by date, then kind
+    EXPECT_EQ(count(m_conn, "SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE observacao = 'contabilizada'"), 0);
+    EXPECT_EQ(count(m_conn, "SELECT count(*) FROM xarvo_fis.inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(count(m_conn, "SELECT count(*) FROM xarvo_fis.inconsistencia_pendente"), 0);
+
+    // The same error with nothing found: the error window tells the user.
+    m_runner.shown.clear();
+    contabiliza(false);
+    EXPECT_EQ(m_runner.shown, QStringList{"F_Erro|Mensagem"});
+    EXPECT_TRUE(library.F_Erro().mensagemExibida().contains("CTB_ONLINE: lançamento não gerado"));
+
+    // Recording impossible (the host's transaction is aborted): the error window again.
+    m_runner.shown.clear();
+    exec(m_conn, "BEGIN");
+    PQclear(PQexec(m_conn, "SELECT 1/0"));
+    library.F_Erro().Translate(std::make_exception_ptr(platform::db::DbError(
+        "P0001", "CTB_ONLINE: lote sem conta", "[{\"chave\": \"1\", \"codigo_empresa\": 1}]")));
+    exec(m_conn, "ROLLBACK");
+    EXPECT_EQ(m_runner.shown, QStringList{"F_Erro|Mensagem"});
+    EXPECT_EQ(library.F_Erro().sMensagemTecnica(), "CTB_ONLINE: lote sem conta");
 }
 
 } // namespace

@@ -35,7 +35,9 @@ protected:
             "        (900095, 1, 2, 'FE', DATE '2030-03-15', DATE '2030-03-02', 102, NULL, 35, 0, NULL),"
             "        (900096, 1, 1, 'AP', DATE '2030-03-15', DATE '2030-03-02', 103, NULL, 10, 0, NULL),"
             "        (900200, 1, 2, 'CA', DATE '2030-03-20', DATE '2030-02-10', 104, 202, 5, 0, NULL);"
-            "INSERT INTO xarvo_pec.ordem_compra_monitoramento VALUES (900120, 'Bloqueado', NULL);");
+            "INSERT INTO xarvo_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, id_ordem_compra_gado,"
+            " id_propriedade_rural, situacao_solicitacao, situacao_monitoramento)"
+            " VALUES (nextval('xarvo_pec.sq_ordem_compra_monitoramento'), 900120, 11, 2, 3);");
         m_orders = std::make_unique<Query>(*m_session);
         m_orders->setSql(ordensCompraSql());
         m_orders->setUpdateSql(ordensCompraUpdateSql());

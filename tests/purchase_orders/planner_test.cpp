@@ -217,6 +217,50 @@ TEST_F(Planner, a_refused_move_shows_its_message_and_stores_nothing)
     EXPECT_EQ(storedDay(ordem), before);
 }
 
+TEST_F(Planner, a_move_keeps_what_another_user_changed_in_the_same_order)
+{
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 AND situacao = 'PE' "
+                                        "AND data_abate::date BETWEEN current_date + 2 AND current_date + 11").toInt();
+    ASSERT_GT(ordem, 0);
+    // Another buyer edits the order after the planner read it.
+    auto outro = Session::open(s_db->dsn("comprador"));
+    outro->exec("SET ROLE xarvo_user");
+    outro->exec("UPDATE xarvo_pec.ordem_compra_gado SET observacao = 'Conferir brincos', cabeca = 77,"
+                " id_entidade_acessor = NULL WHERE id_ordem_compra_gado = $1", {ordem});
+    const QDate target = storedDay(ordem) == m_today.addDays(12) ? m_today.addDays(13) : m_today.addDays(12);
+    drag(itemOf(ordem), target);
+    EXPECT_EQ(storedDay(ordem), target);
+    EXPECT_EQ(m_session->scalar("SELECT observacao || '|' || cabeca || '|' || coalesce(id_entidade_acessor::text, '-')"
+                                " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).toString(),
+              "Conferir brincos|77|-");
+    // The planner shows the order as stored, the other user's head count too.
+    const int item = itemOf(ordem);
+    EXPECT_EQ(grid().item(item).day, target);
+    EXPECT_TRUE(grid().item(item).html.contains("Cabeças: 77")) << grid().item(item).html.toStdString();
+    EXPECT_EQ(grid().selectedItem(), item);
+}
+
+TEST_F(Planner, a_move_over_another_users_move_is_refused_and_shows_the_order_as_it_is)
+{
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 AND situacao = 'PE' "
+                                        "AND data_abate::date BETWEEN current_date + 2 AND current_date + 9").toInt();
+    ASSERT_GT(ordem, 0);
+    auto outro = Session::open(s_db->dsn("comprador"));
+    outro->exec("SET ROLE xarvo_user");
+    outro->exec("UPDATE xarvo_pec.ordem_compra_gado SET data_abate = current_date + 10 WHERE id_ordem_compra_gado = $1",
+                {ordem});
+    m_messages.answer(platform::ui::mrOk);
+    drag(itemOf(ordem), m_today.addDays(11));
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_TRUE(m_messages.shown()[0].text.contains("O registro foi alterado ou excluído por outro usuário."))
+        << m_messages.shown()[0].text.toStdString();
+    EXPECT_EQ(storedDay(ordem), m_today.addDays(10));
+    EXPECT_EQ(grid().item(itemOf(ordem)).day, m_today.addDays(10));
+    EXPECT_FALSE(m_planner->MainTable->updatesPending());
+}
+
 } // namespace
 
 namespace {

@@ -69,24 +69,50 @@ QStringList CnabFile::load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw CnabError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                             .arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
+    // Read a line at a time, never the whole file at once: what is held is
+    // the lines themselves, and a file is refused at its first line that is
+    // no record of the file's length, before the rest is read.
     QStringList lines;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = data.size();
-        qsizetype stop = end;
-        if (stop > start && data.at(stop - 1) == '\r')
-            --stop;
-        lines.append(QString::fromLatin1(data.constData() + start, stop - start));
-        start = end + 1;
+    QByteArray line;
+    qsizetype length = -1;
+    int blankTail = 0; // blank lines (or an end-of-file mark) seen since the last record
+    int number = 0;
+    while (!file.atEnd()) {
+        line = file.readLine(1024);
+        ++number;
+        const bool ended = line.endsWith('\n');
+        if (!ended && !file.atEnd())
+            throw CnabError(QStringLiteral("Linha %1: o registro tem mais de 400 caracteres").arg(number),
+                            number, 401);
+        if (ended)
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // A blank line or a DOS end-of-file mark after the trailer is no
+        // record: left in, it would be taken for the trailer and the file
+        // refused as cut. Anywhere else it is a line of the wrong length.
+        if (line.isEmpty() || line == "\x1a") {
+            ++blankTail;
+            continue;
+        }
+        if (length < 0) {
+            length = line.size();
+        } else if (blankTail > 0 || line.size() != length) {
+            const int at = blankTail > 0 ? number - blankTail : number;
+            const qsizetype size = blankTail > 0 ? 0 : line.size();
+            throw CnabError(QStringLiteral("Linha %1: o registro tem %2 caracteres, e não %3 "
+                                           "como os demais").arg(at).arg(size).arg(length),
+                            at, int(std::min(size, length)) + 1);
+        }
+        lines.append(QString::fromLatin1(line));
+        // A first line that is no record of either layout is refused by
+        // the reader from the first three lines alone.
+        if (length != 240 && length != 400 && lines.size() == 3)
+            break;
     }
-    // A blank line or a DOS end-of-file mark after the trailer is no record:
-    // left in, it would be taken for the trailer and the file refused as cut.
-    while (!lines.isEmpty() && (lines.last().isEmpty() || lines.last() == QLatin1String("\x1a")))
-        lines.removeLast();
+    if (file.error() != QFileDevice::NoError)
+        throw CnabError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                            .arg(path, file.errorString()));
     return lines;
 }
 

@@ -20,7 +20,12 @@ public:
 
     // The lines of a file, one character per byte (the banks write in an
     // 8-bit code page), without their line ends; CR LF and a bare LF are both
-    // accepted, and an empty tail after the last line end is no line.
+    // accepted, and blank lines or an end-of-file mark after the last record
+    // are no lines. The file is read a line at a time: a line of another
+    // length than the first (a blank one in between included) is refused
+    // with a CnabError naming it before the rest is read, so reading never
+    // holds much more than the records themselves. A file whose first line
+    // is no record of 240 or 400 characters is read up to its third line.
     // Raises CnabError when the file cannot be read.
     static QStringList load(const QString &path);
 };

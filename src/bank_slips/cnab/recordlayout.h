@@ -27,11 +27,6 @@ enum class FieldKind {
 // Field flags.
 enum FieldFlag : unsigned {
     NoFlags = 0,
-    // A longer text keeps its first characters. Only for fields whose cut is
-    // harmless (the bank's display name in a header, which the bank never
-    // reads: it goes by the code); every other field refuses a value wider
-    // than itself.
-    Truncate = 1u << 0,
     // Blanks around the digits are ignored when reading.
     LooseBlanks = 1u << 1,
 };

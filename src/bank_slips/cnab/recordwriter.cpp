@@ -114,10 +114,21 @@ void RecordWriter::setText(int id, QStringView value)
         return;
     }
 
-    if (length > f.width) {
-        if (!(f.flags & Truncate))
+    if (f.kind == FieldKind::ZerosText) {
+        // Zero-filled: read as a number, so zeros in front may go and a
+        // significant character may not.
+        while (length > f.width && *text == '0') {
+            ++text;
+            --length;
+        }
+        if (length > f.width)
             refuse(f, QStringLiteral("aceita %1 caracteres, mas \"%2\" tem %3")
                           .arg(f.width).arg(cnabText(value)).arg(length));
+    } else if (length > f.width) {
+        // Ln and the postcode keep their leftmost characters, Rn its
+        // rightmost, as the layouts write them.
+        if (f.kind == FieldKind::TextRight)
+            text += length - f.width;
         length = f.width;
     }
     const qsizetype pad = f.width - length;

@@ -17,9 +17,12 @@ namespace bank_slips::cnab {
 // with an identifier must be set before record() is called, so a writer that
 // forgets a field fails loudly instead of leaving blanks the bank rejects.
 //
-// A value that does not fit its field is refused with a CnabError naming the
-// field and its positions: nothing is ever cut, except in fields the table
-// marks Truncate.
+// Text fields are cut to their width as the layouts write them: a Text or
+// TextZeros field keeps its leftmost characters (names, addresses,
+// instruction lines), a TextRight field its rightmost. A number that does not
+// fit its field (Numeric, Money, dates, and the zero-filled ZerosText) is
+// refused with a CnabError naming the field and its positions: a cut number
+// would be another number. Zeros in front of a number never count.
 class RecordWriter
 {
 public:
@@ -34,8 +37,9 @@ public:
     void reset();
 
     // Text, TextRight, TextZeros, ZerosText and Numeric fields; text goes
-    // through cnabText() first. A Numeric field takes digits only, and its
-    // leading zeros do not count towards the width.
+    // through cnabText() first. A Numeric field takes digits only; its
+    // leading zeros, and those of a ZerosText field, do not count towards
+    // the width.
     void setText(int id, QStringView value);
     void setNumber(int id, qint64 value);
     // Money fields: the amount in hundredths.

@@ -24,7 +24,7 @@ const RecordLayout &header()
         {HBanco, "Banco.Codigo", 77, 3, FieldKind::Numeric},
         // The bank's display name is for people reading the file; the bank
         // goes by the code above, so a longer name is shortened.
-        {HNomeBanco, "Banco.Nome", 80, 15, FieldKind::Text, {}, Truncate},
+        {HNomeBanco, "Banco.Nome", 80, 15, FieldKind::Text},
         {HData, "DataArquivo", 95, 6, FieldKind::Date6},
         {NoField, "Brancos", 101, 294, FieldKind::Blanks},
         {NoField, "Sequencia", 395, 6, FieldKind::Constant, "000001"},

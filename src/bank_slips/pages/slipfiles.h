@@ -30,4 +30,30 @@ QString nomeSeguro(const QString &nome);
 // created there.
 std::unique_ptr<QFile> criarArquivoNovo(const QString &pasta, const QString &base, const QString &extensao);
 
+// A file written under a temporary name in its folder (hidden, owner-only)
+// and moved into place under its own name only once it is complete: until
+// publicar() the final name does not exist, and a file never published is
+// removed with the object, so a failure leaves nothing behind.
+class ArquivoEmPreparo
+{
+public:
+    // Raises BankSlipError when the folder refuses the file.
+    explicit ArquivoEmPreparo(const QString &pasta);
+    ~ArquivoEmPreparo();
+    ArquivoEmPreparo(const ArquivoEmPreparo &) = delete;
+    ArquivoEmPreparo &operator=(const ArquivoEmPreparo &) = delete;
+
+    QFile &file() { return *m_file; }
+
+    // Closes the file and moves it to \a base + \a extensao, never over an
+    // existing name or link ("-2", "-3"... added as criarArquivoNovo does);
+    // returns the full name. Raises BankSlipError when it cannot.
+    QString publicar(const QString &base, const QString &extensao);
+
+private:
+    QString m_pasta;
+    std::unique_ptr<QFile> m_file;
+    bool m_publicado = false;
+};
+
 } // namespace bank_slips

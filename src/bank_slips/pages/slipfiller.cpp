@@ -42,6 +42,13 @@ QString cpfCnpj(const TbsPessoa &p)
     return p.NumeroCPFCGC;
 }
 
+// A guarantor who is a person prints the CPF under its own mask; companies
+// and others keep "CNPJ: " and its mask.
+QString avalistaCpfCnpj(const TbsPessoa &p)
+{
+    return p.TipoInscricao == tiPessoaFisica ? cpfCnpj(p) : QStringLiteral("CNPJ: ") + mascaraCnpj(p.NumeroCPFCGC);
+}
+
 QString enderecoCedente(const TbsCedente &c)
 {
     const TbsEndereco &e = c.Endereco;
@@ -120,9 +127,11 @@ private:
                                                      : s == Secao::Recibo ? Bandas::ReciboPagador
                                                      : s == Secao::Ficha  ? Bandas::FichaRegistro
                                                                           : Bandas::FichaCompensacao));
-        // Every mark of the band is put away first.
+        // Every mark of the band is put away first (one of them is spelt
+        // "imgNomebanco").
         for (ReportElement &e : band.elements())
-            if (e.kind() == ElementKind::Custom && e.name().startsWith(QLatin1String("imgNomeBanco")))
+            if (e.kind() == ElementKind::Custom
+                && e.name().startsWith(QLatin1String("imgNomeBanco"), Qt::CaseInsensitive))
                 e.setVisible(false);
 
         auto mostrar = [&](const QString &imagem, bool frente) {
@@ -349,7 +358,7 @@ private:
             const bool avalista = !t.SacadoAvalista.Nome.isEmpty();
             set(QStringLiteral("txtSacadoAvalistaNome"), s, avalista ? t.SacadoAvalista.Nome.toUpper() : QString());
             set(QStringLiteral("txtSacadoAvalistaCPFCGC"), s,
-                avalista ? QStringLiteral("CNPJ: ") + mascaraCnpj(t.SacadoAvalista.NumeroCPFCGC) : QString());
+                avalista ? avalistaCpfCnpj(t.SacadoAvalista) : QString());
             if (!avalista)
                 set(QStringLiteral("lblSacadoAvalista"), s, QString());
         }

@@ -11,6 +11,7 @@
 #include "platform/report/reportunits.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -27,23 +28,23 @@ QString pastaOuTemporaria(const QString &pasta)
     return pasta.isEmpty() ? QDir::tempPath() : pasta;
 }
 
-// Runs \a escrever on a new file of the title; removes the file when it fails.
+// Runs \a escrever on a file of the title being prepared, then \a antes
+// (what must succeed before the file counts as made), then puts the file in
+// place under the title's name. Any failure leaves no file.
+template<typename Escrever, typename Antes>
+QString gravarArquivo(const TbsTitulo &titulo, const QString &pasta, const QString &extensao, Escrever escrever,
+                      Antes antes)
+{
+    ArquivoEmPreparo arquivo(pastaOuTemporaria(pasta));
+    escrever(arquivo.file());
+    antes();
+    return arquivo.publicar(nomeArquivoBoleto(titulo, QDateTime::currentDateTime()), extensao);
+}
+
 template<typename Escrever>
 QString gravarArquivo(const TbsTitulo &titulo, const QString &pasta, const QString &extensao, Escrever escrever)
 {
-    std::unique_ptr<QFile> file =
-        criarArquivoNovo(pastaOuTemporaria(pasta), nomeArquivoBoleto(titulo, QDateTime::currentDateTime()), extensao);
-    try {
-        escrever(*file);
-        file->close();
-        if (file->error() != QFileDevice::NoError)
-            throw BankSlipError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                    .arg(file->fileName(), file->errorString()));
-    } catch (...) {
-        file->remove();
-        throw;
-    }
-    return QFileInfo(*file).absoluteFilePath();
+    return gravarArquivo(titulo, pasta, extensao, escrever, [] {});
 }
 
 // A monochrome picture that keeps small print legible: every pixel darker
@@ -122,21 +123,35 @@ QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &Orig
                  QStringList &MensagemInstrucao, const QString &pasta)
 {
     Q_UNUSED(OrigemGeracao);
+    return Internal::gerarPdf(titulo, Operacao, MensagemInstrucao, pasta, [](TbsTitulo &t, QChar operacao) {
+        if (operacao == u'I')
+            Imprimir(t);
+        else if (operacao == u'V')
+            Visualizar(t);
+    });
+}
+
+QString Internal::gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao,
+                           const QString &pasta, const std::function<void(TbsTitulo &, QChar)> &operar)
+{
     const std::unique_ptr<SlipPage> page = montarBoleto(titulo, layoutDoTitulo(titulo));
     const QString instrucoes = page->text(QStringLiteral("txtInstrucoes"));
     MensagemInstrucao = instrucoes.isEmpty() ? QStringList() : instrucoes.split(u'\n');
     const ReportDocument documento = ReportLayouter::layout(page->report());
-    const QString arquivo = gravarArquivo(titulo, pasta, QStringLiteral("pdf"), [&](QFile &file) {
-        SlipPdfWriter writer(&file, documento.title);
-        writer.adicionar(documento);
-        if (!writer.concluir())
-            throw BankSlipError(QStringLiteral("Não foi possível concluir o arquivo PDF %1").arg(file.fileName()));
-    });
-    if (Operacao.startsWith(u'I'))
-        Imprimir(titulo);
-    else if (Operacao.startsWith(u'V'))
-        Visualizar(titulo);
-    return arquivo;
+    // The print or preview runs before the PDF is put in place: when it
+    // fails, no PDF is left behind.
+    return gravarArquivo(
+        titulo, pasta, QStringLiteral("pdf"),
+        [&](QFile &file) {
+            SlipPdfWriter writer(&file, documento.title);
+            writer.adicionar(documento);
+            if (!writer.concluir())
+                throw BankSlipError(QStringLiteral("Não foi possível concluir o arquivo PDF %1").arg(file.fileName()));
+        },
+        [&] {
+            if (Operacao.startsWith(u'I') || Operacao.startsWith(u'V'))
+                operar(titulo, Operacao.at(0));
+        });
 }
 
 QImage ImagemBoleto(TbsTitulo &titulo, double dpi)
@@ -152,11 +167,26 @@ QImage ImagemFichaCompensacao(TbsTitulo &titulo, double dpi)
         const LayoutItem *banda = documento.pages[i].find(QStringLiteral("shpFichaCompensacao"));
         if (!banda)
             continue;
+        // The page picture's size, and the compensation picture's: as wide,
+        // and 719 pixels (at 96 dpi) less high.
         const double escala = dpi / kUnitsPerInch;
-        const QRectF r(banda->rect.left() * escala, banda->rect.top() * escala, banda->rect.width() * escala,
-                       banda->rect.height() * escala);
-        const QImage pagina = ReportPainter::renderPage(documento, i, dpi);
-        return monocromatico(pagina.copy(r.toAlignedRect().intersected(pagina.rect())));
+        const QSize pagina(qRound(documento.paperSize.width() * escala), qRound(documento.paperSize.height() * escala));
+        const QSize tamanho(pagina.width(), std::max(1, pagina.height() - qRound(719 * escala)));
+        QImage imagem(tamanho, QImage::Format_RGB32);
+        const int pontosPorMetro = qRound(dpi / 0.0254);
+        imagem.setDotsPerMeterX(pontosPorMetro);
+        imagem.setDotsPerMeterY(pontosPorMetro);
+        imagem.fill(Qt::white);
+        {
+            // The band drawn to fill the picture (paintPage scales report
+            // units to the picture's resolution itself).
+            QPainter painter(&imagem);
+            const QRectF &r = banda->rect;
+            painter.scale(tamanho.width() / (r.width() * escala), tamanho.height() / (r.height() * escala));
+            painter.translate(-r.left() * escala, -r.top() * escala);
+            ReportPainter::paintPage(painter, documento.pages[i]);
+        }
+        return monocromatico(imagem);
     }
     throw std::logic_error("the slip layout printed no compensation slip");
 }

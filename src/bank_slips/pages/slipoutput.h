@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -42,14 +43,25 @@ void Imprimir(TbsTitulo &titulo, QPrinter *printer = nullptr);
 // character of \a Operacao, "I" also prints the slip and "V" also previews
 // it. \a OrigemGeracao is kept for the callers: the PDF is written directly,
 // never through an installed "PDF" printer, so it no longer picks one.
-// Errors propagate; a file begun is removed.
+// The file is written under a temporary name and put in place once it is
+// complete and the print or preview has run: errors propagate and leave no
+// file.
 QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &OrigemGeracao,
                  QStringList &MensagemInstrucao, const QString &pasta = QString());
 
+namespace Internal {
+// GerarPDF with the print or preview step given by the caller (tests).
+QString gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao, const QString &pasta,
+                 const std::function<void(TbsTitulo &, QChar)> &operar);
+} // namespace Internal
+
 // Page 1 of the general layout as a monochrome picture at \a dpi.
 QImage ImagemBoleto(TbsTitulo &titulo, double dpi = 96);
-// The compensation slip of the general layout alone: the page picture cut
-// to the rectangle of the slip's band.
+// The compensation slip of the general layout alone, as a monochrome
+// picture as wide as the page's picture (W) and H - 719 pixels high at 96
+// dpi (H the page picture's height; scaled with \a dpi): the slip's band
+// drawn to fill it, not a stretched copy of the page's pixels, so its bars
+// stay on whole pixels.
 QImage ImagemFichaCompensacao(TbsTitulo &titulo, double dpi = 96);
 
 // The two pictures written as new PNG files (named as the PDF, owner-only)

@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/displayformat.h"
 #include "platform/db/pgvalue.h"
+#include "platform/db/query.h"
 
 #include <cmath>
 
@@ -17,15 +18,44 @@ namespace {
                       .arg(value.toString(), field.fieldName(), QString::fromLatin1(type)));
 }
 
+bool isIntegerOid(unsigned oid)
+{
+    return oid == Oid::Int2 || oid == Oid::Int4 || oid == Oid::Int8 || oid == Oid::OidType;
+}
+
+bool isNumberOid(unsigned oid)
+{
+    return isIntegerOid(oid) || oid == Oid::Numeric || oid == Oid::Float4 || oid == Oid::Float8;
+}
+
+// Types read as plain text (bpchar included).
+bool isTextOid(unsigned oid)
+{
+    return oid == Oid::Text || oid == Oid::Varchar || oid == 1042;
+}
+
 } // namespace
+
+// The typed readers below first try the cell's text as the database sent
+// it, which gives the same value as converting it to a QVariant first, and
+// fall back to the QVariant for everything else (edited values, computed
+// fields, text that does not parse).
 
 bool Field::isNull() const
 {
+    std::string_view raw;
+    bool null = false;
+    if (m_query->sourceText(m_index, raw, null))
+        return null;
     return !value().isValid();
 }
 
 QString Field::asString() const
 {
+    std::string_view raw;
+    bool null = false;
+    if (isTextOid(typeOid()) && m_query->sourceText(m_index, raw, null))
+        return null ? QString() : QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     const QVariant v = value();
     switch (v.typeId()) {
     case QMetaType::UnknownType:
@@ -48,6 +78,15 @@ QString Field::asString() const
 
 qint64 Field::asLargeInt() const
 {
+    std::string_view raw;
+    bool null = false;
+    if (isIntegerOid(typeOid()) && m_query->sourceText(m_index, raw, null)) {
+        qint64 out = 0;
+        if (null)
+            return 0;
+        if (parseCInt(raw, out))
+            return out;
+    }
     const QVariant v = value();
     if (!v.isValid())
         return 0;
@@ -74,6 +113,15 @@ int Field::asInteger() const
 
 double Field::asDouble() const
 {
+    std::string_view raw;
+    bool null = false;
+    if (isNumberOid(typeOid()) && m_query->sourceText(m_index, raw, null)) {
+        double out = 0;
+        if (null)
+            return 0;
+        if (parseCDouble(raw, out))
+            return out;
+    }
     const QVariant v = value();
     if (!v.isValid())
         return 0;
@@ -90,6 +138,15 @@ double Field::asDouble() const
 
 QDate Field::asDate() const
 {
+    std::string_view raw;
+    bool null = false;
+    if (typeOid() == Oid::Date && m_query->sourceText(m_index, raw, null)) {
+        if (null)
+            return {};
+        const QDate d = parseDate(raw);
+        if (d.isValid())
+            return d;
+    }
     const QVariant v = value();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();

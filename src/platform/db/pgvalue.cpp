@@ -1,6 +1,7 @@
 #include "platform/db/pgvalue.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/localzone.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,7 +66,7 @@ QTime parseIsoTime(std::string_view text, size_t pos, size_t &end)
     return QTime(h, mi, s, ms);
 }
 
-QVariant parseTimestamp(std::string_view text, bool withZone)
+QVariant parseTimestamp(std::string_view text, bool withZone, LocalZone &zone)
 {
     const QDate date = parseIsoDate(text);
     if (!date.isValid() || text.size() < 19)
@@ -73,7 +74,7 @@ QVariant parseTimestamp(std::string_view text, bool withZone)
     size_t end = 0;
     const QTime time = parseIsoTime(text, 11, end);
     if (!withZone)
-        return QDateTime(date, time);
+        return zone.fromWallClock(date, time);
     // Offset "+HH", "+HH:MM" or "+HH:MM:SS" after the time.
     int sign = 1, oh = 0, om = 0, os = 0;
     if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
@@ -85,7 +86,10 @@ QVariant parseTimestamp(std::string_view text, bool withZone)
             parseDigits(text, end + 7, 2, os);
     }
     const int offset = sign * (oh * 3600 + om * 60 + os);
-    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+    const QDateTime utc(date, time, Qt::UTC);
+    if (!utc.isValid())
+        return QDateTime();
+    return zone.fromInstant(utc.toMSecsSinceEpoch() - qint64(offset) * 1000);
 }
 
 QByteArray cText(qint64 value)
@@ -320,6 +324,18 @@ PgParam toPgParam(const QVariant &value, ParamType type)
 
 QVariant fromPgText(std::string_view text, unsigned oid)
 {
+    LocalZone zone;
+    return fromPgText(text, oid, zone);
+}
+
+QDate parseDate(std::string_view text)
+{
+    const QDate d = parseIsoDate(text);
+    return text.size() == 10 ? d : QDate();
+}
+
+QVariant fromPgText(std::string_view text, unsigned oid, LocalZone &zone)
+{
     switch (oid) {
     case Oid::Bool:
         return !text.empty() && text[0] == 't';
@@ -352,9 +368,9 @@ QVariant fromPgText(std::string_view text, unsigned oid)
         break;
     }
     case Oid::Timestamp:
-        return parseTimestamp(text, false);
+        return parseTimestamp(text, false, zone);
     case Oid::TimestampTz:
-        return parseTimestamp(text, true);
+        return parseTimestamp(text, true, zone);
     case Oid::Time: {
         size_t end = 0;
         const QTime t = parseIsoTime(text, 0, end);

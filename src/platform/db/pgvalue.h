@@ -7,6 +7,8 @@
 
 namespace platform::db {
 
+class LocalZone;
+
 /// Type OIDs of the built-in PostgreSQL types this layer converts.
 namespace Oid {
 inline constexpr unsigned Unknown = 0;
@@ -49,9 +51,14 @@ struct PgParam {
 PgParam toPgParam(const QVariant &value, ParamType type = ParamType::Auto);
 
 /// Converts one text-format cell by its column type OID: integers to int or
-/// qlonglong, numeric and floats to double, date to QDate, timestamp to
-/// QDateTime (local), bool, bytea to QByteArray, everything else to QString.
+/// qlonglong, numeric and floats to double, date to QDate, timestamp and
+/// timestamptz to QDateTime in the machine's zone (see localzone.h), bool,
+/// bytea to QByteArray, everything else to QString.
 QVariant fromPgText(std::string_view text, unsigned oid);
+/// The same, with the zone offsets kept in `zone` (cheaper for many values).
+QVariant fromPgText(std::string_view text, unsigned oid, LocalZone &zone);
+/// A "YYYY-MM-DD" date (the server's ISO date style); invalid otherwise.
+QDate parseDate(std::string_view text);
 
 /// Parses a number written in the C locale ("1234.5", "-3", "1e3").
 /// Returns false when the whole text is not a number.

@@ -523,9 +523,9 @@ QVariant Query::recordValue(const Record &record, int field) const
 {
     if (!record.values.isEmpty())
         return record.values[field];
-    if (record.source < 0 || m_result.isNull(record.source, field))
+    if (record.source < 0)
         return {};
-    return fromPgText(m_result.text(record.source, field), m_fields[field].oid);
+    return m_result.value(record.source, field, m_fields[field].oid);
 }
 
 QVector<QVariant> Query::valuesOf(const Record &record) const
@@ -592,6 +592,21 @@ QVariant Query::readValue(int field) const
 {
     const int row = m_calcValues ? m_calcRow : m_current;
     return valueAt(row, field);
+}
+
+bool Query::sourceText(int field, std::string_view &text, bool &null) const
+{
+    const int row = m_calcValues ? m_calcRow : m_current;
+    if (row < 0 || row >= recordCount() || field < 0 || field >= dataFieldCount())
+        return false;
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+        return false;
+    const Record &record = recordAt(row);
+    if (!record.values.isEmpty())
+        return false;
+    null = record.source < 0 || m_result.isNull(record.source, field);
+    text = null ? std::string_view() : m_result.text(record.source, field);
+    return true;
 }
 
 QVariant Query::readOldValue(int field) const
@@ -1144,8 +1159,21 @@ void Query::refreshCurrentRow(const QVariantList &values)
     Record &record = currentRecord();
     QVector<QVariant> current = valuesOf(record);
     const int n = std::min<int>(static_cast<int>(values.size()), dataFieldCount());
-    for (int i = 0; i < n; ++i)
-        current[i] = coerce(i, values[i]);
+    if (record.status == UpdateStatus::Modified && !record.original.isEmpty()) {
+        // A cached modification stays on top of what was read again: the
+        // fields it changed keep their new values, the others take the
+        // database's, and the values read become the database's (what the
+        // next apply compares with).
+        for (int i = 0; i < n; ++i) {
+            const QVariant read = coerce(i, values[i]);
+            if (current[i] == record.original[i])
+                current[i] = read;
+            record.original[i] = read;
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            current[i] = coerce(i, values[i]);
+    }
     record.values = current;
     emit rowChanged(m_current);
 }

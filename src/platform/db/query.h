@@ -268,7 +268,10 @@ public:
     /// modification it had) and makes it current; false when none.
     bool revertDeletion();
     /// Replaces the current row's values by position with values just read
-    /// from the database, without marking anything changed.
+    /// from the database, without marking anything changed. Use it after a
+    /// stored routine changed the row: the values read become these, so the
+    /// next apply compares with them. A cached modification of the row keeps
+    /// the fields it changed on top.
     void refreshCurrentRow(const QVariantList &values);
     /// The same, copying the fields of `source`'s current row by name.
     void refreshCurrentRowFrom(const Query &source);
@@ -329,6 +332,10 @@ private:
     QVector<QVariant> oldValuesOf(const Record &record) const;
     QVariant readValue(int field) const;
     QVariant readOldValue(int field) const;
+    /// The text of a data field in the row being read as the database sent
+    /// it (`null` set for a null); false when the value is not the result's
+    /// own (changed, being edited, computed, no row).
+    bool sourceText(int field, std::string_view &text, bool &null) const;
     QVariant computedValue(int visibleRow, int field) const;
     QVariant coerce(int field, const QVariant &value) const;
     void writeValue(int field, const QVariant &value);

@@ -16,13 +16,17 @@ Result::~Result()
     PQclear(m_result);
 }
 
-Result::Result(Result &&other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+Result::Result(Result &&other) noexcept
+    : m_result(std::exchange(other.m_result, nullptr)), m_zone(std::move(other.m_zone))
+{
+}
 
 Result &Result::operator=(Result &&other) noexcept
 {
     if (this != &other) {
         PQclear(m_result);
         m_result = std::exchange(other.m_result, nullptr);
+        m_zone = std::move(other.m_zone);
     }
     return *this;
 }
@@ -77,7 +81,14 @@ QVariant Result::value(int row, int column) const
 {
     if (isNull(row, column))
         return {};
-    return fromPgText(text(row, column), columnType(column));
+    return fromPgText(text(row, column), columnType(column), m_zone);
+}
+
+QVariant Result::value(int row, int column, unsigned oid) const
+{
+    if (isNull(row, column))
+        return {};
+    return fromPgText(text(row, column), oid, m_zone);
 }
 
 qint64 Result::affectedRows() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/localzone.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -41,6 +43,10 @@ public:
     std::string_view text(int row, int column) const;
     /// The cell converted by the column type; an invalid QVariant for null.
     QVariant value(int row, int column) const;
+    /// The same with the column's type OID already known.
+    QVariant value(int row, int column, unsigned oid) const;
+    /// The zone offsets met while converting this result's date-times.
+    LocalZone &localZone() const { return m_zone; }
     /// Rows touched by an INSERT/UPDATE/DELETE (PQcmdTuples), 0 otherwise.
     qint64 affectedRows() const;
     /// The command tag ("UPDATE 3", "SELECT 2"...).
@@ -48,6 +54,7 @@ public:
 
 private:
     pg_result *m_result = nullptr;
+    mutable LocalZone m_zone;
 };
 
 } // namespace platform::db

@@ -1,6 +1,8 @@
 #include "platform/db/updateapplier.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/modifystatement.h"
+#include "platform/db/pgvalue.h"
 #include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/session.h"
@@ -10,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <map>
 #include <optional>
 
 namespace platform::db {
@@ -27,15 +30,28 @@ struct Binding {
     bool old = false;
 };
 
-struct Kind {
+// One prepared statement of the apply.
+struct Statement {
     QString text;
+    bool checkRows = false;  // a modify or delete must touch a row
     ParsedSql parsed;
     std::vector<Binding> bindings;
     QByteArray name;
-    bool used = false;
+    bool sent = false;       // its prepare is in the pipeline
     bool prepared = false;
     bool deallocated = false;
 };
+
+// Null and invalid are the same empty value; otherwise values compare as
+// QVariant does (numbers by value across types).
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    return a == b;
+}
 
 // True when the statement holds nothing but blanks, comments and semicolons.
 bool isBlank(const QString &sql)
@@ -72,38 +88,108 @@ void UpdateApplier::apply(const std::vector<int> &records)
     Session &session = *q.m_session;
     const UpdateSql &updateSql = *q.m_updateSql;
 
-    std::array<Kind, 3> kinds;
-    kinds[InsertKind].text = updateSql.insertSql.join(QLatin1Char('\n'));
-    kinds[ModifyKind].text = updateSql.modifySql.join(QLatin1Char('\n'));
-    kinds[DeleteKind].text = updateSql.deleteSql.join(QLatin1Char('\n'));
+    std::array<QString, 3> kindText;
+    kindText[InsertKind] = updateSql.insertSql.join(QLatin1Char('\n'));
+    kindText[ModifyKind] = updateSql.modifySql.join(QLatin1Char('\n'));
+    kindText[DeleteKind] = updateSql.deleteSql.join(QLatin1Char('\n'));
+    const std::optional<ModifyStatement> modify =
+        isBlank(kindText[ModifyKind]) ? std::nullopt : ModifyStatement::parse(kindText[ModifyKind]);
+
+    std::vector<Statement> statements;
+    std::map<QString, int> statementByText;
+    auto statementFor = [&](const QString &text, bool checkRows) {
+        const auto found = statementByText.find(text);
+        if (found != statementByText.end())
+            return found->second;
+        Statement st;
+        st.text = text;
+        st.checkRows = checkRows;
+        statements.push_back(std::move(st));
+        const int index = static_cast<int>(statements.size()) - 1;
+        statementByText.emplace(text, index);
+        return index;
+    };
+
+    // The statement of a modified row: only the columns it changed, each
+    // checked against the value it was read with.
+    auto modifyFor = [&](const Query::Record &record) -> std::optional<QString> {
+        if (!modify)
+            return kindText[ModifyKind];
+        const QVector<QVariant> newValues = q.valuesOf(record);
+        const QVector<QVariant> oldValues = q.oldValuesOf(record);
+        std::vector<int> written;
+        std::vector<ModifyStatement::Check> checks;
+        bool changed = false;
+        const auto &assignments = modify->assignments();
+        for (int a = 0; a < static_cast<int>(assignments.size()); ++a) {
+            const auto &assignment = assignments[static_cast<size_t>(a)];
+            const int field = assignment.field.isEmpty() ? -1 : q.fieldIndex(assignment.field);
+            if (field < 0 || field >= q.dataFieldCount()) {
+                // Not a plain field value: written as the statement says. A
+                // parameter that names no field is refused when bound.
+                written.push_back(a);
+                changed = changed || !assignment.field.isEmpty();
+                continue;
+            }
+            if (sameValue(newValues[field], oldValues[field]))
+                continue;
+            changed = true;
+            written.push_back(a);
+            ModifyStatement::Check check;
+            check.assignment = a;
+            QString column = assignment.column;
+            if (column.startsWith(QLatin1Char('"')))
+                column = column.mid(1, column.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+            else
+                column = column.toUpper();
+            if (const auto as = updateSql.comparedAs.constFind(column); as != updateSql.comparedAs.cend()) {
+                if (as->isEmpty())
+                    continue;  // a derived column: written without the check
+                check.expression = *as;
+            }
+            const unsigned oid = q.m_fields[static_cast<size_t>(field)].oid;
+            if (oid == Oid::Timestamp || oid == Oid::TimestampTz)
+                check.kind = ModifyStatement::Check::Kind::Timestamp;
+            else if (oid == Oid::Numeric)
+                check.kind = ModifyStatement::Check::Kind::Number;
+            checks.push_back(check);
+        }
+        if (!changed)
+            return std::nullopt;  // nothing of the row's own to write
+        return modify->text(written, checks);
+    };
 
     struct Job {
         int record;
-        KindIndex kind;
+        int statement;
     };
     std::vector<Job> jobs;
     jobs.reserve(records.size());
     for (int index : records) {
-        const auto status = q.m_records[index].status;
-        const KindIndex kind = status == Query::UpdateStatus::Inserted ? InsertKind
-            : status == Query::UpdateStatus::Deleted                  ? DeleteKind
-                                                                      : ModifyKind;
-        if (isBlank(kinds[kind].text))
+        const auto &record = q.m_records[index];
+        const KindIndex kind = record.status == Query::UpdateStatus::Inserted ? InsertKind
+            : record.status == Query::UpdateStatus::Deleted                  ? DeleteKind
+                                                                             : ModifyKind;
+        if (isBlank(kindText[kind]))
             continue;  // this kind of change is not stored, on purpose
-        kinds[kind].used = true;
-        jobs.push_back({index, kind});
+        QString text = kindText[kind];
+        if (kind == ModifyKind) {
+            const auto rowText = modifyFor(record);
+            if (!rowText)
+                continue;
+            text = *rowText;
+        }
+        jobs.push_back({index, statementFor(text, kind != InsertKind)});
     }
     if (jobs.empty())
         return;
 
     const int applyId = session.nextSavepointId();
-    for (int k = 0; k < 3; ++k) {
-        Kind &kind = kinds[k];
-        if (!kind.used)
-            continue;
-        kind.parsed = parseSql(kind.text);
-        kind.name = QByteArray("xarvo_apply_") + QByteArray::number(applyId) + '_' + QByteArray::number(k);
-        for (const QString &name : kind.parsed.names) {
+    for (size_t k = 0; k < statements.size(); ++k) {
+        Statement &st = statements[k];
+        st.parsed = parseSql(st.text);
+        st.name = QByteArray("xarvo_apply_") + QByteArray::number(applyId) + '_' + QByteArray::number(qulonglong(k));
+        for (const QString &name : st.parsed.names) {
             Binding binding;
             const bool oldPrefix = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
             if (oldPrefix) {
@@ -116,8 +202,8 @@ void UpdateApplier::apply(const std::vector<int> &records)
                 throw DbError(ErrorCode::UnknownField,
                               QStringLiteral("O parâmetro %1 da instrução de gravação não corresponde a nenhum campo de %2.")
                                   .arg(name, q.objectName()),
-                              {}, kind.text);
-            kind.bindings.push_back(binding);
+                              {}, st.text);
+            st.bindings.push_back(binding);
         }
     }
 
@@ -162,33 +248,36 @@ void UpdateApplier::apply(const std::vector<int> &records)
         fail(DbError::fromConnection(conn, QStringLiteral("pipeline")));
     };
 
+    // What was sent, in order, so the results are read in the same order.
+    enum class Sent { Prepare, Execute, Deallocate };
+    struct Command {
+        Sent what;
+        int index;  // statement (prepare, deallocate) or job (execute)
+    };
+
     bool connectionOk = true;
-    std::vector<std::vector<PgParam>> params;
     size_t next = 0;
-    bool first = true;
     while (next < jobs.size() && !failure && connectionOk) {
-        std::vector<int> sentPrepares;
-        if (first) {
-            for (int k = 0; k < 3; ++k) {
-                if (!kinds[k].used)
-                    continue;
-                const QByteArray sql = kinds[k].parsed.text.toUtf8();
-                connectionOk = connectionOk
-                    && PQsendPrepare(conn, kinds[k].name.constData(), sql.constData(),
-                                     static_cast<int>(kinds[k].bindings.size()), nullptr) == 1;
-                sentPrepares.push_back(k);
-            }
-        }
+        std::vector<Command> commands;
         const size_t end = std::min(jobs.size(), next + kBatchSize);
         for (size_t j = next; j < end && connectionOk; ++j) {
             const Job &job = jobs[j];
-            const Kind &kind = kinds[job.kind];
+            Statement &st = statements[static_cast<size_t>(job.statement)];
+            if (!st.sent) {
+                const QByteArray sql = st.parsed.text.toUtf8();
+                connectionOk = PQsendPrepare(conn, st.name.constData(), sql.constData(),
+                                             static_cast<int>(st.bindings.size()), nullptr) == 1;
+                st.sent = true;
+                commands.push_back({Sent::Prepare, job.statement});
+                if (!connectionOk)
+                    break;
+            }
             const auto &record = q.m_records[job.record];
             const QVector<QVariant> newValues = q.valuesOf(record);
             const QVector<QVariant> oldValues = q.oldValuesOf(record);
             std::vector<PgParam> rowParams;
-            rowParams.reserve(kind.bindings.size());
-            for (const Binding &b : kind.bindings)
+            rowParams.reserve(st.bindings.size());
+            for (const Binding &b : st.bindings)
                 rowParams.push_back(toPgParam(b.old ? oldValues[b.field] : newValues[b.field]));
             const int n = static_cast<int>(rowParams.size());
             std::vector<const char *> values(n);
@@ -198,19 +287,18 @@ void UpdateApplier::apply(const std::vector<int> &records)
                 lengths[i] = static_cast<int>(rowParams[i].data.size());
                 formats[i] = rowParams[i].binary ? 1 : 0;
             }
-            connectionOk = PQsendQueryPrepared(conn, kind.name.constData(), n, values.data(),
+            connectionOk = PQsendQueryPrepared(conn, st.name.constData(), n, values.data(),
                                                lengths.data(), formats.data(), 0) == 1;
+            commands.push_back({Sent::Execute, static_cast<int>(j)});
         }
         const bool last = end == jobs.size();
-        std::vector<int> sentDeallocs;
         if (last && connectionOk) {
-            for (int k = 0; k < 3; ++k) {
-                if (!kinds[k].used)
+            for (size_t k = 0; k < statements.size() && connectionOk; ++k) {
+                if (!statements[k].sent)
                     continue;
-                const QByteArray sql = "DEALLOCATE " + kinds[k].name;
-                connectionOk = connectionOk
-                    && PQsendQueryParams(conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-                sentDeallocs.push_back(k);
+                const QByteArray sql = "DEALLOCATE " + statements[k].name;
+                connectionOk = PQsendQueryParams(conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+                commands.push_back({Sent::Deallocate, static_cast<int>(k)});
             }
         }
         if (connectionOk)
@@ -219,15 +307,26 @@ void UpdateApplier::apply(const std::vector<int> &records)
             fail(DbError::fromConnection(conn, QStringLiteral("pipeline")));
             break;
         }
-        for (int k : sentPrepares)
-            kinds[k].prepared = readResult(kinds[k].text, false) == PGRES_COMMAND_OK;
-        for (size_t j = next; j < end; ++j)
-            readResult(kinds[jobs[j].kind].text, jobs[j].kind != InsertKind);
-        for (int k : sentDeallocs)
-            kinds[k].deallocated = readResult(QStringLiteral("DEALLOCATE"), false) == PGRES_COMMAND_OK;
+        for (const Command &c : commands) {
+            switch (c.what) {
+            case Sent::Prepare: {
+                Statement &st = statements[static_cast<size_t>(c.index)];
+                st.prepared = readResult(st.text, false) == PGRES_COMMAND_OK;
+                break;
+            }
+            case Sent::Execute: {
+                const Statement &st = statements[static_cast<size_t>(jobs[static_cast<size_t>(c.index)].statement)];
+                readResult(st.text, st.checkRows);
+                break;
+            }
+            case Sent::Deallocate:
+                statements[static_cast<size_t>(c.index)].deallocated =
+                    readResult(QStringLiteral("DEALLOCATE"), false) == PGRES_COMMAND_OK;
+                break;
+            }
+        }
         readSync();
         next = end;
-        first = false;
     }
     PQexitPipelineMode(conn);
 
@@ -237,9 +336,9 @@ void UpdateApplier::apply(const std::vector<int> &records)
                 savepoint->rollback();
             else
                 transaction.rollback();
-            for (Kind &kind : kinds) {
-                if (kind.prepared && !kind.deallocated)
-                    session.exec(QStringLiteral("DEALLOCATE ") + QString::fromLatin1(kind.name));
+            for (const Statement &st : statements) {
+                if (st.prepared && !st.deallocated)
+                    session.exec(QStringLiteral("DEALLOCATE ") + QString::fromLatin1(st.name));
             }
         } catch (const DbError &) {
             // The first error is the one worth reporting.

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform::report {
@@ -59,6 +61,32 @@ void Interleaved2of5::paint(QPainter& painter, const QRectF& rect, const QString
     double total = 0.0;
     for (double w : widths)
         total += w;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxScale) {
+        // Every module on whole device pixels: the widest narrow module of
+        // a whole number of pixels that fits, wide ones a whole multiple of
+        // it, edges unsmoothed. A picture of the page then has its bars
+        // crisp at any resolution, and thresholding it to black and white
+        // never merges a bar with its neighbour.
+        const QRectF area = device.mapRect(rect);
+        const int narrowPixels = std::max(1, int(std::floor(area.width() / total + 1e-6)));
+        const int top = int(std::lround(area.top()));
+        const int height = std::max(1, int(std::lround(area.bottom())) - top);
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        int x = int(std::lround(area.left()));
+        for (int i = 0; i < widths.size(); ++i) {
+            const int width = int(std::lround(widths.at(i) * narrowPixels));
+            if (i % 2 == 0)
+                painter.drawRect(QRect(x, top, width, height));
+            x += width;
+        }
+        painter.restore();
+        return;
+    }
     const double narrow = rect.width() / total;
     painter.save();
     painter.setPen(Qt::NoPen);

@@ -26,8 +26,12 @@ public:
     static QVector<double> moduleWidths(const QString& digits, double wideRatio = 3.0);
     /// Total width of the code in narrow modules.
     static double moduleCount(const QString& digits, double wideRatio = 3.0);
-    /// Paints the code's bars filling \a rect (the narrow width follows from
-    /// the rectangle's width), in the painter's current units.
+    /// Paints the code's bars in \a rect, in the painter's current units.
+    /// On a device that is not rotated or sheared every module falls on
+    /// whole device pixels: the narrow module is the widest whole number of
+    /// pixels that lets the code fit the rectangle's width (at least one),
+    /// and the code starts at the rectangle's left edge. Otherwise the code
+    /// fills the rectangle's width exactly.
     static void paint(QPainter& painter, const QRectF& rect, const QString& digits, double wideRatio = 3.0);
     /// A custom report element that draws the code in its rectangle.
     static ReportElement element(const QString& name, const QRectF& rect, const QString& digits,

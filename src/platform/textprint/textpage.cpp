@@ -1,8 +1,24 @@
 #include "platform/textprint/textpage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform::textprint {
+
+namespace {
+
+// The general category Cc: C0 controls, DEL and the C1 controls.
+inline bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u < 0xa0);
+}
+
+// Most rows end within the widest page the layouts use; reserving that much
+// at a row's first write saves growing it text by text.
+constexpr int kRowReserve = 96;
+
+}  // namespace
 
 void TextPage::write(int row, int column, const QString& text, TextStyles styles)
 {
@@ -17,17 +33,25 @@ void TextPage::write(int row, int column, const QString& text, TextStyles styles
         m_styles.resize(row);
     }
     QString& line = m_lines[row - 1];
-    QVector<TextStyles>& cells = m_styles[row - 1];
-    const int end = column - 1 + text.size();
+    const int end = column - 1 + int(text.size());
     if (line.size() < end) {
-        line.append(QString(end - line.size(), QLatin1Char(' ')));
-        cells.resize(end);
+        if (line.capacity() < end)
+            line.reserve(std::max(end, kRowReserve));
+        line.resize(end, QLatin1Char(' '));
     }
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        line[column - 1 + i] = c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
-        cells[column - 1 + i] = styles;
-    }
+    QChar* cells = line.data() + (column - 1);
+    const QChar* from = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        cells[i] = isControl(from[i]) ? QChar(QLatin1Char(' ')) : from[i];
+
+    // Attributes are kept only for rows that have some; a row without them
+    // reads as plain throughout.
+    QVector<TextStyles>& attributes = m_styles[row - 1];
+    if (styles == TextStyles() && attributes.size() < column)
+        return;
+    if (attributes.size() < end)
+        attributes.resize(end);
+    std::fill(attributes.begin() + (column - 1), attributes.begin() + end, styles);
 }
 
 QString TextPage::line(int row) const

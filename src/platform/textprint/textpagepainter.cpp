@@ -60,14 +60,24 @@ void TextPagePainter::paint(QPainter& painter, const TextPage& page, const QRect
             painter.setFont(font);
             const double x = area.left() + (segment.column - 1) * cellWidth;
             const double baseline = area.top() + (row - 1) * lineHeight + QFontMetricsF(font, device).ascent();
-            if (segment.styles.testFlag(TextStyle::Expanded)) {
-                painter.save();
-                painter.translate(x, baseline);
-                painter.scale(2.0, 1.0);
-                painter.drawText(QPointF(0, 0), segment.text);
-                painter.restore();
-            } else {
-                painter.drawText(QPointF(x, baseline), segment.text);
+            // Each character is placed on its own cell: a font's advances,
+            // however corrected, drift along a long run on some devices.
+            const bool expanded = segment.styles.testFlag(TextStyle::Expanded);
+            const double advance = expanded ? 2 * charWidth : charWidth;
+            for (int i = 0; i < segment.text.size(); ++i) {
+                const QChar c = segment.text.at(i);
+                if (c.isSpace())
+                    continue;
+                const double cx = x + i * advance;
+                if (expanded) {
+                    painter.save();
+                    painter.translate(cx, baseline);
+                    painter.scale(2.0, 1.0);
+                    painter.drawText(QPointF(0, 0), QString(c));
+                    painter.restore();
+                } else {
+                    painter.drawText(QPointF(cx, baseline), QString(c));
+                }
             }
         }
     }

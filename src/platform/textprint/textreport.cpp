@@ -101,11 +101,23 @@ const TextPage& TextReport::page(int number) const
 
 QString TextReport::toText() const
 {
-    QString out;
+    auto linesOf = [this](int p) {
+        const TextPage& page = m_pages.at(p);
+        return p == m_pages.size() - 1 ? page.lineCount() : std::max(m_rows, page.lineCount());
+    };
+    qsizetype size = 0;
     for (int p = 0; p < m_pages.size(); ++p) {
         const TextPage& page = m_pages.at(p);
-        const bool last = p == m_pages.size() - 1;
-        const int lines = last ? page.lineCount() : std::max(m_rows, page.lineCount());
+        const int lines = linesOf(p);
+        size += lines * m_lineEnding.size();
+        for (int row = 1; row <= std::min(lines, page.lineCount()); ++row)
+            size += page.line(row).size();
+    }
+    QString out;
+    out.reserve(size);
+    for (int p = 0; p < m_pages.size(); ++p) {
+        const TextPage& page = m_pages.at(p);
+        const int lines = linesOf(p);
         for (int row = 1; row <= lines; ++row) {
             out += page.line(row);
             out += m_lineEnding;

@@ -363,11 +363,11 @@ void TF_OrdemCompraDetalhe::DBEdit3Exit()
             focaControle(QStringLiteral("DBEdit3"));
             platform::ui::abortSilently();
         }
-        const auto p = db.exec(QStringLiteral("SELECT /*PRG# 3362*/ P.DESCRICAO, C.NOME AS \"Cidade\", P.NUMERO_CAR,"
+        const auto p = db.exec(QStringLiteral("SELECT /*PRG# 3362*/ P.DESCRICAO, C.DESCRICAO AS \"Cidade\", P.NUMERO_CAR,"
                                               "       P.LATITUDE, P.LONGITUDE, C.UF"
                                               "  FROM XARVO_PEC.PROPRIEDADE_RURAL P"
                                               "  LEFT JOIN XARVO_FIN.CEP CEP ON CEP.CEP = P.CEP"
-                                              "  LEFT JOIN XARVO_FIN.CIDADE C ON C.CODIGO_CIDADE = CEP.CODIGO_CIDADE"
+                                              "  LEFT JOIN XARVO_FIN.CIDADE C ON C.ID_CIDADE = CEP.CODIGO_CIDADE"
                                               " WHERE P.ID_PROPRIEDADE_RURAL = $1"),
                                {propriedade});
         define("Propriedade Rural", p.value(0, 0));

@@ -58,7 +58,7 @@ TEST_F(CnabDriverTest, a_refused_or_declined_remittance_leaves_the_previous_file
 
     auto refused = lote341(QStringLiteral("341"));
     refused->NomeArquivo = target;
-    refused->Titulos[1].Sacado.Nome = QString(31, u'X');
+    refused->Titulos[1].NossoNumero = QStringLiteral("123456789");
     EXPECT_THROW(CnabDriver::gerarRemessa(*refused), CnabError);
 
     auto declined = lote104Cnab400();

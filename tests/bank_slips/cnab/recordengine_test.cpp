@@ -30,7 +30,7 @@ const RecordLayout &sample()
         {D6, "Vencimento", 42, 6, FieldKind::Date6},
         {D8, "Emissao", 48, 8, FieldKind::Date8},
         {Hora, "Hora", 56, 6, FieldKind::Time6},
-        {Cut, "NomeBanco", 62, 5, FieldKind::Text, {}, Truncate},
+        {Cut, "NomeBanco", 62, 5, FieldKind::Text},
         {NoField, "Zeros", 67, 3, FieldKind::Zeros},
         {Loose, "Outros", 70, 6, FieldKind::Money, {}, LooseBlanks},
         {NoField, "Brancos", 76, 5, FieldKind::Blanks},
@@ -96,9 +96,8 @@ TEST(RecordWriter, refuses_a_value_wider_than_its_field_and_names_the_field)
         {"number too large", [](RecordWriter &w) { w.setNumber(Num, 100000); }, "Numero"},
         {"letter in a numeric field", [](RecordWriter &w) { w.setText(Num, QStringLiteral("12a")); }, "Numero"},
         {"six hundred digits in five", [](RecordWriter &w) { w.setText(Num, QString(600, u'1')); }, "Numero"},
-        {"six hundred characters in ten", [](RecordWriter &w) { w.setText(Txt, QString(600, u'x')); }, "Nome"},
-        {"eleven characters in ten", [](RecordWriter &w) { w.setText(Txt, QStringLiteral("ABCDEFGHIJK")); }, "Nome"},
-        {"postcode of nine", [](RecordWriter &w) { w.setText(Cep, QStringLiteral("123456789")); }, "CEP"},
+        {"seven significant characters in a zero-filled six",
+         [](RecordWriter &w) { w.setText(Zt, QStringLiteral("A-12345")); }, "SeuNumero"},
         {"amount beyond seven digits", [](RecordWriter &w) { w.setMoney(Val, 10000000); }, "Valor"},
         {"negative amount", [](RecordWriter &w) { w.setMoney(Val, -1); }, "Valor"},
         {"year outside ddmmyy", [](RecordWriter &w) { w.setDate(D6, QDate(2070, 1, 1)); }, "Vencimento"},
@@ -117,14 +116,23 @@ TEST(RecordWriter, refuses_a_value_wider_than_its_field_and_names_the_field)
     }
 }
 
-TEST(RecordWriter, keeps_leading_zeros_out_of_the_width_and_cuts_only_truncating_fields)
+TEST(RecordWriter, keeps_leading_zeros_out_of_the_width_and_cuts_text_as_the_layouts_write_it)
 {
     RecordWriter w = filled();
     w.setText(Num, QStringLiteral("0000012345"));
     w.setText(Cut, QStringLiteral("Banco Indusval S. A."));
+    w.setText(Txt, QString(600, u'x'));
+    w.setText(TxtR, QStringLiteral("abcd"));
+    w.setText(Cep, QStringLiteral("123456789"));
+    w.setText(Zt, QStringLiteral("000A-123"));
     const QByteArray record = w.record();
     EXPECT_EQ(record.mid(2, 5), "12345");
     EXPECT_EQ(record.mid(61, 5), "BANCO");
+    // Ln keeps the leftmost characters, Rn the rightmost.
+    EXPECT_EQ(record.mid(7, 10), "XXXXXXXXXX");
+    EXPECT_EQ(record.mid(17, 3), "BCD");
+    EXPECT_EQ(record.mid(20, 8), "12345678");
+    EXPECT_EQ(record.mid(28, 6), "0A-123");
 
     // A value longer than any record is still read whole: its leading zeros
     // go, and what is left fits.

@@ -103,6 +103,44 @@ TEST(Remessa, cnab400_details_carry_the_edge_values_where_the_bank_reads_them)
     EXPECT_EQ(out[3].right(6), QStringLiteral("000004"));
 }
 
+// Names, addresses, instruction lines and the assignor's reference are text:
+// cut to their width as the layouts write them (the leftmost characters).
+TEST(Remessa, text_fields_keep_their_leftmost_characters)
+{
+    const QString nome = QStringLiteral("Frigorífico e Açougue Vale do Araguaia Comércio de Carnes");
+    const QString rua = QStringLiteral("Rodovia Belém-Brasília, quilômetro 1234, margem direita");
+    const QString seuNumero = QStringLiteral("PEDIDO-2024-000000000123456");
+    {
+        auto c = lote341(QStringLiteral("341"));
+        TbsTitulo &t = c->Titulos[0];
+        t.Sacado.Nome = nome;
+        t.Sacado.Endereco.Rua = rua;
+        t.SeuNumero = seuNumero;
+        t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("X7");
+        QStringList out;
+        Remessa400Banco341::gerar(CnabBanco341(), *c, out);
+        EXPECT_EQ(out[1].mid(234, 30), QStringLiteral("FRIGORIFICO E ACOUGUE VALE DO "));
+        EXPECT_EQ(out[1].mid(274, 40), QStringLiteral("RODOVIA BELEM-BRASILIA, QUILOMETRO 1234,"));
+        EXPECT_EQ(out[1].mid(37, 25), QStringLiteral("PEDIDO-2024-0000000001234"));
+        // a two-character account digit keeps its first character
+        EXPECT_EQ(out[1].mid(28, 1), QStringLiteral("X"));
+    }
+    {
+        auto c = lote104Cnab400();
+        TbsTitulo &t = c->Titulos[0];
+        t.Instrucoes = QStringList{QStringLiteral("Protestar 10 dias"), QStringLiteral("Multa 2%"),
+                                   QStringLiteral("Não receber após vencimento")};
+        t.SeuNumero = seuNumero;
+        t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("45");
+        QStringList out;
+        Remessa400Banco104::gerar(*c, out);
+        EXPECT_EQ(out[1].mid(76, 30), QStringLiteral("PROTESTAR 10 DIAS MULTA 2% NAO"));
+        EXPECT_EQ(out[1].mid(110, 10), QStringLiteral("PEDIDO-202"));
+        EXPECT_EQ(out[1].mid(32, 1), QStringLiteral("4"));
+        EXPECT_EQ(out[0].mid(41, 1), QStringLiteral("4"));
+    }
+}
+
 TEST(Remessa, cnab240_segments_carry_interest_discount_protest_and_write_off_codes)
 {
     QStringList out;
@@ -161,10 +199,14 @@ TEST(Remessa, refuses_what_the_layout_cannot_say_instead_of_writing_a_wrong_file
          write341, QStringLiteral("Titulo não pertence ao banco 341 - Banco Itaú S.A.")},
         {"occurrence outside the table", changed(make341, [](TbsTitulo &t) { t.TipoOcorrencia = toRemessaConcederDesconto; }),
          write341, QStringLiteral("Ocorrência inválida em remessa - Nosso número: 87654321 / Seu número: PED-1002")},
-        {"payer name longer than its field", changed(make341, [](TbsTitulo &t) { t.Sacado.Nome = QString(31, u'A'); }),
-         write341, titulo2 + QStringLiteral(": campo Sacado.Nome (posições 235 a 264")},
-        {"two-character account digit", changed(make341, [](TbsTitulo &t) { t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("12"); }),
-         write341, titulo2 + QStringLiteral(": campo Cedente.ContaBancaria.DigitoConta")},
+        {"our-number of nine significant digits", changed(make341, [](TbsTitulo &t) { t.NossoNumero = QStringLiteral("187654321"); }),
+         write341, QStringLiteral("Título (Nosso número: 187654321 / Seu número: PED-1002): campo NossoNumero (posições 63 a 70")},
+        {"two significant characters in the zero-filled account digit of CNAB 240",
+         changed(lote104Cnab240, [](TbsTitulo &t) { t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("12"); }),
+         write240, QStringLiteral("Título (Nosso número: 12345678902 / Seu número: 2002): campo Cedente.ContaBancaria.DigitoConta")},
+        {"seu número of twelve significant characters where CNAB 240 zero-fills it",
+         changed(lote104Cnab240, [](TbsTitulo &t) { t.SeuNumero = QStringLiteral("123456789012"); }),
+         write240, QStringLiteral("Título (Nosso número: 12345678902 / Seu número: 123456789012): campo SeuNumero (posições 63 a 73")},
         {"agency of five digits", changed(lote104Cnab240, [](TbsTitulo &t) { t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("123456"); }),
          write240, QStringLiteral("Título (Nosso número: 12345678902 / Seu número: 2002): campo Cedente.ContaBancaria.CodigoAgencia")},
         {"240 title of another bank", changed(lote104Cnab240, [](TbsTitulo &t) { t.Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("341")); }),
@@ -180,8 +222,6 @@ TEST(Remessa, refuses_what_the_layout_cannot_say_instead_of_writing_a_wrong_file
              t.ValorAbatimento = Currency::fromCents(5);
          }),
          write400, caixa400 + QStringLiteral("não transmite juros, abatimento")},
-        {"instructions longer than their field", changed(lote104Cnab400, [](TbsTitulo &t) { t.Instrucoes << QStringLiteral("Não receber após vencimento"); }),
-         write400, titulo400 + QStringLiteral(": campo Instrucoes")},
     };
     for (const Refusal &r : cases) {
         SCOPED_TRACE(r.what);

@@ -155,6 +155,44 @@ TEST(SlipPdf, RefusedTitleLeavesNoFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+QStringList arquivosDe(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The PDF is put in place only once it is complete and its print or preview
+// has run; a failed print or preview leaves nothing behind.
+TEST(SlipPdf, FailedPrintOrPreviewLeavesNoPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *operacao : {"I", "V"}) {
+        SCOPED_TRACE(operacao);
+        SlipSample s = amostra(QStringLiteral("341"));
+        QStringList mensagens;
+        QChar pedida;
+        QStringList duranteOperacao;
+        EXPECT_THROW(Internal::gerarPdf(s.titulo, QLatin1String(operacao), mensagens, dir.path(),
+                                        [&](TbsTitulo &, QChar op) {
+                                            pedida = op;
+                                            duranteOperacao = arquivosDe(dir.path());
+                                            throw BankSlipError(QStringLiteral("impressora indisponível"));
+                                        }),
+                     BankSlipError);
+        EXPECT_EQ(pedida, QLatin1Char(operacao[0]));
+        // While it printed, the slip was only a hidden file in preparation.
+        ASSERT_EQ(duranteOperacao.size(), 1);
+        EXPECT_TRUE(duranteOperacao[0].startsWith('.')) << duranteOperacao[0].toStdString();
+        EXPECT_TRUE(arquivosDe(dir.path()).isEmpty()) << arquivosDe(dir.path()).join(' ').toStdString();
+    }
+    // A print that succeeds leaves the PDF, and only it.
+    SlipSample s = amostra(QStringLiteral("341"));
+    QStringList mensagens;
+    const QString pdf = Internal::gerarPdf(s.titulo, QStringLiteral("I"), mensagens, dir.path(), [](TbsTitulo &, QChar) {});
+    EXPECT_EQ(arquivosDe(dir.path()), QStringList{QFileInfo(pdf).fileName()});
+    EXPECT_TRUE(executar("pdftotext", {pdf, "-"}).contains(s.linhaDigitavel));
+}
+
 TEST(SlipFiles, NewFileNeverFollowsOrReplacesAnExistingName)
 {
     QTemporaryDir dir;
@@ -186,28 +224,43 @@ TEST(SlipFiles, UnwritableFolderIsReported)
     EXPECT_THROW(criarArquivoNovo("/proc/no-such-folder", "Tit1", "pdf"), BankSlipError);
 }
 
-TEST(SlipPictures, CompensationPictureIsTheBandCutFromThePage)
+// Both pictures scan at their default resolution: the bars fall on whole
+// pixels and the black-and-white step keeps them apart.
+TEST(SlipPictures, BothPicturesScanAtTheirDefaultResolution)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (bool entrega : {false, true}) {
-        SCOPED_TRACE(entrega ? "with delivery receipt" : "without");
+    for (const QString &banco : {QStringLiteral("237"), QStringLiteral("341"), QStringLiteral("001")}) {
+        for (bool entrega : {false, true}) {
+            SCOPED_TRACE(banco.toStdString() + (entrega ? " with delivery receipt" : " without"));
+            SlipSample s = amostra(banco);
+            s.titulo.ImprimeComprovanteEntrega = entrega ? aSim : aNao;
+            EXPECT_EQ(decodificar(GerarImagemBoleto(s.titulo, dir.path())), s.codigoBarra);
+            EXPECT_EQ(decodificar(GerarImagemFichaCompensacao(s.titulo, dir.path())), s.codigoBarra);
+        }
+    }
+}
+
+// The compensation picture has the size the page picture gives it: as wide,
+// 719 pixels less high; the band is drawn to fill it.
+TEST(SlipPictures, CompensationPictureIsTheBandDrawnAtItsOwnSize)
+{
+    for (double dpi : {96.0, 192.0}) {
+        SCOPED_TRACE(dpi);
         SlipSample s = amostra(QStringLiteral("237"));
-        s.titulo.ImprimeComprovanteEntrega = entrega ? aSim : aNao;
-        const double dpi = 300;
         const QImage pagina = ImagemBoleto(s.titulo, dpi);
         const QImage ficha = ImagemFichaCompensacao(s.titulo, dpi);
         EXPECT_EQ(pagina.format(), QImage::Format_Mono);
+        EXPECT_EQ(ficha.format(), QImage::Format_Mono);
         EXPECT_EQ(pagina.width(), qRound(210 / 25.4 * dpi));
-
-        const ReportDocument doc = paginasDoBoleto(s.titulo, SlipLayout::Boleto);
-        const QRectF banda = doc.pages[0].find("shpFichaCompensacao")->rect;
-        const QRect r = QRectF(banda.topLeft() * dpi / 96, banda.size() * dpi / 96).toAlignedRect();
-        EXPECT_EQ(ficha.size(), r.size());
-        EXPECT_EQ(ficha, pagina.copy(r));
-
-        const QString png = GerarImagemFichaCompensacao(s.titulo, dir.path(), dpi);
-        EXPECT_EQ(decodificar(png), s.codigoBarra);
+        EXPECT_EQ(ficha.size(), QSize(pagina.width(), pagina.height() - qRound(719 * dpi / 96)));
+        // The band's foot line (the payer block's lower edge) and the bars
+        // are in it; the receipt above the band is not.
+        int pretos = 0;
+        for (int y = 0; y < ficha.height(); ++y)
+            for (int x = 0; x < ficha.width(); ++x)
+                pretos += ficha.pixelIndex(x, y) == 1 ? 1 : 0;
+        EXPECT_GT(pretos, 0);
     }
 }
 

@@ -20,7 +20,8 @@ QStringList marcasVisiveis(const SlipPage &p, const char *banda)
 {
     QStringList nomes;
     for (const auto &e : p.band(QLatin1String(banda)).elements())
-        if (e.kind() == ElementKind::Custom && e.name().startsWith(QLatin1String("imgNomeBanco")) && e.isVisible())
+        if (e.kind() == ElementKind::Custom && e.name().startsWith(QLatin1String("imgNomeBanco"), Qt::CaseInsensitive)
+            && e.isVisible())
             nomes += e.name();
     return nomes;
 }
@@ -93,6 +94,7 @@ TEST_P(SlipPageModel, BandsFieldsMarksAndCode)
     if (c.avalista) {
         s.titulo.SacadoAvalista.Nome = "Cooperativa do Norte";
         s.titulo.SacadoAvalista.NumeroCPFCGC = "11222333000181";
+        s.titulo.SacadoAvalista.TipoInscricao = tiPessoaJuridica;
     }
     ASSERT_EQ(layoutDoTitulo(s.titulo), c.layout);
     const auto page = montarBoleto(s.titulo, c.layout, kHoje);
@@ -322,6 +324,48 @@ TEST(SlipFilling, BankWithoutRuleHasNoSlip)
         FAIL() << "a bank without rules printed a slip";
     } catch (const BankSlipError &e) {
         EXPECT_EQ(e.message(), "O banco 998 não está disponível");
+    }
+}
+
+// Every band, the registration card included, shows the mark of the
+// title's own bank and no other.
+TEST(SlipPage, every_band_shows_only_the_mark_of_the_titles_bank)
+{
+    for (const QString &banco : codigosBancos()) {
+        SCOPED_TRACE(banco.toStdString());
+        SlipSample s = amostra(banco);
+        s.titulo.ImprimeComprovanteEntrega = aSim;
+        s.titulo.ImprimeFichaRegistro = tSim;
+        const auto page = montarBoleto(s.titulo, layoutDoTitulo(s.titulo), kHoje);
+        for (const char *banda : {Bandas::ComprovanteEntrega, Bandas::ReciboPagador, Bandas::FichaRegistro,
+                                  Bandas::FichaCompensacao}) {
+            SCOPED_TRACE(banda);
+            const QStringList marcas = marcasVisiveis(*page, banda);
+            EXPECT_LE(marcas.size(), 1) << marcas.join(' ').toStdString();
+            for (const QString &m : marcas)
+                EXPECT_EQ(page->element(m).text(), banco) << m.toStdString();
+        }
+    }
+}
+
+// A guarantor who is a person prints its CPF under the CPF mask; a company
+// or another kind of party keeps "CNPJ: " and its mask.
+TEST(SlipPage, guarantor_prints_the_taxpayer_number_of_its_kind)
+{
+    const struct { TTipoInscricao tipo; const char *numero, *impresso; } casos[] = {
+        {tiPessoaFisica, "12345678901", "CPF: 123.456.789-01"},
+        {tiPessoaJuridica, "11222333000181", "CNPJ: 11.222.333/0001-81"},
+        {tiOutro, "11222333000181", "CNPJ: 11.222.333/0001-81"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.impresso);
+        SlipSample s = amostra(QStringLiteral("341"));
+        s.titulo.SacadoAvalista.Nome = "Joana Prado";
+        s.titulo.SacadoAvalista.TipoInscricao = c.tipo;
+        s.titulo.SacadoAvalista.NumeroCPFCGC = QLatin1String(c.numero);
+        const auto page = montarBoleto(s.titulo, SlipLayout::Boleto, kHoje);
+        EXPECT_EQ(page->text("txtSacadoAvalistaCPFCGC"), c.impresso);
+        EXPECT_EQ(page->text("txtSacadoAvalistaCPFCGC3"), c.impresso);
     }
 }
 

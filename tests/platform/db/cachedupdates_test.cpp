@@ -371,4 +371,147 @@ TEST_F(CachedUpdatesTest, refresh_replaces_the_row_without_marking_it_changed)
     EXPECT_FALSE(m_query->updatesPending());
 }
 
+// Two users on the same rows: each save writes only what its user changed,
+// and only over the values that user read.
+class ConcurrentModifyTest : public CachedUpdatesTest {
+protected:
+    void SetUp() override
+    {
+        CachedUpdatesTest::SetUp();
+        m_other = Session::open(s_db->dsn());
+        m_session->execScript(QStringLiteral(
+            "DROP TABLE IF EXISTS q_abate;"
+            "CREATE TABLE q_abate (id integer PRIMARY KEY, situacao text, cabecas integer, abate timestamp,"
+            " peso numeric(18,6), rastreado integer, obs text);"
+            "INSERT INTO q_abate VALUES (1, 'PE', 40, '2024-03-04 07:15:30.123456', 512.123456, NULL, 'lote 1'),"
+            " (2, 'PE', 20, '2024-03-05 00:00:00', 450, 1, NULL);"));
+        m_abate = std::make_unique<Query>(*m_session);
+        m_abate->setObjectName(QStringLiteral("Q_Abate"));
+        m_abate->setSqlText(QStringLiteral(
+            "SELECT id, situacao, cabecas, abate, peso, COALESCE(rastreado, 0) AS rastreado, obs FROM q_abate ORDER BY id"));
+        m_abate->setCachedUpdates(true);
+        UpdateSql u;
+        u.modifySql << QStringLiteral("UPDATE q_abate SET")
+                    << QStringLiteral("  situacao = :SITUACAO, cabecas = :CABECAS, abate = :ABATE,")
+                    << QStringLiteral("  peso = :PESO, rastreado = :RASTREADO, obs = :OBS")
+                    << QStringLiteral("WHERE id = :OLD_ID  -- the key");
+        u.comparedAs.insert(QStringLiteral("RASTREADO"), QStringLiteral("COALESCE(rastreado, 0)"));
+        m_abate->setUpdateSql(u);
+        m_abate->open();
+    }
+
+    QString row(int id)
+    {
+        return committed(QStringLiteral("SELECT situacao || '|' || cabecas || '|' || abate || '|' || peso || '|'"
+                                        " || coalesce(rastreado::text, '-') || '|' || coalesce(obs, '-')"
+                                        " FROM q_abate WHERE id = %1")
+                             .arg(id))
+            .toString();
+    }
+
+    void save()
+    {
+        Transaction tx(*m_session);
+        m_abate->applyUpdates();
+        tx.commit();
+        m_abate->commitUpdates();
+    }
+
+    void set(int id, const char *field, const QVariant &value)
+    {
+        ASSERT_TRUE(m_abate->locate(QStringLiteral("id"), id));
+        m_abate->edit();
+        m_abate->fieldByName(QString::fromLatin1(field)).setValue(value);
+        m_abate->post();
+    }
+
+    std::unique_ptr<Session> m_other;
+    std::unique_ptr<Query> m_abate;
+};
+
+TEST_F(ConcurrentModifyTest, a_save_keeps_what_another_session_changed_in_other_columns)
+{
+    // The other user changes the head count and the notes after we read the row.
+    m_other->exec(QStringLiteral("UPDATE q_abate SET cabecas = 42, obs = 'conferido' WHERE id = 1"));
+    set(1, "abate", QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+    save();
+    EXPECT_EQ(row(1), QStringLiteral("PE|42|2024-03-06 00:00:00|512.123456|-|conferido"));
+}
+
+TEST_F(ConcurrentModifyTest, a_column_changed_by_another_session_refuses_the_whole_save)
+{
+    m_other->exec(QStringLiteral("UPDATE q_abate SET situacao = 'AP' WHERE id = 1"));
+    set(2, "obs", QStringLiteral("nosso"));
+    set(1, "situacao", QStringLiteral("FE"));
+    set(1, "cabecas", 41);
+    const QString before1 = row(1), before2 = row(2);
+    try {
+        save();
+        FAIL() << "a save over another user's change was stored";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isRecordChanged());
+        EXPECT_EQ(e.message(), QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
+    }
+    EXPECT_EQ(row(1), before1);  // nothing of this save was stored, the other row neither
+    EXPECT_EQ(row(2), before2);
+    EXPECT_FALSE(m_session->inTransaction());
+    EXPECT_TRUE(m_abate->updatesPending());  // our edits are kept for the user
+    ASSERT_TRUE(m_abate->locate(QStringLiteral("id"), 1));
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("cabecas")).asInteger(), 41);
+}
+
+TEST_F(ConcurrentModifyTest, values_read_through_rounding_or_an_expression_compare_as_read)
+{
+    // Microseconds and long decimals are read rounded; a null read as 0.
+    set(1, "abate", QDateTime(QDate(2024, 3, 8), QTime(6, 0)));
+    set(1, "peso", 600.5);
+    set(1, "rastreado", 1);
+    save();
+    EXPECT_EQ(row(1), QStringLiteral("PE|40|2024-03-08 06:00:00|600.500000|1|lote 1"));
+
+    // The same columns changed by another session are still caught.
+    m_abate->reopen();
+    m_other->exec(QStringLiteral("UPDATE q_abate SET rastreado = NULL WHERE id = 2"));
+    set(2, "rastreado", 0);  // read as 1: the other user's null is a change
+    EXPECT_THROW(save(), DbError);
+    m_abate->cancelUpdates();
+    m_other->exec(QStringLiteral("UPDATE q_abate SET peso = 450.000001 WHERE id = 2"));
+    set(2, "peso", 451);
+    EXPECT_THROW(save(), DbError);
+}
+
+TEST_F(ConcurrentModifyTest, a_row_refreshed_after_a_routine_saves_on_top_of_it)
+{
+    // A routine of our own session moves the state; the form then writes the
+    // state again. Without refreshing the values read, the save is refused.
+    ASSERT_TRUE(m_abate->locate(QStringLiteral("id"), 1));
+    m_abate->edit();
+    m_abate->fieldByName(QStringLiteral("obs")).setString(QStringLiteral("editada"));
+    m_abate->post();
+    m_session->exec(QStringLiteral("UPDATE q_abate SET situacao = 'FE', cabecas = 44 WHERE id = 1"));
+    set(1, "situacao", QStringLiteral("AP"));
+    EXPECT_THROW(save(), DbError);
+
+    Query fresh(*m_session);
+    fresh.setSqlText(m_abate->sqlText().replace(QStringLiteral("ORDER BY id"), QStringLiteral("WHERE id = 1")));
+    fresh.open();
+    ASSERT_TRUE(m_abate->locate(QStringLiteral("id"), 1));
+    m_abate->refreshCurrentRowFrom(fresh);
+    // Our edits stay, the routine's other change shows.
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("situacao")).asString(), QStringLiteral("AP"));
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("obs")).asString(), QStringLiteral("editada"));
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("cabecas")).asInteger(), 44);
+    save();
+    EXPECT_EQ(row(1), QStringLiteral("AP|44|2024-03-04 07:15:30.123456|512.123456|-|editada"));
+}
+
+TEST_F(ConcurrentModifyTest, a_row_set_back_to_its_values_writes_nothing)
+{
+    m_other->exec(QStringLiteral("UPDATE q_abate SET obs = 'do outro' WHERE id = 2"));
+    set(2, "cabecas", 21);
+    set(2, "cabecas", 20);
+    save();
+    EXPECT_EQ(row(2), QStringLiteral("PE|20|2024-03-05 00:00:00|450.000000|1|do outro"));
+}
+
 } // namespace

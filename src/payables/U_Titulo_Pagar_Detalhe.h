@@ -1,0 +1,248 @@
+#pragma once
+
+#include "decimal.h"
+#include "distribuicaocusto.h"
+#include "titulopagarregras.h"
+
+#include "framework/C_DetailGrid2.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::ui {
+class QueryGrid;
+}
+namespace framework {
+class TNumEdit;
+}
+
+namespace payables {
+
+class DBRadioGroup;
+class TF_Titulo_Pagar;
+
+// The record editor of one payable title ("Título Pagar Detalhe"). It has
+// no title query of its own: it edits the current row of its host form's
+// title data set (MainTable), whose rules run on every post. The header
+// (company, species, number, supplier, billing place, origin) stands above
+// the tabs; the "Documento" tab holds dates, value, currency, fine,
+// interest, discounts, bank and observations; the other tabs show the
+// title's children.
+//
+// Saving: the final save (Grava) and the intermediate save before a child
+// editor opens (Gravar) are each one transaction opened and committed
+// here, joining one the caller already holds. OnCommit(0) runs inside
+// both, after the title row was written and before the commit: a caller
+// that must write something together with the title (the order's advance
+// writing back the title's key) does it there.
+class TF_Titulo_Pagar_Detalhe : public framework::TF_DetailGrid2, public EditorTituloPagar {
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget *parent = nullptr);
+    ~TF_Titulo_Pagar_Detalhe() override;
+
+    // Set by the caller before each opening: 1 the title may be changed, 0 a view.
+    int AtivaOuDesativa = 0;
+    // 1 once instalments were generated during this opening.
+    int gerou_parcela = 0;
+    // Search word given to the list after instalments were generated.
+    QString numero;
+    // The user may change the cost distribution of an approved or vistoed title.
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+
+    // Header.
+    QFrame *Panel1 = nullptr;
+    QLineEdit *DBEdit20 = nullptr;  // company
+    QToolButton *b_Empresa = nullptr;
+    QLineEdit *DBEdit13 = nullptr;  // billing place
+    QToolButton *B_Local = nullptr;
+    QLineEdit *DBEdit15 = nullptr;  // species
+    QToolButton *B_Especie = nullptr;
+    QLineEdit *DBEdit1 = nullptr;   // number
+    QLineEdit *DBEdit2 = nullptr;   // supplier
+    QToolButton *b_Fornecedor = nullptr;
+    QLabel *Label40 = nullptr;
+    QLineEdit *DBEdit18 = nullptr;  // contract
+    QToolButton *B_Contrato = nullptr;
+    QLabel *lblDocumento = nullptr;
+    QLineEdit *dbdtDocumento = nullptr;  // enrolment
+    QToolButton *b_Matricula = nullptr;
+    QLabel *Label32 = nullptr;
+    QLabel *Label45 = nullptr;
+    QLineEdit *DBText28 = nullptr;  // rate of the day
+    DBRadioGroup *RG_Origem = nullptr;
+
+    // Tabs.
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *tbFavorecido = nullptr, *TabSheet4 = nullptr,
+            *TabSheet3 = nullptr, *TabSheet5 = nullptr, *tabAnexos = nullptr, *TabSheet6 = nullptr,
+            *TabSheet7 = nullptr, *tbs_Conversao = nullptr, *tabTitulosAdiantamento = nullptr,
+            *tbHistoricoCancelamentoBaixa = nullptr, *tbsHistoricoAprovacao = nullptr;
+
+    // "Documento".
+    QLabel *Label6 = nullptr;
+    QDateEdit *DBDateEdit1 = nullptr;  // issue date
+    QDateEdit *DBDateEdit2 = nullptr;  // original due date
+    QDateEdit *DBDateEdit3 = nullptr;  // due date
+    QDateEdit *DBDateEdit4 = nullptr;  // discount date
+    framework::TNumEdit *DBEdit7 = nullptr;  // value
+    QLineEdit *DBEdit4 = nullptr;            // currency
+    QToolButton *b_indice = nullptr;
+    framework::TNumEdit *DBEdit8 = nullptr;   // fine
+    framework::TNumEdit *dbMultaPerc = nullptr;
+    framework::TNumEdit *DBEdit9 = nullptr;   // daily interest
+    framework::TNumEdit *dbMoraPerc = nullptr;
+    framework::TNumEdit *DBEdit12 = nullptr;  // interest value
+    framework::TNumEdit *AdrockDBCalcEdit4 = nullptr;  // discount
+    QComboBox *DBComboBox1 = nullptr;                  // discount type
+    framework::TNumEdit *DBEdit16 = nullptr;  // daily discount
+    framework::TNumEdit *DBEdit11 = nullptr;  // expenses
+    framework::TNumEdit *DBEdit14 = nullptr;  // rebate
+    framework::TNumEdit *dbEdtTaxaBoleto = nullptr;
+    QLineEdit *DBEdit10 = nullptr;  // bank
+    QToolButton *b_Banco = nullptr;
+    QLineEdit *DBEdit5 = nullptr;   // bank title number
+    QLineEdit *DBEdtValorLiquido = nullptr;
+    QGroupBox *pnlFechamentoCambio = nullptr;
+    QDateEdit *DBDateEdit5 = nullptr;         // exchange closing date
+    framework::TNumEdit *DBEdit3 = nullptr;   // exchange closing rate
+    QTabWidget *PageControlObservacao = nullptr;
+    QWidget *tbsObservacaoPagar = nullptr;
+    QPlainTextEdit *edmObservacao = nullptr;
+    QPlainTextEdit *edmObservacaoPagFor = nullptr;
+
+    // Child tabs.
+    QToolButton *b_adiciona = nullptr, *b_modifica = nullptr, *b_exclui = nullptr;  // cost lines
+    QFrame *Panel12 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;  // modalities
+    QAction *MenuItem1 = nullptr;
+    QToolButton *b_ocorrencia_adiciona = nullptr, *b_ocorrencia_exclui = nullptr;
+    QToolButton *b_imprimir = nullptr;
+    QLabel *lblCNPJ = nullptr;
+    QLineEdit *DBEdtCGCFavorecido = nullptr;
+    platform::ui::QueryGrid *DBGridCusto = nullptr;
+    platform::ui::QueryGrid *DBGridModalidade = nullptr;
+    platform::ui::QueryGrid *DBGridOcorrencia = nullptr;
+    platform::ui::QueryGrid *DBGridBaixa = nullptr;
+    platform::ui::QueryGrid *DBGridAprovacao = nullptr;
+    QWidget *cxGridAnexos = nullptr;
+    QToolButton *b_parcela = nullptr;
+
+    platform::db::Query &Q_Custo_Titulo_Pagar() const { return *m_custo; }
+    platform::db::Query &Q_Titulo_Modalidade() const { return *m_modalidade; }
+    platform::db::Query &Q_HistoricoOcorrencia() const { return *m_ocorrencia; }
+    platform::db::Query &Q_Baixa() const { return *m_baixa; }
+    platform::db::Query &Q_Cotacao() const { return *m_cotacao; }
+    platform::db::Query &Q_Parametros() const { return *m_parametros; }
+    platform::db::Query &Q_HistoricoAprovacao() const { return *m_aprovacao; }
+
+    // The cost distribution the editor calls (a stand-in until replaced).
+    void setDistribuicaoCusto(std::unique_ptr<DistribuicaoCusto> distribuicao);
+    DistribuicaoCusto &distribuicaoCusto() const { return *m_distribuicao; }
+    // Opens the payment-modality editor on a new modality (set by that editor's module).
+    std::function<void()> abreNovaModalidade;
+
+    // Intermediate save before a child editor opens: the title row is
+    // written and committed in a transaction of its own, then back in edit.
+    void Gravar(platform::db::Query &tabela);
+    void Grava() override;
+
+    // Field rules used by other tabs.
+    void Calcula_Valor_Liquido();
+    Decimal ValorLiquidoCalculado() const;
+    Decimal ValorBaixadoSemModalidade();
+    QString CifraIndice(const QVariant &indice);
+    Decimal ValorIndiceHoje(const QVariant &indice);
+    void AtualizaFechamentoCambio();
+    void VerificaEmpresaPermitida(const QVariant &empresa, QWidget *sender);
+    void DefineLocalCobranca();
+    void AtivaDesativaControle();
+    void habilita_origem_previsao();
+    void HabilitaDataEmissao();
+
+    // EditorTituloPagar.
+    int linhasDistribuicaoCusto() override;
+    void focaDataDesconto() override;
+    void focaEspecie() override;
+    void travaDataEmissao() override;
+    void travaEmpresa() override;
+    void ajustaOrigens() override;
+    void GeraCustoTituloPagar() override;
+
+    // The show sequence (also run again by the new-record button).
+    void FormShow() override;
+    void B_GravaClick() override;
+    void B_NovoClick() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void montaCabecalho(QWidget *area);
+    void montaDocumento(QWidget *tab);
+    void montaAbas();
+    void ligaCampos();
+    void preencheOrigens();
+    void FormClose(QCloseEvent *event);
+    void PageControl1Change(int index);
+    void SpeedButton1Click();
+    bool prazoMinimoAtendido();
+
+    // Field exits.
+    void DBEdit20Exit();
+    void DBEdit13Exit();
+    void DBEdit15Exit();
+    void DBEdit2Exit();
+    void DBEdit10Exit();
+    void DBEdit4Exit();
+    void DBDateEdit2Exit();
+    void DBEdit8Exit();
+    void dbMultaPercExit();
+    void dbMoraPercExit();
+    void DBEdit12Exit();
+    void AdrockDBCalcEdit4Exit();
+    void DBEdit16Exit();
+    void DBEdit1Exit();
+    void DBEdit7Exit();
+    void dbEdtTaxaBoletoExit();
+    void DBComboBox1Exit();
+    void DBDateEdit3Exit();
+    void RG_OrigemChange();
+    void RG_OrigemClick(int index);
+    void RG_OrigemEnter();
+    void pesquisa(QLineEdit *edit, const QString &campo, const QString &sql, int coluna, bool global5,
+                  bool palavra);
+
+    bool editando() const;
+    platform::db::Query &titulo() const;
+    int indiceOrigem(const QString &valor) const;
+
+    TF_Titulo_Pagar &m_lista;
+    std::unique_ptr<platform::db::Query> m_custo, m_modalidade, m_ocorrencia, m_baixa, m_cotacao, m_parametros,
+        m_aprovacao, m_configuracao;
+    std::unique_ptr<DistribuicaoCusto> m_distribuicao;
+    int oldOrigem = -1;
+    QString sql_baixa;
+};
+
+// The editor of the one host form alive (nullptr when none).
+extern TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe;
+
+} // namespace payables

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/textprint/textreport.h"
+#include "platform/textprint/textrowcounter.h"
+#include "purchase_orders/settlement/tickets/ticketnumbers.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace purchase_orders::tickets {
+
+/// One cell of a fixed-width table line: a text left- or right-aligned in
+/// `width` columns (cut when longer).
+struct TableCell {
+    QString text;
+    int width = 0;
+    bool right = false;
+};
+
+/// The page a ticket layout writes on: the text report, the row counter with
+/// its page break at row 64 (`VerificaQuebraPagina`) and the regional number
+/// characters. Texts go to the counter's row unless a row is given.
+class TicketSheet {
+public:
+    static constexpr int BreakRow = 64;
+
+    TicketSheet(platform::textprint::TextReport& report, const NumberFormat& numbers);
+
+    platform::textprint::TextReport& report() { return m_report; }
+    const NumberFormat& numbers() const { return m_numbers; }
+
+    int row() const { return m_counter.row(); }
+    void setRow(int row) { m_counter.setRow(row); }
+    void next(int rows = 1) { m_counter.advance(rows); }
+    /// The page-break check: at row 64 or more a new page, row 1 holding an
+    /// empty text, the counter on row 2, then the layout's new-page handler.
+    bool check() { return m_counter.checkPageBreak(); }
+    void setNewPageHandler(std::function<void()> handler) { m_counter.setNewPageHandler(std::move(handler)); }
+
+    /// `Imp` / `ImpF` at the counter's row.
+    void put(int column, const QString& text, platform::textprint::TextStyles styles = {});
+    void putAt(int row, int column, const QString& text, platform::textprint::TextStyles styles = {});
+
+    QString number(double value, const NumberMask& mask) const { return mask.format(value, m_numbers); }
+    /// `AlinhaDireita(number, width)`.
+    QString right(double value, const NumberMask& mask, int width) const;
+
+    /// The cells joined into one line (`AlinhaEsquerda` / `AlinhaDireita`).
+    static QString line(std::initializer_list<TableCell> cells);
+
+private:
+    platform::textprint::TextReport& m_report;
+    platform::textprint::TextRowCounter m_counter;
+    NumberFormat m_numbers;
+};
+
+}  // namespace purchase_orders::tickets

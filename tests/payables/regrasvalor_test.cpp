@@ -1,0 +1,129 @@
+#include "decimal.h"
+#include "regrasvalor.h"
+
+#include <gtest/gtest.h>
+
+using payables::Decimal;
+using payables::DadosValorLiquido;
+
+namespace {
+
+Decimal d(const char *text)
+{
+    return Decimal::fromText(QString::fromLatin1(text));
+}
+
+} // namespace
+
+TEST(Decimal, sums_and_products_are_exact_where_binary_floating_point_is_not)
+{
+    EXPECT_EQ((d("0.1") + d("0.2")).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ((d("1000.00") * d("2")).dividedBy(100, 2).toFixed(2), QStringLiteral("20.00"));
+    EXPECT_EQ((d("12345678901234.56") + d("0.01")).toString(), QStringLiteral("12345678901234.57"));
+    EXPECT_EQ(d("-2.675").rounded(2).toString(), QStringLiteral("-2.68"));
+    EXPECT_EQ(d("2.665").rounded(2).toString(), QStringLiteral("2.66"));
+    EXPECT_EQ(d("1").dividedBy(3, 4).toString(), QStringLiteral("0.3333"));
+    EXPECT_EQ(Decimal::fromVariant(QVariant(28750.4)).toFixed(2), QStringLiteral("28750.40"));
+    EXPECT_TRUE(Decimal::fromVariant(QVariant()).isZero());
+    bool ok = true;
+    Decimal::fromText(QStringLiteral("12,5"), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(NumeroTitulo, characters_banks_refuse_are_replaced)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"NF~123", "NF.123"},
+        {"ÁGUA", "AGUA"},
+        {"ação$@^`ªº´", "açao......."},
+        {"ÇçÑñÅå", "ÇçÑñÅå"},
+        {"DUP-1001/2", "DUP-1001/2"},
+    };
+    for (const auto &[de, para] : casos)
+        EXPECT_EQ(payables::limpaNumeroTitulo(QString::fromUtf8(de)), QString::fromUtf8(para)) << de;
+}
+
+struct CasoLiquido {
+    const char *nome;
+    DadosValorLiquido dados;
+    QDate hoje;
+    const char *esperado;
+};
+
+class ValorLiquido : public ::testing::TestWithParam<CasoLiquido> {};
+
+TEST_P(ValorLiquido, follows_the_net_value_rule)
+{
+    const CasoLiquido &c = GetParam();
+    EXPECT_EQ(payables::valorLiquidoCalculado(c.dados, c.hoje).toFixed(2), QString::fromLatin1(c.esperado)) << c.nome;
+}
+
+namespace {
+
+DadosValorLiquido base(const QDate &vencimento)
+{
+    DadosValorLiquido x;
+    x.valor = d("1000.00");
+    x.multa = d("20.00");
+    x.moraDiaria = d("1.50");
+    x.vencimentoOriginal = vencimento;
+    return x;
+}
+
+DadosValorLiquido com(DadosValorLiquido x, void (*f)(DadosValorLiquido &))
+{
+    f(x);
+    return x;
+}
+
+// 2024-06-17 is a Monday; 2024-06-15 the Saturday before.
+const QDate segunda(2024, 6, 17);
+const QDate terca(2024, 6, 18);
+const QDate sabado(2024, 6, 15);
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Regra, ValorLiquido,
+    ::testing::Values(
+        CasoLiquido{"not yet due", base(terca.addDays(10)), terca, "1000.00"},
+        CasoLiquido{"a Saturday due date counts from Monday on a Monday", base(sabado), segunda, "1000.00"},
+        CasoLiquido{"on the Tuesday fine and three days of interest", base(sabado), terca, "1024.50"},
+        CasoLiquido{"paid title", com(base(sabado), [](DadosValorLiquido &x) { x.baixado = true; }), terca, "0.00"},
+        CasoLiquido{"no original due date: nothing falls due",
+                    com(base(QDate()), [](DadosValorLiquido &x) { x.descontoDiario = d("2.00"); }), terca, "1000.00"},
+        CasoLiquido{"dated percentage discount",
+                    com(base(terca.addDays(10)),
+                        [](DadosValorLiquido &x) {
+                            x.desconto = d("5");
+                            x.dataDesconto = terca.addDays(5);
+                        }),
+                    terca, "950.00"},
+        CasoLiquido{"dated value discount after its date is lost",
+                    com(base(terca.addDays(10)),
+                        [](DadosValorLiquido &x) {
+                            x.desconto = d("30.00");
+                            x.descontoPercentual = false;
+                            x.dataDesconto = terca.addDays(-1);
+                        }),
+                    terca, "1000.00"},
+        CasoLiquido{"daily discount per day before the due date",
+                    com(base(terca.addDays(10)), [](DadosValorLiquido &x) { x.descontoDiario = d("0.75"); }), terca,
+                    "992.50"},
+        CasoLiquido{"with a rebate only the dated discount is deducted",
+                    com(base(terca.addDays(10)),
+                        [](DadosValorLiquido &x) {
+                            x.abatimento = d("100.00");
+                            x.desconto = d("10.00");
+                            x.descontoPercentual = false;
+                            x.dataDesconto = terca.addDays(3);
+                            x.descontoDiario = d("1.00");
+                        }),
+                    terca, "890.00"},
+        CasoLiquido{"interest amount and bank-slip fee",
+                    com(base(terca.addDays(1)),
+                        [](DadosValorLiquido &x) {
+                            x.valorJuros = d("12.34");
+                            x.taxaBoleto = d("3.50");
+                        }),
+                    terca, "1015.84"}));

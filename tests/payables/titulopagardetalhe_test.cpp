@@ -1,0 +1,275 @@
+#include "dbradiogroup.h"
+#include "titulofixture.h"
+
+#include "framework/NumEdit.h"
+
+#include "platform/ui/exithandler.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modalresult.h"
+
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using platform::db::Query;
+using payables::TF_Titulo_Pagar_Detalhe;
+
+namespace {
+
+class TituloPagarDetalhe : public TituloTest<TituloPagarDetalhe> {
+public:
+    static constexpr const char *DatabaseName = "payables_titulopagardetalhe";
+
+protected:
+    // Opens the editor as the list does (edit gating included) and hands it
+    // to `olha` while it is shown; the user then closes it.
+    void abre(int chave, const std::function<void(TF_Titulo_Pagar_Detalhe &)> &olha, int mensagens = 0)
+    {
+        lista->carregaTitulo(chave);
+        ASSERT_EQ(titulos().recordCount(), 1) << chave;
+        uitest::ScriptedMessages caixas;
+        for (int i = 0; i < mensagens; ++i)
+            caixas.answer(platform::ui::mrOk);
+        uitest::ScriptedModalRunner janela;
+        janela.then([&](QDialog &) {
+            olha(editor());
+            editor().close();
+        });
+        lista->B_AlteraClick();
+        EXPECT_TRUE(janela.allRun());
+        EXPECT_EQ(static_cast<int>(caixas.shown().size()), mensagens) << chave;
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    }
+    static bool abaVisivel(TF_Titulo_Pagar_Detalhe &e, QWidget *aba)
+    {
+        return e.PageControl1->isTabVisible(e.PageControl1->indexOf(aba));
+    }
+};
+
+// What the user may change, control by control, for each kind of title.
+struct Abertura {
+    const char *nome;
+    const char *usuario;
+    int chave;
+    int mensagens;
+    std::map<std::string, bool> esperado;
+};
+
+std::map<std::string, bool> estados(TF_Titulo_Pagar_Detalhe &e)
+{
+    auto escreve = [](QPlainTextEdit *m) { return m->isEnabled() && !m->isReadOnly(); };
+    // An edit may be locked by disabling it or by making it read-only.
+    auto usavel = [](QWidget *w) {
+        const QVariant somenteLeitura = w->property("readOnly");
+        return w->isEnabled() && !(somenteLeitura.isValid() && somenteLeitura.toBool());
+    };
+    std::map<std::string, bool> s{
+        {"ativa", e.AtivaOuDesativa == 1},
+        {"numero", usavel(e.DBEdit1)},
+        {"especie", usavel(e.DBEdit15)},
+        {"fornecedor", usavel(e.DBEdit2)},
+        {"valor", usavel(e.DBEdit7)},
+        {"vencimento", usavel(e.DBDateEdit3)},
+        {"emissao", usavel(e.DBDateEdit1)},
+        {"moeda", usavel(e.DBEdit4)},
+        {"origem", e.RG_Origem->isEnabled() && !e.RG_Origem->isReadOnly()},
+        {"observacao", escreve(e.edmObservacao)},
+        {"parcelas", e.b_parcela->isEnabled()},
+        {"custo_adiciona", e.b_adiciona->isEnabled()},
+        {"custo_modifica", e.b_modifica->isEnabled()},
+        {"novo", e.B_Novo->isEnabled()},
+        {"aba_nota", e.PageControl1->isTabVisible(e.PageControl1->indexOf(e.TabSheet6))},
+        {"cambio", !e.pnlFechamentoCambio->isHidden()},
+    };
+    return s;
+}
+
+TEST_F(TituloPagarDetalhe, gating_follows_state_origin_and_permission)
+{
+    const Abertura casos[] = {
+        {"pending other expenses, buyer", "comprador", 4001, 0,
+         {{"ativa", true}, {"numero", true}, {"especie", true}, {"fornecedor", true}, {"valor", true},
+          {"vencimento", true}, {"emissao", false}, {"moeda", true}, {"origem", true}, {"observacao", true},
+          {"parcelas", true}, {"novo", true}, {"aba_nota", false}, {"cambio", false}}},
+        {"approved, company forbids changes: a view", "aprovador", 4011, 0,
+         {{"ativa", false}, {"numero", false}, {"especie", false}, {"fornecedor", false}, {"valor", false},
+          {"vencimento", false}, {"emissao", false}, {"moeda", false}, {"origem", false}, {"observacao", false},
+          {"parcelas", true}, {"novo", false}, {"aba_nota", true}}},
+        {"vistoed, company allows changes", "aprovador", 4012, 0,
+         {{"ativa", true}, {"numero", true}, {"especie", false}, {"fornecedor", false}, {"valor", false},
+          {"vencimento", false}, {"moeda", true}, {"observacao", true}, {"custo_adiciona", true},
+          {"aba_nota", true}}},
+        {"rejected forecast: no visto, so it may change", "comprador", 4004, 0,
+         {{"ativa", true}, {"numero", true}, {"especie", true}, {"valor", true}, {"aba_nota", false}}},
+        {"entry taxation: read-only but for the lines and notes", "aprovador", 4008, 0,
+         {{"numero", false}, {"especie", false}, {"origem", false}, {"observacao", true}, {"parcelas", false},
+          {"custo_adiciona", false}, {"custo_modifica", true}}},
+        {"advance of a purchase order", "comprador", 4007, 0,
+         {{"ativa", true}, {"origem", false}, {"fornecedor", false}, {"parcelas", false}, {"aba_nota", true}}},
+        {"contract title has no new button", "aprovador", 4003, 0, {{"ativa", true}, {"novo", false}}},
+        {"paid payroll title of a company that forbids changes", "aprovador", 4005, 0,
+         {{"ativa", false}, {"moeda", false}, {"origem", false}, {"numero", false}}},
+        {"entry-note title vistoed, with a cheque requested", "aprovador", 4002, 1,
+         {{"ativa", false}, {"fornecedor", false}, {"aba_nota", true}}},
+        {"foreign currency", "comprador", 4010, 0, {{"ativa", true}, {"cambio", true}, {"moeda", true}}},
+        {"conversion title", "aprovador", 4006, 0, {{"origem", false}}},
+    };
+    for (const Abertura &c : casos) {
+        SCOPED_TRACE(c.nome);
+        entra(c.usuario);
+        std::map<std::string, bool> visto;
+        abre(c.chave, [&](TF_Titulo_Pagar_Detalhe &e) { visto = estados(e); }, c.mensagens);
+        for (const auto &[controle, ligado] : c.esperado)
+            EXPECT_EQ(visto[controle], ligado) << controle;
+        TearDown();
+    }
+}
+
+TEST_F(TituloPagarDetalhe, tabs_and_captions_follow_the_title)
+{
+    entra("comprador");
+    abre(4007, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.PageControl1->tabText(e.PageControl1->indexOf(e.TabSheet6)), QStringLiteral("Compensação"));
+        EXPECT_FALSE(abaVisivel(e, e.TabSheet7));
+        EXPECT_FALSE(abaVisivel(e, e.tbsHistoricoAprovacao));  // company 1 needs one approval
+        EXPECT_TRUE(e.RG_Origem->button(2)->isHidden() == false && !e.RG_Origem->button(2)->isEnabled());
+    });
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.PageControl1->tabText(e.PageControl1->indexOf(e.TabSheet6)), QStringLiteral("Nota Entrada"));
+        EXPECT_TRUE(abaVisivel(e, e.tbs_Conversao));  // 4001 was converted into 4006
+        // Titles of other origins cannot become conversions or, while edited, payroll.
+        EXPECT_FALSE(e.RG_Origem->button(e.RG_Origem->indexOf(QStringLiteral("O")))->isEnabled());
+        EXPECT_FALSE(e.RG_Origem->button(e.RG_Origem->indexOf(QStringLiteral("L")))->isEnabled());
+    });
+    TearDown();
+    entra("aprovador");
+    abre(4012, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_TRUE(abaVisivel(e, e.tbsHistoricoAprovacao));  // company 2 approves in two steps
+        EXPECT_EQ(e.Q_HistoricoAprovacao().recordCount(), 2);  // creation and visto
+    });
+}
+
+TEST_F(TituloPagarDetalhe, a_pending_forecast_may_only_become_other_expenses)
+{
+    entra("comprador");
+    abre(4009, [&](TF_Titulo_Pagar_Detalhe &e) {
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(e.RG_Origem->button(i)->isEnabled(), i == 3) << i;
+        EXPECT_TRUE(e.RG_Origem->isEnabled());
+    });
+}
+
+TEST_F(TituloPagarDetalhe, fine_interest_and_discount_fields_keep_one_another_consistent)
+{
+    entra("comprador");
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        Query &t = titulos();
+        auto sai = [](QWidget *w) { platform::ui::ExitHandler::of(w)->run(); };
+        auto texto = [&](const char *c) { return payables::Decimal::fromVariant(t.fieldByName(QLatin1String(c)).value()).toFixed(2); };
+
+        t.fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("1000.00"));
+        t.fieldByName(QStringLiteral("VALOR_JUROS")).setValue(5);
+        t.fieldByName(QStringLiteral("JUROS_MORA")).setValue(2);
+        sai(e.dbMoraPerc);
+        EXPECT_EQ(texto("MORA_DIARIA"), QStringLiteral("20.00"));
+        EXPECT_EQ(texto("VALOR_JUROS"), QStringLiteral("0.00"));
+
+        t.fieldByName(QStringLiteral("JUROS_MULTA")).setValue(QStringLiteral("2.5"));
+        sai(e.dbMultaPerc);
+        EXPECT_EQ(texto("MULTA"), QStringLiteral("25.00"));
+
+        t.fieldByName(QStringLiteral("DESCONTO")).setValue(30);
+        t.fieldByName(QStringLiteral("DATA_DESCONTO")).setValue(QDateTime(QDate::currentDate().addDays(2), QTime()));
+        t.fieldByName(QStringLiteral("DESCONTO_DIARIO")).setValue(1);
+        sai(e.DBEdit16);
+        EXPECT_EQ(texto("DESCONTO"), QStringLiteral("0.00"));
+        EXPECT_TRUE(t.fieldByName(QStringLiteral("DATA_DESCONTO")).isNull());
+
+        t.fieldByName(QStringLiteral("NUMERO_TITULO")).setValue(QString());
+        e.DBEdit1->setText(QStringLiteral("NF~123"));
+        sai(e.DBEdit1);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("NF.123"));
+
+        // A discount date after the due date is refused and cleared.
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        t.fieldByName(QStringLiteral("DATA_DESCONTO"))
+            .setValue(QDateTime(t.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate().addDays(1), QTime()));
+        sai(e.DBDateEdit3);
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_TRUE(t.fieldByName(QStringLiteral("DATA_DESCONTO")).isNull());
+
+        // The due date may equal the discount date.
+        t.fieldByName(QStringLiteral("DATA_DESCONTO")).setValue(t.fieldByName(QStringLiteral("DATA_VENCIMENTO")).value());
+        sai(e.DBDateEdit3);
+        EXPECT_FALSE(t.fieldByName(QStringLiteral("DATA_DESCONTO")).isNull());
+        t.cancel();
+    });
+}
+
+TEST_F(TituloPagarDetalhe, a_blocked_supplier_or_a_species_not_allowed_is_refused_on_leaving_its_field)
+{
+    entra("comprador");
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        Query &t = titulos();
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk).answer(platform::ui::mrOk);
+        t.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(9303);
+        e.DBEdit2->setText(QStringLiteral("9303"));
+        EXPECT_FALSE(platform::ui::guarded([&] { platform::ui::ExitHandler::of(e.DBEdit2)->run(); }));
+        t.fieldByName(QStringLiteral("CODIGO_ESPECIE")).setValue(QStringLiteral("NF"));
+        EXPECT_FALSE(platform::ui::guarded([&] { platform::ui::ExitHandler::of(e.DBEdit15)->run(); }));
+        ASSERT_EQ(caixas.shown().size(), 2u);
+        EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"));
+        EXPECT_EQ(caixas.shown()[1].text,
+                  QStringLiteral("Espécie de título não permitida para o usuário! Por favor, verifique!"));
+        EXPECT_TRUE(t.fieldByName(QStringLiteral("CODIGO_ESPECIE")).isNull());
+        t.cancel();
+    });
+}
+
+TEST_F(TituloPagarDetalhe, the_editor_on_a_new_title_looks_finished)
+{
+    entra("comprador");
+    lista->carregaTitulo(1);
+    titulos().insert();
+    titulos().fieldByName(QStringLiteral("NUMERO_TITULO")).setValue(QStringLiteral("DUP-2001"));
+    titulos().fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(103);
+    titulos().fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(QStringLiteral("Agropecuária Santa Fé Ltda"));
+    titulos().fieldByName(QStringLiteral("CGC_FORNECEDOR")).setValue(QStringLiteral("55597971000152"));
+    titulos().fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("45000.00"));
+    titulos().fieldByName(QStringLiteral("OBSERVACAO")).setValue(QStringLiteral("Adiantamento para compra de bezerros"));
+    uitest::ScriptedModalRunner janela;
+    QImage imagem;
+    janela.then([&](QDialog &d) {
+        EXPECT_TRUE(editor().RG_Origem->isEnabled());
+        EXPECT_TRUE(editor().DBEdit20->isEnabled());
+        imagem = d.grab().toImage();
+    });
+    editor().AtivaOuDesativa = 1;
+    platform::ui::ModalRunner::run(editor());
+    titulos().cancel();
+    ASSERT_FALSE(imagem.isNull());
+    const QString pasta = QDir::tempPath() + QStringLiteral("/payables");
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/titulo_pagar_detalhe.png")));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
