@@ -214,20 +214,15 @@ CREATE TABLE IF NOT EXISTS xarvo_mat.forma_pagamento (
     dias                   integer NOT NULL DEFAULT 0,
     tipo                   varchar(2) NOT NULL DEFAULT 'VI'
 );
-CREATE TABLE IF NOT EXISTS xarvo_fin.especie_titulo (
-    sequencial_especie_titulo integer PRIMARY KEY,
-    codigo_especie            varchar(10) NOT NULL UNIQUE,
-    descricao                 varchar(60) NOT NULL
-);
-
-CREATE SEQUENCE IF NOT EXISTS xarvo_pec.sq_forma_pagamento_compra;
+-- The title species (xarvo_fin.especie_titulo) are the payables' own.
+CREATE SEQUENCE IF NOT EXISTS xarvo_pec.sq_forma_pagamento_compra START 1000;
 CREATE TABLE IF NOT EXISTS xarvo_pec.forma_pagamento_ordem_compra (
     id_forma_pagamen_ordem_compra integer PRIMARY KEY,
     id_ordem_compra_gado          integer NOT NULL REFERENCES xarvo_pec.ordem_compra_gado ON DELETE CASCADE,
     codigo_forma_pagamento        integer REFERENCES xarvo_mat.forma_pagamento,
     porcentagem                   numeric(9, 4),
     data                          timestamp(0),
-    sequencial_especie_titulo     integer REFERENCES xarvo_fin.especie_titulo,
+    sequencial_especie_titulo     integer,
     forma_pagamento               varchar(2),
     valor_parcela                 numeric(15, 2),
     caixa_disponivel              numeric(15, 2)
@@ -235,18 +230,7 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.forma_pagamento_ordem_compra (
 CREATE INDEX IF NOT EXISTS forma_pagamento_ordem_compra_ordem
     ON xarvo_pec.forma_pagamento_ordem_compra (id_ordem_compra_gado);
 
--- Minimum days to a due date, per company and per commitment account.
-CREATE TABLE IF NOT EXISTS xarvo_fin.parametros (
-    id_parametro            integer PRIMARY KEY,
-    codigo_empresa          integer NOT NULL UNIQUE REFERENCES xarvo_fis.empresa,
-    dias_minimo_vencimento  integer
-);
-CREATE TABLE IF NOT EXISTS xarvo_fin.parametros_empenho (
-    id_parametro           integer NOT NULL REFERENCES xarvo_fin.parametros,
-    codigo_empenho         varchar(20) NOT NULL,
-    dias_minimo_vencimento integer,
-    PRIMARY KEY (id_parametro, codigo_empenho)
-);
+-- Minimum days to a due date: xarvo_fin.parametros and parametros_empenho of the payables.
 
 -- Holidays of a company's calendar; Saturdays and Sundays are never working days.
 CREATE TABLE IF NOT EXISTS xarvo_fin.feriado (

@@ -5,11 +5,9 @@
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
-UPDATE xarvo.config_xarvo SET moeda_nacional = 1, moeda_estrangeira1 = 2, empenho_a_vista = '2.1.1.01',
-                              empenho_a_prazo = '2.1.1.02';
+UPDATE xarvo.config_xarvo SET moeda_nacional = 1, moeda_estrangeira1 = 2, moeda_estrangeira2 = 3, empenho_a_vista = '10',
+                              empenho_a_prazo = '10';
 
-INSERT INTO xarvo_fin.indice (codigo_indice, descricao, sigla) VALUES (3, 'Euro', '€')
-ON CONFLICT (codigo_indice) DO NOTHING;
 
 INSERT INTO xarvo_mat.estado (uf, descricao, aliquota_icms_gado) VALUES
  ('MS', 'Mato Grosso do Sul', 12), ('MT', 'Mato Grosso', 7), ('GO', 'Goiás', 12)
@@ -55,11 +53,6 @@ SELECT row_number() OVER (), e.id_especie_gado, c.codigo_empresa, 'Classificaç�
 INSERT INTO xarvo_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) VALUES
  (1, 'À vista no abate', 0, 'VI'), (2, '15 dias do abate', 15, 'PR'), (3, '30 dias do abate', 30, 'PR'),
  (4, '45 dias do abate', 45, 'PR');
-
-INSERT INTO xarvo_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES
- (1, 'DUP', 'Duplicata'), (2, 'NP', 'Nota Promissória'), (3, 'TED', 'Transferência Bancária');
-
-INSERT INTO xarvo_fin.parametros (id_parametro, codigo_empresa, dias_minimo_vencimento) VALUES (1, 1, 0), (2, 2, 0);
 
 INSERT INTO xarvo_fin.feriado (codigo_empresa, data, descricao)
 SELECT c.codigo_empresa, make_date(extract(year FROM current_date)::integer, 11, 15), 'Proclamação da República'

@@ -3,6 +3,7 @@
 // checks that refuse a save, the buttons by state, the header's look-ups.
 #include "U_OrdemCompra.h"
 #include "consultacontribuinte.h"
+#include "editor/U_DisponibilidadeCaixaDetalhe.h"
 #include "editor/U_LoginOrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "editor/U_OrdemCompraItens.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -547,7 +549,7 @@ TEST_F(Editor, terms_are_limited_to_a_hundred_percent_counted_by_the_server)
         auto novo = [&](double percentual) {
             editor.SpeedButton15->click();
             termos.fieldByName("Código").setValue(3);
-            termos.fieldByName("ESPECIE_TITULO").setValue("NP");
+            termos.fieldByName("ESPECIE_TITULO").setValue("TIT");
             termos.fieldByName("Percentual").setValue(percentual);
             try {
                 termos.post();
@@ -606,8 +608,9 @@ TEST_F(Editor, buttons_follow_the_state_of_the_order_and_the_users_rights)
             EXPECT_EQ(editor.SpeedButton25->isEnabled(), c.fechar);
             EXPECT_EQ(editor.SpeedButton28->isEnabled(), c.cancelar);
             EXPECT_EQ(editor.SpeedButton38->isEnabled(), c.aprovar);
-            if (c.s == QString("PE") || c.s == QString("AP"))
+            if (c.s == QString("PE") || c.s == QString("AP")) {
                 EXPECT_EQ(editor.btnModificar->isEnabled(), c.modificar);
+            }
             EXPECT_EQ(editor.SpeedButton6->isEnabled(), c.inclui);
             EXPECT_EQ(!editor.DBEdit1->isReadOnly(), c.partes);
         });
@@ -653,6 +656,123 @@ TEST_F(Editor, the_editor_on_a_demo_order_looks_like_a_finished_form)
         editor.B_Sair->click();
     });
     EXPECT_TRUE(textos(m_messages).isEmpty()) << textos(m_messages).join(" | ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A demo role's password, from the password file of the private cluster.
+QString senhaDe(const QString &role)
+{
+    QFile file(QString::fromLocal8Bit(qgetenv("PGPASSFILE")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(':');
+        if (fields.size() >= 5 && fields.at(3) == role)
+            return fields.mid(4).join(':');
+    }
+    return {};
+}
+
+TEST_F(Editor, the_modification_request_reopens_an_approved_order_after_the_users_login)
+{
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = $1", {ordem});
+    m_admin->exec("UPDATE xarvo_rh.funcionario SET alterar_valor_negociado = 1 WHERE usuario = 'COMPRADOR'");
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    const QString senha = senhaDe("comprador");
+    ASSERT_FALSE(senha.isEmpty());
+    m_messages.answer(platform::ui::mrOk);   // the wrong password
+    altera(
+        [&](TF_OrdemCompraDetalhe &editor) {
+            EXPECT_TRUE(editor.btnModificar->isEnabled());
+            editor.btnModificar->click();
+            EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "FE");
+            EXPECT_GT(editor.MainTable->fieldByName("ID_MODIFICA_OC").asDouble(), 0);
+            // Under the approval of orders the parties stay fixed in the modification.
+            EXPECT_TRUE(editor.DBEdit2->isReadOnly());
+            editor.B_Sair->click();
+        },
+        {[&](QDialog &d) {
+            auto &login = dynamic_cast<TF_LoginOrdemCompra &>(d);
+            EXPECT_EQ(login.Edit1->text(), "COMPRADOR");
+            login.Edit2->setText("errada");
+            login.B_Ok->click();
+            // A refused password keeps the dialog open.
+            EXPECT_FALSE(login.conectou);
+            EXPECT_EQ(textos(m_messages).last(), "Senha e usuário não combinam !");
+            login.Edit2->setText(senha);
+            login.B_Ok->click();
+            EXPECT_TRUE(login.conectou);
+        }});
+    EXPECT_EQ(m_admin->scalar("SELECT situacao || '|' || usuario_fechamento || '|' || (id_modifica_oc > 0)"
+                              " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).toString(),
+              "FE|COMPRADOR|true");
+    EXPECT_EQ(m_admin->scalar("SELECT string_agg(tipo, ',') FROM xarvo_pec.historico_aprovacao_compra"
+                              " WHERE id_ordem_compra_gado = $1", {ordem}).toString(), "CA");
+    // Closing the editor asked for the modification's approval.
+    EXPECT_EQ(m_admin->scalar("SELECT m.situacao FROM xarvo_pec.modifica_oc m JOIN xarvo_pec.ordem_compra_gado o"
+                              " ON o.id_modifica_oc = m.id_modifica_oc WHERE o.id_ordem_compra_gado = $1", {ordem}).toString(),
+              "A");
+    m_admin->exec("UPDATE xarvo_rh.funcionario SET alterar_valor_negociado = 0 WHERE usuario = 'COMPRADOR'");
+}
+
+TEST_F(Editor, a_user_without_the_right_to_change_the_negotiation_is_refused_after_the_login)
+{
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = $1", {ordem});
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    m_messages.answer(platform::ui::mrOk);
+    altera(
+        [&](TF_OrdemCompraDetalhe &editor) {
+            editor.btnModificar->click();
+            EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "AP");
+            editor.B_Sair->click();
+        },
+        {[&](QDialog &d) {
+            auto &login = dynamic_cast<TF_LoginOrdemCompra &>(d);
+            login.Edit2->setText(senhaDe("comprador"));
+            login.B_Ok->click();
+        }});
+    EXPECT_TRUE(textos(m_messages).last().startsWith("Usuário sem permissão para alterar o Valor e Prazo Negociado!"));
+    EXPECT_EQ(m_admin->scalar("SELECT situacao || '|' || COALESCE(id_modifica_oc, 0) FROM xarvo_pec.ordem_compra_gado"
+                              " WHERE id_ordem_compra_gado = $1", {ordem}).toString(), "AP|0");
+}
+
+TEST_F(Editor, cash_availability_shows_seven_working_days_with_zeros_where_nothing_is_planned)
+{
+    // A Monday two weeks ahead; Wednesday has no planned cash.
+    const QDate hoje = m_admin->scalar("SELECT current_date").toDate();
+    QDate segunda = hoje.addDays(14);
+    while (segunda.dayOfWeek() != 1)
+        segunda = segunda.addDays(1);
+    m_admin->exec("DELETE FROM xarvo_pec.alcada_compra_diaria WHERE codigo_empresa = 1 AND data = $1", {segunda.addDays(2)});
+    TF_DisponibilidadeCaixaDetalhe janela;
+    janela.vCodigoEmpresa = 1;
+    janela.defineDataBase(segunda);
+    janela.B_LocalizaClick();
+    Query &q = janela.Q_AlcadaCompraDiaria();
+    ASSERT_EQ(q.recordCount(), 7);
+    QStringList dias;
+    for (q.first(); !q.eof(); q.next())
+        dias << q.fieldByName("Data").asDate().toString("ddd dd") + "=" + q.fieldByName("Caixa Disponível").asString();
+    for (const QString &d : dias)
+        EXPECT_FALSE(d.startsWith("Sat") || d.startsWith("Sun") || d.startsWith("sáb") || d.startsWith("dom")) << d.toStdString();
+    q.first();
+    EXPECT_EQ(q.fieldByName("Data").asDate(), segunda);
+    q.setCurrentRow(2);
+    EXPECT_EQ(q.fieldByName("Caixa Previsto").asDouble(), 0.0);
+    q.setCurrentRow(1);
+    EXPECT_EQ(q.fieldByName("Caixa Previsto").asDouble(), 1500000.0);
+    // A base date before today is refused and goes back to today.
+    m_messages.answer(platform::ui::mrOk);
+    janela.cxDatalInicioVigencia->setDate(hoje.addDays(-3));
+    EXPECT_EQ(textos(m_messages).last(), "A Data Base não pode ser menor que a data de hoje!");
+    EXPECT_EQ(janela.cxDatalInicioVigencia->date(), hoje);
 }
 
 } // namespace

@@ -259,7 +259,7 @@ void Q_Forma_PagamentoBeforePost(Query &p, const ContextoPagamento &c)
                                                    "       E.DIAS_MINIMO_VENCIMENTO AS DIAS_CONTA"
                                                    "  FROM XARVO_FIN.PARAMETROS P"
                                                    "  LEFT JOIN XARVO_FIN.PARAMETROS_EMPENHO E"
-                                                   "         ON E.ID_PARAMETRO = P.ID_PARAMETRO AND E.CODIGO_EMPENHO = $2"
+                                                   "         ON E.ID_PARAMETRO = P.ID_PARAMETRO AND CAST(E.CODIGO_EMPENHO AS text) = $2"
                                                    " WHERE P.CODIGO_EMPRESA = $1"),
                                     {campo(ordem, "Empresa"), empenho.toString()});
         if (prazos.rowCount() > 0) {
