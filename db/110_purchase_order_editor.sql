@@ -10,7 +10,6 @@ SET search_path = xarvo, public;
 -- Settings ------------------------------------------------------------------
 
 ALTER TABLE xarvo.config_xarvo
-    ADD COLUMN IF NOT EXISTS utiliza_rastreabilidade      integer NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS moeda_estrangeira2           integer,
     ADD COLUMN IF NOT EXISTS empenho_a_vista              varchar(20),
     ADD COLUMN IF NOT EXISTS empenho_a_prazo              varchar(20),
@@ -79,20 +78,6 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.pecuarista_assinatura (
     cartao_assinatura_nome    varchar(255),
     cartao_assinatura_arquivo bytea
 );
-
--- Warehouses, among them stock held on a producer's behalf (terceiros = 2).
-CREATE TABLE IF NOT EXISTS xarvo_mat.almoxarifado (
-    codigo_almoxarifado     integer PRIMARY KEY,
-    descricao               varchar(60) NOT NULL,
-    terceiros               integer NOT NULL DEFAULT 0,
-    id_entidade_relacionada integer REFERENCES xarvo_ven.entidade
-);
-CREATE TABLE IF NOT EXISTS xarvo_mat.endereco_almoxarifado (
-    codigo_almoxarifado integer NOT NULL REFERENCES xarvo_mat.almoxarifado,
-    endereco            varchar(60) NOT NULL
-);
-CREATE OR REPLACE VIEW xarvo_mat.v_almoxarifado AS
-SELECT codigo_almoxarifado, descricao, terceiros, id_entidade_relacionada FROM xarvo_mat.almoxarifado;
 
 -- Advisers and their commission ------------------------------------------------
 

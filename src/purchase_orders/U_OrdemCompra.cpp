@@ -203,15 +203,20 @@ void TF_OrdemCompra::FormShow()
     m_dataPeriodo->setDate(framework::DataHoraServidor().date());
 
     m_usuario = framework::RetornaUsuario();
-    m_permissao->close();
-    m_permissao->setParam(QStringLiteral("USUARIO"), m_usuario);
-    m_permissao->setParam(QStringLiteral("EMPRESA"), valor(*m_empresa, "CODIGO_EMPRESA"));
-    m_permissao->open();
+    reabrePermissao(valor(*m_empresa, "CODIGO_EMPRESA"));
 
     B_LocalizaClick();
     form = QStringLiteral("O");
     reabreParametros(valor(*m_empresa, "CODIGO_EMPRESA"));
     AtivaBotoes(*MainTable);
+}
+
+void TF_OrdemCompra::reabrePermissao(const QVariant &empresa)
+{
+    m_permissao->close();
+    m_permissao->setParam(QStringLiteral("USUARIO"), m_usuario);
+    m_permissao->setParam(QStringLiteral("EMPRESA"), empresa.isNull() ? QVariant(0) : empresa);
+    m_permissao->open();
 }
 
 void TF_OrdemCompra::reabreParametros(const QVariant &empresa)
@@ -255,12 +260,13 @@ void TF_OrdemCompra::B_LocalizaClick()
     const int empresa = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
     const int idLinha = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
     reabreParametros(empresa);
+    // The approval right shown is the one of the chosen line's company.
+    reabrePermissao(empresa);
 
     MainTable->close();
     PesquisaOrdens::doPlanejador(empresa, idLinha, dataBase()).aplicar(*MainTable);
     ReposicionarCalendario();
-    MainTable->open();
-    carregaItens();
+    MainTable->open();  // the items follow the rows (MainTableAfterOpen)
     ReposicionarCalendario();
 }
 
@@ -299,6 +305,14 @@ void TF_OrdemCompra::carregaItens()
             item.backgroundColor = cinza;
         m_planner->addItem(item);
     }
+    selecionaItemAtual();
+}
+
+void TF_OrdemCompra::selecionaItemAtual()
+{
+    const int linha = MainTable->currentRow();
+    m_planner->setSelectedItem(
+        linha < 0 ? -1 : m_planner->findItem(MainTable->valueAt(linha, MainTable->fieldIndex(QStringLiteral("Número Ordem Compra")))));
 }
 
 void TF_OrdemCompra::MainTableAfterOpen()
@@ -315,11 +329,16 @@ void TF_OrdemCompra::MainTableAfterOpen()
         MainTable->fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
     for (const char *campo : tresCasas)
         MainTable->fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.000"));
+    // Whoever opened the rows (the search, the search dialog, the criteria
+    // filter), the planner shows them.
+    carregaItens();
+    AtivaBotoes(*MainTable);
 }
 
 void TF_OrdemCompra::MainTableAfterScroll()
 {
     AtivaBotoes(*MainTable);
+    selecionaItemAtual();
     if (MainTable->currentRow() < 0)
         return;
     if (valor(*MainTable, "SITUACAO_ESCALA_OC").toString() != QLatin1String("P")) {
@@ -347,8 +366,12 @@ bool TF_OrdemCompra::podeAprovar() const
 
 void TF_OrdemCompra::AtivaBotoes(Query &table)
 {
-    if (!table.isActive() || table.currentRow() < 0)
+    // No order: no state operation either.
+    if (!table.isActive() || table.currentRow() < 0) {
+        for (QToolButton *b : {m_fechar, m_cancelar, m_calcular, m_aprovar})
+            b->setEnabled(false);
         return;
+    }
     const auto botoes = botoesSituacao(valor(table, "Situação").toString(), podeAprovar());
     if (!botoes)
         return;
@@ -371,7 +394,7 @@ bool TF_OrdemCompra::VerificaSituacao(bool validarRecebimento)
                                         q.fieldByName(QStringLiteral("MODIFICAO_OC")).asDouble() > 0,
                                         validarRecebimento, permiteInclusao);
     if (recusa) {
-        platform::ui::Messages::warning(*recusa, this);
+        platform::ui::Messages::warning(*recusa, this, QStringLiteral("Atenção"));
         return false;
     }
     return true;
@@ -443,6 +466,18 @@ void TF_OrdemCompra::DBPlanner2ItemMove(PlannerMoveRequest *request)
         request->refuse();
         return;
     }
+    // A move is a change of the order: the update restriction and the
+    // order's state forbid it as they forbid editing it.
+    if (NO_Update) {
+        request->refuse();
+        platform::ui::Messages::warning(
+            QStringLiteral("ATENÇÃO! Operação não permitida! Usuário sem permissão para alterar Ordens de Compra."), this);
+        return;
+    }
+    if (!VerificaSituacao(true)) {
+        request->refuse();
+        return;
+    }
     try {
         q.edit();
         q.fieldByName(QStringLiteral("Data Abate")).setValue(QDateTime(request->to().day, QTime(0, 0)));
@@ -476,11 +511,8 @@ void TF_OrdemCompra::releOrdens(const QVariant &ordem)
 {
     MainTable->close();
     MainTable->open();
-    carregaItens();
     MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem);
-    const int item = m_planner->findItem(ordem);
-    if (item >= 0)
-        m_planner->setSelectedItem(item);
+    selecionaItemAtual();
 }
 
 } // namespace purchase_orders

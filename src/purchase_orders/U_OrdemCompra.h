@@ -86,6 +86,9 @@ private:
     void DBPlanner2SelectionChanged(int index);
     void Q_Parametro_CompraAfterOpen();
     void reabreParametros(const QVariant &empresa);
+    void reabrePermissao(const QVariant &empresa);
+    // Selects the item of MainTable's current row (none without a row).
+    void selecionaItemAtual();
     QToolButton *botao(const QString &nome, const QString &texto, const QString &dica);
 
     std::unique_ptr<platform::db::Query> m_empresa;

@@ -23,9 +23,9 @@ namespace purchase_orders {
 
 namespace {
 
-[[noreturn]] void recusa(const QString &mensagem)
+[[noreturn]] void recusa(const QString &mensagem, const QString &titulo = {})
 {
-    platform::ui::Messages::warning(mensagem);
+    platform::ui::Messages::warning(mensagem, nullptr, titulo);
     platform::ui::abortSilently();
 }
 
@@ -81,7 +81,8 @@ void verificaPropriedadeBloqueada(const QVariant &propriedade)
     if (!q.isEmpty() && q.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B")
         && q.fieldByName(QStringLiteral("SITUACAO_APROVACAO")).asString() != QLatin1String("A"))
         recusa(QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ")
-               + q.fieldByName(QStringLiteral("MOTIVO")).asString());
+                   + q.fieldByName(QStringLiteral("MOTIVO")).asString(),
+               QStringLiteral("Atenção"));
 }
 
 QString nomeEntidade(const QVariant &codigo)
@@ -201,7 +202,7 @@ bool validarOCTerceiro(const QString &tipoAbate, const QVariant &codigoPecuarist
                                        "  JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE_RELACIONADA"
                                        " WHERE A.TERCEIROS = 2 AND E.CODIGO_ENTIDADE = $1"
                                        "   AND EXISTS (SELECT 1 FROM XARVO_MAT.ENDERECO_ALMOXARIFADO EA"
-                                       "                WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO)"
+                                       "                WHERE EA.ID_ALMOXARIFADO = A.ID_ALMOXARIFADO)"
                                        " LIMIT 1"),
                         {codigoPecuarista})
                 .isNull();
@@ -349,7 +350,8 @@ void MainTableBeforePost(Query &q, ContextoChecagem &c)
             && r.value(0, 1).toString() == campo(q, "Código Pecuarista").toString().trimmed())
             recusa(QStringLiteral("Já existe Recebimento para essa Ordem de Compra !\r\nPara alterar o Pecuarista "
                                   "e/ou Propriedade da Ordem de Compra, desmarque primeiro o flag de Fornecedor "
-                                  "diferente no Recebimento!"));
+                                  "diferente no Recebimento!"),
+                   QStringLiteral("Atenção"));
     }
 
     // 6. The taxpayer registry for a legal person.

@@ -20,32 +20,27 @@ struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
-} // namespace
-
-HttpReply CurlTransport::post(const TransportOptions &options, const QByteArray &soapAction,
-                              const QByteArray &contentType, const QByteArray &body)
+// One exchange: POST of \a body when \a post, else GET; \a headers may be null.
+HttpReply perform(const TransportOptions &options, const QByteArray &url, bool post, curl_slist *headers,
+                  const QByteArray &body)
 {
     static CurlGlobal global;
-    if (options.endpoint.isEmpty())
-        throw SoapError(QStringLiteral("No endpoint address given for the SOAP call"));
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl)
         throw SoapError(QStringLiteral("Cannot start an HTTP session"));
-    const QByteArray url = options.endpoint.toUtf8();
     const QByteArray caFile = options.caFile.toLocal8Bit();
-    curl_slist *headers = nullptr;
-    headers = curl_slist_append(headers, QByteArray("Content-Type: " + contentType).constData());
-    headers = curl_slist_append(headers, QByteArray("SOAPAction: \"" + soapAction + "\"").constData());
-    headers = curl_slist_append(headers, "Expect:");
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
-
     HttpReply reply;
     CURL *c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    if (post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+    if (headers)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -65,6 +60,42 @@ HttpReply CurlTransport::post(const TransportOptions &options, const QByteArray 
     if (type)
         reply.contentType = type;
     return reply;
+}
+
+void requireEndpoint(const TransportOptions &options)
+{
+    if (options.endpoint.isEmpty())
+        throw SoapError(QStringLiteral("No endpoint address given for the SOAP call"));
+}
+
+} // namespace
+
+HttpReply CurlTransport::post(const TransportOptions &options, const QByteArray &soapAction,
+                              const QByteArray &contentType, const QByteArray &body)
+{
+    requireEndpoint(options);
+    curl_slist *headers = nullptr;
+    headers = curl_slist_append(headers, QByteArray("Content-Type: " + contentType).constData());
+    headers = curl_slist_append(headers, QByteArray("SOAPAction: \"" + soapAction + "\"").constData());
+    headers = curl_slist_append(headers, "Expect:");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
+    return perform(options, options.endpoint.toUtf8(), true, headers, body);
+}
+
+HttpReply CurlTransport::get(const TransportOptions &options, const QByteArray &url)
+{
+    requireEndpoint(options);
+    return perform(options, url, false, nullptr, {});
+}
+
+HttpReply CurlTransport::postForm(const TransportOptions &options, const QByteArray &url, const QByteArray &body)
+{
+    requireEndpoint(options);
+    curl_slist *headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+    headers = curl_slist_append(headers, "Expect:");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
+    return perform(options, url, true, headers, body);
 }
 
 } // namespace platform::soap
