@@ -101,12 +101,14 @@ void Library::Ex_F_OrdemCompra(bool modal)
 {
     auto *planner = new purchase_orders::TF_OrdemCompra;
     planner->setParent(nullptr);
+    framework::RegistraJanela(planner);
     m_ordemCompra = planner;
     MostraOrdemCompra(planner, modal);
 }
 
 void Library::MostraOrdemCompra(purchase_orders::TF_OrdemCompra *planner, bool modal)
 {
+    const QPointer<purchase_orders::TF_OrdemCompra> aberto = planner;
     if (!modal) {
         planner->setAttribute(Qt::WA_DeleteOnClose, true);
         planner->show();
@@ -116,7 +118,8 @@ void Library::MostraOrdemCompra(purchase_orders::TF_OrdemCompra *planner, bool m
         platform::ui::Messages::warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
     else
         platform::ui::ModalRunner::run(*planner);
-    delete planner;
+    // LibExit may have released it while it was shown.
+    delete aberto.data();
 }
 
 void Library::LibExit()
@@ -140,6 +143,10 @@ void Library::LibExit()
         delete form;
     g_library->m_globalForms.clear();
     framework::F_PesquisaGlobal5Report = nullptr;
+    // Every window the library opened and that is still open, modal or not
+    // (a modal one's show ends with it), before the connection they use.
+    for (const QPointer<QWidget> &janela : framework::JanelasAbertas())
+        delete janela.data();
     delete g_library->m_erro;
     g_library->m_erro = nullptr;
     delete g_library->m_dataModule;

@@ -9,6 +9,7 @@
 #include "framework/database.h"
 #include "framework/globalroutines.h"
 
+#include "platform/db/pgvalue.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/querygrid.h"
+#include "platform/ui/querytablemodel.h"
 #include "platform/ui/slotguard.h"
 
 #include <QAction>
@@ -231,6 +233,31 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
     montaAbas();
+    // Grid captions; keys and links stay hidden.
+    auto colunas = [](platform::ui::QueryGrid *grade, std::vector<std::pair<const char *, const char *>> rotulos) {
+        QStringList nomes;
+        for (const auto &r : rotulos)
+            nomes << QLatin1String(r.first);
+        grade->queryModel()->setColumns(nomes);
+        grade->query()->events().afterOpen = [rotulos](Query &aberta) {
+            for (const auto &[campo, rotulo] : rotulos) {
+                const auto f = aberta.fieldByName(QLatin1String(campo));
+                f.setDisplayLabel(QString::fromUtf8(rotulo));
+                if (f.typeOid() == platform::db::Oid::Numeric)
+                    f.setDisplayFormat(QStringLiteral(",0.00"));
+            }
+        };
+    };
+    colunas(DBGridCusto, {{"CODIGO_EMPENHO", "Empenho"}, {"DESCRICAO_EMPENHO", "Descrição"},
+                       {"CONTA_CONTABIL", "Conta Contábil"}, {"CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
+                       {"VALOR", "Valor"}, {"PERCENTUAL", "%"}});
+    colunas(DBGridModalidade, {{"DESCRICAO_MODALIDADE", "Modalidade"}, {"VALOR", "Valor"}});
+    colunas(DBGridOcorrencia, {{"DATA", "Data"}, {"DESCRICAO_OCORRENCIA", "Ocorrência"}, {"COMPLEMENTO", "Complemento"},
+                            {"OBSERVACAO", "Observação"}, {"USUARIO", "Usuário"}});
+    colunas(DBGridBaixa, {{"DATA_PAGAMENTO", "Data"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},
+                       {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Líquido"}, {"VALOR_COTACAO", "Cotação"}});
+    colunas(DBGridAprovacao, {{"EVENTO", "Evento"}, {"USUARIO", "Usuário"}, {"DATA", "Data"}});
+
     preencheOrigens();
     ligaCampos();
     resize(1120, 740);

@@ -13,8 +13,10 @@
 #include "platform/ui/modalresult.h"
 
 #include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
 #include "operatorsession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -452,6 +454,69 @@ TEST_F(Planner, the_search_dialog_narrows_the_orders)
     dialogo.NumEdit5Exit();
     EXPECT_TRUE(pecuaristaNota->isEnabled());
     EXPECT_EQ(dialogo.findChild<QLabel *>("Label7")->text(), "<Todos>");
+}
+
+TEST_F(Planner, order_values_are_weight_times_price_times_head_count)
+{
+    // A demo order of 18 head: 12 steers of 36 arrobas at 310.00 and 6 cows
+    // of 28 arrobas at 285.50: 12 x 36 x 310 + 6 x 28 x 285.5 = 133,920 + 47,964.
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 AND cabeca = 18 AND situacao IN ('PE', 'FE', 'RE') "
+                                        "AND data_abate::date BETWEEN current_date - 14 AND current_date + 14").toInt();
+    ASSERT_GT(ordem, 0);
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    EXPECT_DOUBLE_EQ(m_planner->MainTable->fieldByName("Valor Total").asDouble(), 181884.00);
+    EXPECT_EQ(m_planner->MainTable->fieldByName("Valor Total").displayText(), "181.884,00");
+
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    dialogo.findChild<framework::TNumEdit *>("NumEdit6")->setValue(ordem);
+    dialogo.SpeedButton1Click();
+    EXPECT_DOUBLE_EQ(m_planner->Q_TotalOrdemCompra().fieldByName("TOTAL REAIS").asDouble(), 181884.00);
+    EXPECT_EQ(m_planner->Q_TotalOrdemCompra().fieldByName("TOTAL BOI").asInteger()
+                  + m_planner->Q_TotalOrdemCompra().fieldByName("TOTAL VACA").asInteger(),
+              18);
+}
+
+TEST_F(Planner, the_search_takes_a_code_typed_and_not_left_and_reopens_with_every_field_enabled)
+{
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    auto *pecuarista = dialogo.findChild<framework::TNumEdit *>("NumEdit5");
+    auto *pecuaristaNota = dialogo.findChild<framework::TNumEdit *>("NumEdit1");
+    pecuarista->setFocus();
+    QTest::keyClicks(pecuarista, "1003");
+    QTest::keyClick(&dialogo, Qt::Key_F9);
+    // Only the orders of producer 1003 (entity 103), whatever their day.
+    const int doProdutor = m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
+                                             "AND situacao IN ('PE', 'FE', 'RE') AND id_entidade_proprietario = 103").toInt();
+    ASSERT_GT(doProdutor, 0);
+    EXPECT_EQ(m_planner->MainTable->recordCount(), doProdutor);
+    EXPECT_EQ(grid().itemCount(), doProdutor);
+    EXPECT_FALSE(pecuaristaNota->isEnabled());
+
+    dialogo.hide();
+    dialogo.show();
+    EXPECT_TRUE(pecuaristaNota->isEnabled());
+    EXPECT_TRUE(dialogo.findChild<QToolButton *>("SpeedButton4")->isEnabled());
+    EXPECT_EQ(pecuarista->Value(), 0);
+}
+
+TEST_F(Planner, the_entity_look_up_opens_above_the_search_dialog)
+{
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    ASSERT_TRUE(dialogo.windowFlags() & Qt::WindowStaysOnTopHint);
+    uitest::ScriptedModalRunner runner;
+    bool acima = false;
+    runner.then([&](QDialog &pesquisa) {
+        acima = (pesquisa.windowFlags() & Qt::WindowStaysOnTopHint) && pesquisa.parentWidget() == &dialogo;
+        pesquisa.reject();
+    });
+    dialogo.findChild<QToolButton *>("SpeedButton2")->click();
+    EXPECT_TRUE(runner.allRun());
+    EXPECT_TRUE(acima);
 }
 
 } // namespace
