@@ -84,11 +84,9 @@ SELECT q.id_cota_compra_gado, e.id_especie_gado, u.uf,
        CASE e.id_especie_gado WHEN 1 THEN 318 WHEN 2 THEN 292 WHEN 3 THEN 297 ELSE 322 END
   FROM xarvo_pec.cota_compra_gado q CROSS JOIN xarvo_pec.especie_gado e CROSS JOIN (VALUES ('MS'), ('MT')) AS u(uf);
 
--- The demo items: average weight in arrobas (the companies buy by the
--- arroba), the breed, the tax-table value and the price situation.
+-- The demo items: the breed, the tax-table value and the price situation.
 UPDATE xarvo_pec.item_ordem_compra_gado i
-   SET peso_medio = CASE WHEN i.id_especie_gado = 1 THEN 20 ELSE 14 END,
-       id_raca = 1 + i.id_ordem_compra_gado % 3,
+   SET id_raca = 1 + i.id_ordem_compra_gado % 3,
        forma_pagamento = 'VI', situacao = 'O', usuario_criacao = 'COMPRADOR',
        data_criacao = (SELECT o.data_compra FROM xarvo_pec.ordem_compra_gado o
                         WHERE o.id_ordem_compra_gado = i.id_ordem_compra_gado),
