@@ -2,6 +2,8 @@
 #include "titulofixture.h"
 
 #include "framework/NumEdit.h"
+#include "framework/globalforms.h"
+#include "framework/search/tf_pesquisaglobal5.h"
 
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
@@ -350,6 +352,31 @@ TEST_F(TituloPagarDetalhe, new_saves_the_title_and_starts_the_next_one)
                   .toString(),
               QStringLiteral("NOVO-1"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TituloPagarDetalhe, the_supplier_search_fills_the_code_and_runs_the_supplier_exit)
+{
+    entra("comprador");
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    lista->carregaTitulo(4001);
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+              editor().b_Fornecedor->click();
+              EXPECT_EQ(titulos().fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asInteger(), 105);
+              EXPECT_EQ(titulos().fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString(),
+                        QStringLiteral("Fazendas Reunidas Pantanal S.A."));
+          })
+        .then([&](QDialog &) {
+            ASSERT_TRUE(busca.Query->locate(QStringLiteral("Código"), 105));
+            busca.B_OK->click();
+        });
+    editor().AtivaOuDesativa = 1;
+    editor().AlteraRegistro(titulos());
+    framework::F_PesquisaGlobal5 = nullptr;
+    EXPECT_TRUE(janela.allRun());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(janela.ran().size(), 2u);
 }
 
 TEST_F(TituloPagarDetalhe, the_editor_on_a_new_title_looks_finished)
