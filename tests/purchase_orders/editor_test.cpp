@@ -776,3 +776,35 @@ TEST_F(Editor, cash_availability_shows_seven_working_days_with_zeros_where_nothi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, the_signature_card_panel_shows_a_destination_that_checks_signatures)
+{
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET id_destino_abate = 2 WHERE id_ordem_compra_gado = $1", {ordem});
+    m_admin->exec("INSERT INTO xarvo_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista, data_inclusao,"
+                  " data_vigencia, cartao_assinatura_nome) VALUES (9401, 2, current_date - 10, current_date - 1, 'a.pdf')");
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        EXPECT_TRUE(editor.pnlCartaoAssinatura->isVisible());
+        EXPECT_TRUE(editor.lblCartaoAssinatura->text().startsWith("Cartão de Assinatura Expirado em "));
+        EXPECT_FALSE(editor.isToolButtonShown(editor.bVisualizarCartaoAssinatura));
+        // A newer card valid until today counts as attached.
+        m_admin->exec("INSERT INTO xarvo_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista,"
+                      " data_inclusao, data_vigencia, cartao_assinatura_nome) VALUES (9402, 2, current_date, current_date, 'b.pdf')");
+        editor.VerificaCartaoAssinatura();
+        EXPECT_EQ(editor.lblCartaoAssinatura->text(), "Cartão de Assinatura Anexado");
+        EXPECT_TRUE(editor.isToolButtonShown(editor.bVisualizarCartaoAssinatura));
+        // A card stored under a runnable name is not opened.
+        m_admin->exec("UPDATE xarvo_pec.pecuarista_assinatura SET cartao_assinatura_nome = 'C:\\x\\abre.bat'"
+                      " WHERE id_pecuarista_assinatura = 9402");
+        m_messages.answer(platform::ui::mrOk);
+        editor.bVisualizarCartaoAssinatura->click();
+        EXPECT_TRUE(textos(m_messages).last().startsWith("Erro ao Carregar o Cartão de Assinatura!"));
+        editor.B_Sair->click();
+    });
+}
+
+} // namespace
