@@ -7,6 +7,7 @@
 #include "editor/U_LoginOrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "editor/U_OrdemCompraItens.h"
+#include "editor/validacota.h"
 #include "historicoaprovacao.h"
 
 #include "database.h"
@@ -805,6 +806,68 @@ TEST_F(Editor, the_signature_card_panel_shows_a_destination_that_checks_signatur
         EXPECT_TRUE(textos(m_messages).last().startsWith("Erro ao Carregar o Cartão de Assinatura!"));
         editor.B_Sair->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, lot_prices_are_checked_against_the_quota_and_the_releases_before_billing)
+{
+    const int ordem = novaOrdemPendente();   // one steer item; the steer's at-sight quota is 310
+    ContextoCota c;
+    c.ordem = m_planner->MainTable;
+    c.empresaLinha = 1;
+    c.validarCotaOc = 1;
+    c.metodoCota = "F";
+    auto precos = [&](double original, double unitario, double calculado) {
+        auto q = std::make_unique<Query>(*m_session);
+        q->setSql({"SELECT * FROM (VALUES (71, 1, CAST(:o AS numeric), CAST(:u AS numeric), CAST(:c AS numeric)))",
+                   "  AS P(ID_LOTE_ABATE_PRECO, ID_ESPECIE_GADO, VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, UNITARIO_CALCULADO)"});
+        q->setParam("o", original);
+        q->setParam("u", unitario);
+        q->setParam("c", calculado);
+        q->open();
+        return q;
+    };
+    auto situacaoItens = [&] {
+        return m_admin->scalar("SELECT string_agg(DISTINCT situacao, ',') FROM xarvo_pec.item_ordem_compra_gado"
+                               " WHERE id_ordem_compra_gado = $1", {ordem}).toString();
+    };
+    // Neither releases nor the marking quota: nothing is checked.
+    ContextoCota desligado = c;
+    desligado.validarCotaOc = 0;
+    ValidaCotaOrdemCompra(*precos(999, 999, 0), desligado);
+    EXPECT_EQ(situacaoItens(), "O");
+
+    struct Case { const char *nome; double original, unitario, calculado; const char *sql; const char *mensagem; const char *situacao; };
+    const Case cases[] = {
+        {"no terms", 300, 300, 300, "", "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!", "O"},
+        {"above the quota", 320, 320, 320,
+         "INSERT INTO xarvo_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+         " codigo_forma_pagamento, porcentagem, data, sequencial_especie_titulo, forma_pagamento)"
+         " VALUES (9501, %1, 1, 100, current_date, 1, 'VI')",
+         "O Valor Negociado Ultrapassa o valor da cota 310,00 !", "A"},
+        {"needs a release", 300, 315, 300, "", "É Necessário Fazer a Liberação de Preço para este Lote!", "A"},
+        {"released", 300, 315, 300,
+         "INSERT INTO xarvo_pec.liberacao_cota VALUES (9601, 1, %1, 1, 'VI', current_date, 320)", nullptr, "L"},
+        {"above the release", 300, 321, 300, "", "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é 320,00", "A"},
+        {"a lot's own newer release", 300, 321, 300,
+         "INSERT INTO xarvo_pec.lote_abate_preco_liberado VALUES (9701, 71, 325)", nullptr, "L"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        if (*k.sql)
+            m_admin->exec(QString::fromUtf8(k.sql).arg(ordem));
+        if (k.mensagem) {
+            m_messages.answer(platform::ui::mrOk);
+            EXPECT_THROW(ValidaCotaOrdemCompra(*precos(k.original, k.unitario, k.calculado), c), platform::ui::Abort);
+            EXPECT_EQ(textos(m_messages).last(), QString::fromUtf8(k.mensagem));
+        } else {
+            ValidaCotaOrdemCompra(*precos(k.original, k.unitario, k.calculado), c);
+        }
+        EXPECT_EQ(situacaoItens(), k.situacao);
+    }
 }
 
 } // namespace
