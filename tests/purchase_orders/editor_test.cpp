@@ -871,3 +871,69 @@ TEST_F(Editor, lot_prices_are_checked_against_the_quota_and_the_releases_before_
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, the_companys_switches_show_their_tabs_and_controls)
+{
+    // setting (table, column, value) -> the page or control it shows
+    struct Case { const char *nome; const char *ligar; const char *desligar; std::function<bool(TF_OrdemCompraDetalhe &)> visivel; };
+    const Case cases[] = {
+        {"discount control", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET controle_desconto = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET controle_desconto = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.pageControlItens->isTabVisible(4); }},
+        {"payee accounts", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.PageControl2->isTabVisible(4); }},
+        {"future negotiation", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET aceite_negociacao_futura = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET aceite_negociacao_futura = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.findChild<QWidget *>("grpMercadoFuturo")->isVisible(); }},
+        {"ICMS guides", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_guia_recolhimento = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_guia_recolhimento = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.PageControl2->isTabVisible(8); }},
+        {"negotiated prices", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_preco_tabela_oc = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_preco_tabela_oc = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.pageControlItens->isTabVisible(0); }},
+        {"buyer", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_comprador_oc = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_comprador_oc = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.Panel5->isVisible(); }},
+        {"transfer purchases", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET visualiza_compra_transferencia = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET visualiza_compra_transferencia = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.DBCheckBox1->isVisible(); }},
+        {"daily purchase limit", "UPDATE xarvo_pec.parametros SET ativa_alcada_compra = 1",
+         "UPDATE xarvo_pec.parametros SET ativa_alcada_compra = 0",
+         [](TF_OrdemCompraDetalhe &e) { return !e.btnDisponibilidadeCaixa->isHidden(); }},
+        {"lots for a user without an employee row", "UPDATE xarvo_rh.funcionario SET usuario = 'OUTRO' WHERE usuario = 'COMPRADOR'",
+         "UPDATE xarvo_rh.funcionario SET usuario = 'COMPRADOR' WHERE usuario = 'OUTRO'",
+         [](TF_OrdemCompraDetalhe &e) { return e.PageControl2->isTabVisible(3); }},
+    };
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET codigo_funcionario = NULL WHERE id_ordem_compra_gado = $1", {ordem});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nome);
+        for (const bool ligado : {true, false}) {
+            m_admin->exec(ligado ? c.ligar : c.desligar);
+            m_planner->B_LocalizaClick();
+            ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+            altera([&](TF_OrdemCompraDetalhe &editor) {
+                if (QString(c.nome).startsWith("lots"))
+                    EXPECT_TRUE(c.visivel(editor));   // no row: the page keeps its state
+                else
+                    EXPECT_EQ(c.visivel(editor), ligado);
+                editor.MainTable->cancel();
+            });
+        }
+    }
+    // An employee without the right does not see the lots.
+    m_admin->exec("UPDATE xarvo_rh.funcionario SET permissao_ordem_compra_gado = 0 WHERE usuario = 'COMPRADOR'");
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        EXPECT_FALSE(editor.PageControl2->isTabVisible(3));
+        editor.MainTable->cancel();
+    });
+    m_admin->exec("UPDATE xarvo_rh.funcionario SET permissao_ordem_compra_gado = 1 WHERE usuario = 'COMPRADOR'");
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_comprador_oc = 1 WHERE codigo_empresa = 1");
+}
+
+} // namespace
