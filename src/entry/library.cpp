@@ -2,6 +2,7 @@
 
 #include "U_Erro.h"
 #include "U_OrdemCompra.h"
+#include "consultasefaz.h"
 #include "datamodule_library.h"
 #include "globalforms.h"
 #include "globalroutines.h"
@@ -14,6 +15,7 @@
 #include "cnabbankrules.h"
 #include "soap/units.h"
 
+#include "platform/ui/busycursor.h"
 #include "platform/ui/languagedispatcher.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalrunner.h"
@@ -26,6 +28,8 @@ namespace entry {
 
 namespace {
 Library *g_library = nullptr;
+// The orders' taxpayer look-up while a session is adopted.
+ConsultaSefaz g_consultaSefaz;
 }
 
 Library &Library::instance()
@@ -66,7 +70,9 @@ Library::~Library()
 void Library::DBSync(pg_conn *handle)
 {
     platform::ui::setErrorHandler([this](std::exception_ptr error) { m_erro->Translate(error); });
+    platform::ui::installBusyCursor();
     m_dataModule->adopt(handle);
+    purchase_orders::setConsultaContribuinte(&g_consultaSefaz);
     criaPesquisasGlobais();
     m_dataModule->setParams(SessionParameters(framework::LeParametrosSessao()));
     m_dataModule->siLangDispatcher_Main().setActiveLanguage(m_dataModule->Params().language());
@@ -123,6 +129,8 @@ void Library::LibExit()
     if (!g_library)
         return;
     platform::ui::setErrorHandler({});
+    platform::ui::removeBusyCursor();
+    purchase_orders::setConsultaContribuinte(nullptr);
     // In this order: the three search dialogs, the error window, the data module.
     auto release = [](auto *&form) {
         auto *doomed = form;

@@ -6,9 +6,13 @@
 #include "integrationdb.h"
 #include "scriptedmessages.h"
 
+#include "integrationerror.h"
 #include "niceplanetapi.h"
 
 #include "platform/ui/modalresult.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +287,144 @@ TEST(MonitoringTexts, codes_dates_and_descriptions)
     EXPECT_EQ(FormataDataServico("2024-05-02"), QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
     EXPECT_FALSE(FormataDataServico("").isValid());
     EXPECT_FALSE(FormataDataServico("02/05/2024").isValid());
+}
+
+} // namespace
+
+namespace {
+
+class MonitoringRegistrations : public Monitoring {
+protected:
+    void SetUp() override
+    {
+        Monitoring::SetUp();
+        m_admin->execScript(
+            "INSERT INTO xarvo_mat.integracao_recurso (id_integracao_api, nome_recurso, stored_procedure) VALUES"
+            " (701, 'pecuarista_novo', 'pecuaristas'), (701, 'propriedade_nova', 'propriedades'),"
+            " (701, 'vinculo_editar', 'vinculos/editar'), (701, 'nfe_nova', 'nfes'),"
+            " (701, 'pecuarista_files_novo', 'pecuaristas/arquivos'), (701, 'pecuarista', 'pecuaristas/busca'),"
+            " (701, 'propriedade', 'propriedades/busca'), (701, 'vinculos', 'vinculos');");
+        json routes = Monitoring::routes();
+        const json token = {{"X-Token", Token}};
+        json mais = json::array({
+            {{"method", "POST"}, {"path", "/api/pecuaristas"}, {"header", token}, {"body_contains", "Erro"},
+             {"body", R"({"error":true,"message":"CPF já cadastrado"})"}},
+            {{"method", "POST"}, {"path", "/api/pecuaristas"}, {"header", token}, {"body", R"({"insert_id":321})"}},
+            {{"method", "POST"}, {"path", "/api/propriedades"}, {"header", token},
+             {"body", R"({"dados":[{"id":"55","status":"ativa"}]})"}},
+            {{"method", "PUT"}, {"path", "/api/vinculos/editar"}, {"header", token}, {"body", R"({"ok":true})"}},
+            {{"method", "POST"}, {"path", "/api/nfes"}, {"header", token}, {"body", "{\"insert_id\":77}\n<!-- fim -->"}},
+            {{"method", "POST"}, {"path", "/api/pecuaristas/arquivos"}, {"header", token},
+             {"body", R"({"dados":{"insert_id":9,"url":"https://arquivos.example/9.pdf"}})"}},
+            {{"method", "POST"}, {"path", "/api/pecuaristas/busca"}, {"header", token}, {"body_contains", "000.000"},
+             {"body", "FALSE"}},
+            {{"method", "POST"}, {"path", "/api/pecuaristas/busca"}, {"header", token},
+             {"body", R"([{"id":"P-9","status":"ativo"}])"}},
+            {{"method", "POST"}, {"path", "/api/propriedades/busca"}, {"header", token}, {"body_contains", "SEM"},
+             {"body", "FALSE"}},
+            {{"method", "POST"}, {"path", "/api/propriedades/busca"}, {"header", token},
+             {"body", R"([{"id":"F-77","status":"ativa"}])"}},
+            {{"method", "GET"}, {"path", "/api/vinculos/F-77"}, {"header", token},
+             {"body", R"([{"id":"V-1","propriedade":"F-76","pecuarista":"P-1"},{"id":"V-2","propriedade":"F-77","pecuarista":"P-2"}])"}},
+        });
+        for (const auto &r : routes)
+            mais.push_back(r);
+        m_peer.setRoutes(mais);
+    }
+};
+
+TEST_F(MonitoringRegistrations, registrations_return_the_services_ids_and_are_logged)
+{
+    tNicePlanetAPI api(*m_session);
+    EXPECT_EQ(api.inserirPecuarista("103", R"({"nome":"Santa Fé"})").idPecuarista, "321");
+    const TPropriedade propriedade = api.inserirPropriedade("13", R"({"car":"MT-1"})");
+    EXPECT_EQ(propriedade.idPropriedade, "55");
+    EXPECT_EQ(propriedade.status, "ativa");
+    EXPECT_EQ(api.alterarVinculo("9", R"({"vinculo":1})").idVinculo, "");
+    EXPECT_EQ(api.inserirNFe("4", R"({"chave":"3524"})").idNFe, "77");   // the reply ends at its last "}"
+    const auto got = m_peer.requests();
+    EXPECT_EQ(got[1]["body"], R"({"nome":"Santa Fé"})");
+    EXPECT_EQ(got[5]["method"], "PUT");
+    const auto rows = logRows();
+    const auto it = std::find_if(rows.begin(), rows.end(), [](const LogRow &r) { return r.chave == "PEC 103" && r.identificador == "Pecuarista - 103"; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_EQ(it->situacao, "Executada");
+
+    try {
+        api.inserirPecuarista("104", R"({"nome":"Erro"})");
+        FAIL();
+    } catch (const IntegrationError &e) {
+        EXPECT_EQ(e.message(), "CPF já cadastrado");
+    }
+    try {
+        api.inserirPecuarista("104", "  ");
+        FAIL();
+    } catch (const IntegrationError &e) {
+        EXPECT_EQ(e.message(), "JSON de Envio está vazio.");
+    }
+    // a failed exchange leaves its error as the logged reply
+    m_admin->exec("UPDATE xarvo_mat.integracao_recurso SET stored_procedure = 'nada' WHERE nome_recurso = 'vinculo_editar'");
+    EXPECT_THROW(api.alterarVinculo("9", R"({"vinculo":1})"), IntegrationError);
+    EXPECT_TRUE(logRows().back().retorno.startsWith("{\"Erro\":\"HTTP 401")) << logRows().back().retorno.toStdString();
+    // nothing is sent without an id
+    const auto before = m_peer.requests().size();
+    EXPECT_EQ(api.inserirPecuarista("", R"({"nome":"x"})").idPecuarista, "");
+    EXPECT_EQ(m_peer.requests().size(), before + 1);   // the log-in only
+}
+
+TEST_F(MonitoringRegistrations, files_travel_as_form_fields_and_a_file_part)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("laudo.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("conteudo do laudo");
+    file.close();
+    tNicePlanetAPI api(*m_session);
+    const json envio = {{"descricao", "Laudo"}, {"tipo", 3}, {"file", path.toStdString()}};
+    const TArquivo arquivo = api.inserirArquivoPecuarista("103", QString::fromStdString(envio.dump()));
+    EXPECT_EQ(arquivo.idArquivo, "9");
+    EXPECT_EQ(arquivo.url, "https://arquivos.example/9.pdf");
+    const auto got = m_peer.requests().back();
+    EXPECT_EQ(got["path"], "/api/pecuaristas/arquivos");
+    EXPECT_EQ(got["headers"]["Content-Type"].get<std::string>().rfind("multipart/form-data; boundary=", 0), 0u);
+    const std::string body = got["body"];
+    EXPECT_NE(body.find("name=\"descricao\"\r\n\r\nLaudo"), std::string::npos) << body;
+    EXPECT_NE(body.find("name=\"tipo\"\r\n\r\n3"), std::string::npos);
+    EXPECT_NE(body.find("filename=\"laudo.txt\"\r\nContent-Type: text/plain\r\n\r\nconteudo do laudo"), std::string::npos)
+        << body;
+}
+
+TEST_F(MonitoringRegistrations, farmers_and_properties_are_looked_up)
+{
+    tNicePlanetAPI api(*m_session);
+    EXPECT_EQ(api.listarPecuarista("526.018.159-06", "800010").idPecuarista, "P-9");
+    EXPECT_THROW(api.listarPecuarista("", "800010"), IntegrationError);
+    try {
+        api.listarPecuarista("000.000.000-00", "800010");
+        FAIL();
+    } catch (const IntegrationError &e) {
+        EXPECT_EQ(e.message(), "Pecuarista não localizado!");
+    }
+    const TAutenticacao login = api.autenticacao("800010", "OC");
+    // the owner (a company) is found by its formatted CNPJ
+    TPropriedade p = api.listarPropriedade("MT-77", "800010", login.token);
+    EXPECT_EQ(p.idPropriedade, "F-77");
+    EXPECT_EQ(p.pecuarista.idPecuarista, "P-9");
+    EXPECT_NE(m_peer.requests()[m_peer.requests().size() - 1]["body"].get<std::string>().find("55.597.971/0001-52"),
+              std::string::npos);
+    // an owner the service does not know: the farmer of the property's link
+    m_admin->exec("UPDATE xarvo_ven.entidade SET cpf_cnpj = '00000000000' WHERE id_entidade = 103");
+    p = api.listarPropriedade("MT-77", "800010", login.token);
+    EXPECT_EQ(p.pecuarista.idPecuarista, "P-2");
+    EXPECT_EQ(p.idVinculo, "V-2");
+    m_admin->exec("UPDATE xarvo_ven.entidade SET cpf_cnpj = '55597971000152' WHERE id_entidade = 103");
+    try {
+        api.listarPropriedade("SEM-CAR", "800010", login.token);
+        FAIL();
+    } catch (const IntegrationError &e) {
+        EXPECT_EQ(e.message(), "Propriedade não encontrada para o car SEM-CAR! Por forvor verifique");
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "dbtext.h"
 #include "dbradiogroup.h"
 #include "titulofixture.h"
 
 #include "framework/NumEdit.h"
+#include "framework/globalforms.h"
+#include "framework/search/tf_pesquisaglobal5.h"
 
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
@@ -165,6 +168,37 @@ TEST_F(TituloPagarDetalhe, tabs_and_captions_follow_the_title)
     });
 }
 
+TEST_F(TituloPagarDetalhe, the_payment_summary_names_its_currencies_and_the_open_amount)
+{
+    s_db->exec("INSERT INTO xarvo_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar,"
+               " sequencial_movimento_bancario, data_pagamento, valor_bruto, valor_liquido, moeda_pagamento)"
+               " VALUES (2, 4010, 1, current_date - 1, 500, 500, 3)");
+    entra("comprador");
+    abre(4010, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.lbMoedaNacional->text(), QStringLiteral("Moeda Nacional (R$) "));
+        EXPECT_EQ(e.lbMoedaEstrangeira->text(), QStringLiteral("€"));
+        EXPECT_FALSE(e.LbEstrangeira1->isHidden());
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado €"));
+        EXPECT_TRUE(e.LbEstrangeira2->isHidden());
+        EXPECT_TRUE(e.b_imprimir->isEnabled());
+        // With payments the open amount is the payments' one.
+        EXPECT_EQ(e.DBText11->text(), e.Q_Baixa().fieldByName(QStringLiteral("VALOR_ABERTO")).displayText());
+        e.PageControl1->setCurrentWidget(e.TabSheet3);
+        const QString pasta = QDir::tempPath() + QStringLiteral("/payables");
+        QDir().mkpath(pasta);
+        EXPECT_TRUE(e.grab().toImage().save(pasta + QStringLiteral("/titulo_pagar_detalhe_pagamentos.png")));
+        e.close();
+        EXPECT_EQ(e.lbMoedaNacional->text(), QStringLiteral("Moeda Nacional"));
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado"));
+    });
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado US$"));  // the configured one
+        EXPECT_FALSE(e.b_imprimir->isEnabled());
+        EXPECT_EQ(e.DBText11->text(), QStringLiteral("1.500,00"));
+    });
+    s_db->exec("DELETE FROM xarvo_fin.pagamento_titulo WHERE id_pagamento_titulo = 2");
+}
+
 TEST_F(TituloPagarDetalhe, a_pending_forecast_may_only_become_other_expenses)
 {
     entra("comprador");
@@ -237,6 +271,7 @@ TEST_F(TituloPagarDetalhe, a_blocked_supplier_or_a_species_not_allowed_is_refuse
         EXPECT_FALSE(platform::ui::guarded([&] { platform::ui::ExitHandler::of(e.DBEdit15)->run(); }));
         ASSERT_EQ(caixas.shown().size(), 2u);
         EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"));
+        EXPECT_EQ(caixas.shown()[0].title, QStringLiteral("Fornecedor bloqueado"));
         EXPECT_EQ(caixas.shown()[1].text,
                   QStringLiteral("Espécie de título não permitida para o usuário! Por favor, verifique!"));
         EXPECT_TRUE(t.fieldByName(QStringLiteral("CODIGO_ESPECIE")).isNull());
@@ -350,6 +385,31 @@ TEST_F(TituloPagarDetalhe, new_saves_the_title_and_starts_the_next_one)
                   .toString(),
               QStringLiteral("NOVO-1"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TituloPagarDetalhe, the_supplier_search_fills_the_code_and_runs_the_supplier_exit)
+{
+    entra("comprador");
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    lista->carregaTitulo(4001);
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+              editor().b_Fornecedor->click();
+              EXPECT_EQ(titulos().fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asInteger(), 105);
+              EXPECT_EQ(titulos().fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString(),
+                        QStringLiteral("Fazendas Reunidas Pantanal S.A."));
+          })
+        .then([&](QDialog &) {
+            ASSERT_TRUE(busca.Query->locate(QStringLiteral("Código"), 105));
+            busca.B_OK->click();
+        });
+    editor().AtivaOuDesativa = 1;
+    editor().AlteraRegistro(titulos());
+    framework::F_PesquisaGlobal5 = nullptr;
+    EXPECT_TRUE(janela.allRun());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(janela.ran().size(), 2u);
 }
 
 TEST_F(TituloPagarDetalhe, the_editor_on_a_new_title_looks_finished)

@@ -140,8 +140,9 @@ TEST_F(TituloPagarSalva, a_due_time_under_the_minimum_keeps_the_editor_open_unle
         });
         if (recusa) {
             EXPECT_EQ(caixas.shown().size(), 1u);
-            if (!caixas.shown().empty())
+            if (!caixas.shown().empty()) {
                 EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("O prazo de vencimento deve ser maior que 10 dias!"));
+            }
         }
         titulos().cancelUpdates();
     }
@@ -252,6 +253,55 @@ TEST_F(TituloPagarSalva, controls_keep_the_state_the_previous_opening_left_where
     });
     EXPECT_FALSE(custoLigado);
     s_db->exec("UPDATE xarvo_rh.funcionario SET usuario = 'APROVADOR' WHERE usuario = 'NINGUEM'");
+}
+
+TEST_F(TituloPagarSalva, closing_after_instalments_searches_the_list_again_for_the_number)
+{
+    entra("aprovador");
+    abre(4012, [&](TF_Titulo_Pagar_Detalhe &e) {
+        e.gerou_parcela = 1;
+        e.numero = QStringLiteral("dup-");
+        e.close();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    QStringList numeros;
+    for (int i = 0; i < titulos().recordCount(); ++i)
+        numeros << titulos().valueAt(i, titulos().fieldIndex(QStringLiteral("NUMERO_TITULO"))).toString();
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("DUP-1001"), QStringLiteral("DUP-1002"), QStringLiteral("DUP-2040")}));
+}
+
+TEST_F(TituloPagarSalva, with_replicated_data_the_company_of_a_title_never_changes_in_the_editor)
+{
+    s_db->exec("UPDATE xarvo.config_xarvo SET utiliza_replicacao_dados = 1");
+    entra("comprador");
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_FALSE(e.DBEdit20->isEnabled() && !e.DBEdit20->isReadOnly());
+        EXPECT_FALSE(e.b_Empresa->isEnabled());
+        define("OBSERVACAO", QStringLiteral("Replicado"));
+        e.Gravar(titulos());
+        EXPECT_TRUE(e.DBEdit20->isReadOnly());
+        EXPECT_FALSE(e.b_Empresa->isEnabled());
+        e.close();
+    });
+    s_db->exec("UPDATE xarvo.config_xarvo SET utiliza_replicacao_dados = 0");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TituloPagarSalva, an_empty_species_is_refused_before_any_check_of_the_record)
+{
+    entra("comprador");
+    uitest::ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrOk);
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        define("CODIGO_ESPECIE", QVariant());
+        define("RAZAO_SOCIAL_FORNECEDOR", QVariant());  // would be refused by the record's checks
+        e.B_Grava->click();
+        EXPECT_TRUE(e.isVisible());
+    });
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"));
+    EXPECT_EQ(coluna(4001, "sequencial_especie_titulo").toInt(), 1);
 }
 
 } // namespace

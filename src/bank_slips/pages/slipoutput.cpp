@@ -23,9 +23,22 @@ using namespace platform::report;
 
 namespace {
 
+// The system's temporary folder. QDir::tempPath() answers an empty path
+// when TMPDIR names a folder that does not exist, and an empty folder is the
+// working directory: the system's own temporary folder is taken then, and a
+// message given when there is none.
 QString pastaOuTemporaria(const QString &pasta)
 {
-    return pasta.isEmpty() ? QDir::tempPath() : pasta;
+    if (!pasta.isEmpty())
+        return pasta;
+    const QString temporaria = QDir::tempPath();
+    if (!temporaria.isEmpty() && QDir::isAbsolutePath(temporaria) && QFileInfo(temporaria).isDir())
+        return temporaria;
+    const QString sistema = QStringLiteral("/tmp");
+    if (QFileInfo(sistema).isDir())
+        return sistema;
+    throw BankSlipError(QStringLiteral("A pasta temporária %1 não existe; o arquivo do boleto não foi gravado.")
+                            .arg(qEnvironmentVariable("TMPDIR")));
 }
 
 // Runs \a escrever on a file of the title being prepared, then \a antes
@@ -131,12 +144,30 @@ QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &Orig
     });
 }
 
+QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &OrigemGeracao,
+                 QStringList &MensagemInstrucao, QStringList &InstrucoesNaoImpressas, const QString &pasta)
+{
+    Q_UNUSED(OrigemGeracao);
+    return Internal::gerarPdf(
+        titulo, Operacao, MensagemInstrucao, pasta,
+        [](TbsTitulo &t, QChar operacao) {
+            if (operacao == u'I')
+                Imprimir(t);
+            else if (operacao == u'V')
+                Visualizar(t);
+        },
+        &InstrucoesNaoImpressas);
+}
+
 QString Internal::gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao,
-                           const QString &pasta, const std::function<void(TbsTitulo &, QChar)> &operar)
+                           const QString &pasta, const std::function<void(TbsTitulo &, QChar)> &operar,
+                           QStringList *naoImpressas)
 {
     const std::unique_ptr<SlipPage> page = montarBoleto(titulo, layoutDoTitulo(titulo));
-    const QString instrucoes = page->text(QStringLiteral("txtInstrucoes"));
-    MensagemInstrucao = instrucoes.isEmpty() ? QStringList() : instrucoes.split(u'\n');
+    // Every instruction line, printed or not.
+    MensagemInstrucao = page->instrucoes();
+    if (naoImpressas)
+        *naoImpressas = page->instrucoesNaoImpressas();
     const ReportDocument documento = ReportLayouter::layout(page->report());
     // The print or preview runs before the PDF is put in place: when it
     // fails, no PDF is left behind.

@@ -4,7 +4,7 @@
 
 namespace platform::soap {
 
-/// HTTP(S) transport over libcurl: synchronous POST (and, for the plain HTTP
+/// HTTP(S) transport through the HTTP layer (platform/http): synchronous POST (and, for the plain HTTP
 /// bindings, GET and form POST) with the connect and total
 /// time-outs of the options, the peer's certificate and host name always
 /// verified, no redirects followed (a SOAP POST must not silently move), and

@@ -2,6 +2,13 @@
 
 #include "purchase_orders/settlement/tickets/ticketprinting.h"
 #include "purchase_orders/settlement/tickets/twocolumnlayout.h"
+#include "platform/textprint/textpreview.h"
+#include "scriptedmodalrunner.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <QFile>
 #include <QProcess>
@@ -165,6 +172,37 @@ TEST(TicketFamily, layout_k_differs_from_the_default_in_carcass_rows_only_from_c
     EXPECT_FALSE(byK.join('\n').contains("1.433,00"));
 }
 
+TEST(TicketFamily, company_line_is_the_name_cut_to_30_and_centred_in_80_columns)
+{
+    struct Case {
+        const char* name;  ///< null: the company has no row
+        const char* row1;
+    };
+    const Case cases[] = {
+        {"FRIGORIFICO MODELO LTDA", "                            FRIGORIFICO MODELO LTDA"},
+        {"FRIGORIFICO E ENTREPOSTO DE CARNES DO NOROESTE S/A",
+         "                         FRIGORIFICO E ENTREPOSTO DE CA"},
+        {nullptr, "                                        "},
+    };
+    for (const Case& c : cases) {
+        for (TicketLayout layout : {TicketLayout::Default, TicketLayout::L}) {
+            FakeTicketSource source = baseLot();
+            source.variant = "LAYOUT_A";
+            source.companies.clear();
+            if (c.name)
+                source.companies[kCompany] = c.name;
+            const QStringList all = lines(ticketText(layout, source, requestFor(), false));
+            EXPECT_EQ(all[0], c.row1);
+            EXPECT_EQ(all[1], "");
+            EXPECT_TRUE(all[2].startsWith("PECUARISTA:"));
+        }
+    }
+    // without "LAYOUT_A" the default layout has no company line; L always has one
+    FakeTicketSource plain = baseLot();
+    EXPECT_EQ(lines(ticketText(TicketLayout::Default, plain, requestFor(), false))[0], "");
+    EXPECT_TRUE(lines(ticketText(TicketLayout::L, plain, requestFor(), false))[0].endsWith("MODELO LTDA"));
+}
+
 TEST(TicketFamily, ticket_file_shows_the_carcasses_of_the_print_and_whole_carcass_counts)
 {
     FakeTicketSource a = baseLot();
@@ -278,6 +316,36 @@ TEST(TicketPrinting, cancelled_dialog_abandons_the_printout)
     EXPECT_TRUE(printTicket(TicketLayout::J, report, j, requestFor()));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(report.pageCount(), 2);
+}
+
+TEST(TicketPrinting, print_dialog_with_preview_shows_the_ticket_page_by_page)
+{
+    FakeTicketSource source = manyCarcassesLot(70);
+    TextReport report;
+    QString firstPage;
+    QString lastPage;
+    uitest::ScriptedModalRunner runner;
+    runner
+        .then([](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "TextPrintSetupDialog");
+            dialog.findChild<QCheckBox*>("cbVisualizar")->setChecked(true);
+            dialog.findChild<QPushButton*>("B_Imprimir")->click();
+        })
+        .then([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "TextPreviewDialog");
+            auto* preview = dialog.findChild<platform::textprint::TextPreview*>();
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(preview->pageCount(), 2);
+            firstPage = preview->pageText();
+            preview->findChild<QToolButton*>("B_Ultima")->click();
+            lastPage = preview->pageText();
+            dialog.findChild<QPushButton*>("B_Sair")->click();
+        });
+    EXPECT_TRUE(printTicket(TicketLayout::Default, report, source, requestFor()));
+    EXPECT_TRUE(runner.allRun());
+    EXPECT_TRUE(firstPage.startsWith("\nPECUARISTA:  JOSE DA SILVA")) << firstPage.toStdString();
+    EXPECT_TRUE(lastPage.contains("RESUMO"));
+    EXPECT_FALSE(report.isOpen());
 }
 
 // Printed through the painter into a PDF and read back by pdftotext, the
