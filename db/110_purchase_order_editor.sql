@@ -164,6 +164,13 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.liberacao_cota (
     valor_arroba_liberado numeric(15, 4) NOT NULL
 );
 
+-- A price released for one lot price (its lot-price row belongs to the lots).
+CREATE TABLE IF NOT EXISTS xarvo_pec.lote_abate_preco_liberado (
+    id_lote_abate_preco_liberado integer PRIMARY KEY,
+    id_lote_abate_preco          integer NOT NULL,
+    preco_liberado               numeric(15, 4) NOT NULL
+);
+
 CREATE TABLE IF NOT EXISTS xarvo_pec.preco_originacao (
     id_preco_originacao      integer PRIMARY KEY,
     codigo_empresa           integer NOT NULL REFERENCES xarvo_fis.empresa,

@@ -7,6 +7,7 @@
 #include "editor/U_LoginOrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "editor/U_OrdemCompraItens.h"
+#include "editor/validacota.h"
 #include "historicoaprovacao.h"
 
 #include "database.h"
@@ -773,6 +774,166 @@ TEST_F(Editor, cash_availability_shows_seven_working_days_with_zeros_where_nothi
     janela.cxDatalInicioVigencia->setDate(hoje.addDays(-3));
     EXPECT_EQ(textos(m_messages).last(), "A Data Base não pode ser menor que a data de hoje!");
     EXPECT_EQ(janela.cxDatalInicioVigencia->date(), hoje);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, the_signature_card_panel_shows_a_destination_that_checks_signatures)
+{
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET id_destino_abate = 2 WHERE id_ordem_compra_gado = $1", {ordem});
+    m_admin->exec("INSERT INTO xarvo_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista, data_inclusao,"
+                  " data_vigencia, cartao_assinatura_nome) VALUES (9401, 2, current_date - 10, current_date - 1, 'a.pdf')");
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        EXPECT_TRUE(editor.pnlCartaoAssinatura->isVisible());
+        EXPECT_TRUE(editor.lblCartaoAssinatura->text().startsWith("Cartão de Assinatura Expirado em "));
+        EXPECT_FALSE(editor.isToolButtonShown(editor.bVisualizarCartaoAssinatura));
+        // A newer card valid until today counts as attached.
+        m_admin->exec("INSERT INTO xarvo_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista,"
+                      " data_inclusao, data_vigencia, cartao_assinatura_nome) VALUES (9402, 2, current_date, current_date, 'b.pdf')");
+        editor.VerificaCartaoAssinatura();
+        EXPECT_EQ(editor.lblCartaoAssinatura->text(), "Cartão de Assinatura Anexado");
+        EXPECT_TRUE(editor.isToolButtonShown(editor.bVisualizarCartaoAssinatura));
+        // A card stored under a runnable name is not opened.
+        m_admin->exec("UPDATE xarvo_pec.pecuarista_assinatura SET cartao_assinatura_nome = 'C:\\x\\abre.bat'"
+                      " WHERE id_pecuarista_assinatura = 9402");
+        m_messages.answer(platform::ui::mrOk);
+        editor.bVisualizarCartaoAssinatura->click();
+        EXPECT_TRUE(textos(m_messages).last().startsWith("Erro ao Carregar o Cartão de Assinatura!"));
+        editor.B_Sair->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, lot_prices_are_checked_against_the_quota_and_the_releases_before_billing)
+{
+    const int ordem = novaOrdemPendente();   // one steer item; the steer's at-sight quota is 310
+    ContextoCota c;
+    c.ordem = m_planner->MainTable;
+    c.empresaLinha = 1;
+    c.validarCotaOc = 1;
+    c.metodoCota = "F";
+    auto precos = [&](double original, double unitario, double calculado) {
+        auto q = std::make_unique<Query>(*m_session);
+        q->setSql({"SELECT * FROM (VALUES (71, 1, CAST(:o AS numeric), CAST(:u AS numeric), CAST(:c AS numeric)))",
+                   "  AS P(ID_LOTE_ABATE_PRECO, ID_ESPECIE_GADO, VALOR_UNITARIO_ORIGINAL, VALOR_UNITARIO, UNITARIO_CALCULADO)"});
+        q->setParam("o", original);
+        q->setParam("u", unitario);
+        q->setParam("c", calculado);
+        q->open();
+        return q;
+    };
+    auto situacaoItens = [&] {
+        return m_admin->scalar("SELECT string_agg(DISTINCT situacao, ',') FROM xarvo_pec.item_ordem_compra_gado"
+                               " WHERE id_ordem_compra_gado = $1", {ordem}).toString();
+    };
+    // Neither releases nor the marking quota: nothing is checked.
+    ContextoCota desligado = c;
+    desligado.validarCotaOc = 0;
+    ValidaCotaOrdemCompra(*precos(999, 999, 0), desligado);
+    EXPECT_EQ(situacaoItens(), "O");
+
+    struct Case { const char *nome; double original, unitario, calculado; const char *sql; const char *mensagem; const char *situacao; };
+    const Case cases[] = {
+        {"no terms", 300, 300, 300, "", "É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!", "O"},
+        {"above the quota", 320, 320, 320,
+         "INSERT INTO xarvo_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+         " codigo_forma_pagamento, porcentagem, data, sequencial_especie_titulo, forma_pagamento)"
+         " VALUES (9501, %1, 1, 100, current_date, 1, 'VI')",
+         "O Valor Negociado Ultrapassa o valor da cota 310,00 !", "A"},
+        {"needs a release", 300, 315, 300, "", "É Necessário Fazer a Liberação de Preço para este Lote!", "A"},
+        {"released", 300, 315, 300,
+         "INSERT INTO xarvo_pec.liberacao_cota VALUES (9601, 1, %1, 1, 'VI', current_date, 320)", nullptr, "L"},
+        {"above the release", 300, 321, 300, "", "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é 320,00", "A"},
+        {"a lot's own newer release", 300, 321, 300,
+         "INSERT INTO xarvo_pec.lote_abate_preco_liberado VALUES (9701, 71, 325)", nullptr, "L"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        if (*k.sql)
+            m_admin->exec(QString::fromUtf8(k.sql).arg(ordem));
+        if (k.mensagem) {
+            m_messages.answer(platform::ui::mrOk);
+            EXPECT_THROW(ValidaCotaOrdemCompra(*precos(k.original, k.unitario, k.calculado), c), platform::ui::Abort);
+            EXPECT_EQ(textos(m_messages).last(), QString::fromUtf8(k.mensagem));
+        } else {
+            ValidaCotaOrdemCompra(*precos(k.original, k.unitario, k.calculado), c);
+        }
+        EXPECT_EQ(situacaoItens(), k.situacao);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, the_companys_switches_show_their_tabs_and_controls)
+{
+    // setting (table, column, value) -> the page or control it shows
+    struct Case { const char *nome; const char *ligar; const char *desligar; std::function<bool(TF_OrdemCompraDetalhe &)> visivel; };
+    const Case cases[] = {
+        {"discount control", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET controle_desconto = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET controle_desconto = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.pageControlItens->isTabVisible(4); }},
+        {"payee accounts", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.PageControl2->isTabVisible(4); }},
+        {"future negotiation", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET aceite_negociacao_futura = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET aceite_negociacao_futura = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.findChild<QWidget *>("grpMercadoFuturo")->isVisible(); }},
+        {"ICMS guides", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_guia_recolhimento = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_guia_recolhimento = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.PageControl2->isTabVisible(8); }},
+        {"negotiated prices", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_preco_tabela_oc = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_preco_tabela_oc = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.pageControlItens->isTabVisible(0); }},
+        {"buyer", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_comprador_oc = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_comprador_oc = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.Panel5->isVisible(); }},
+        {"transfer purchases", "UPDATE xarvo_pec.parametro_ordem_compra_gado SET visualiza_compra_transferencia = 1",
+         "UPDATE xarvo_pec.parametro_ordem_compra_gado SET visualiza_compra_transferencia = 0",
+         [](TF_OrdemCompraDetalhe &e) { return e.DBCheckBox1->isVisible(); }},
+        {"daily purchase limit", "UPDATE xarvo_pec.parametros SET ativa_alcada_compra = 1",
+         "UPDATE xarvo_pec.parametros SET ativa_alcada_compra = 0",
+         [](TF_OrdemCompraDetalhe &e) { return !e.btnDisponibilidadeCaixa->isHidden(); }},
+        {"lots for a user without an employee row", "UPDATE xarvo_rh.funcionario SET usuario = 'OUTRO' WHERE usuario = 'COMPRADOR'",
+         "UPDATE xarvo_rh.funcionario SET usuario = 'COMPRADOR' WHERE usuario = 'OUTRO'",
+         [](TF_OrdemCompraDetalhe &e) { return e.PageControl2->isTabVisible(3); }},
+    };
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET codigo_funcionario = NULL WHERE id_ordem_compra_gado = $1", {ordem});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nome);
+        for (const bool ligado : {true, false}) {
+            m_admin->exec(ligado ? c.ligar : c.desligar);
+            m_planner->B_LocalizaClick();
+            ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+            altera([&](TF_OrdemCompraDetalhe &editor) {
+                if (QString(c.nome).startsWith("lots"))
+                    EXPECT_TRUE(c.visivel(editor));   // no row: the page keeps its state
+                else
+                    EXPECT_EQ(c.visivel(editor), ligado);
+                editor.MainTable->cancel();
+            });
+        }
+    }
+    // An employee without the right does not see the lots.
+    m_admin->exec("UPDATE xarvo_rh.funcionario SET permissao_ordem_compra_gado = 0 WHERE usuario = 'COMPRADOR'");
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        EXPECT_FALSE(editor.PageControl2->isTabVisible(3));
+        editor.MainTable->cancel();
+    });
+    m_admin->exec("UPDATE xarvo_rh.funcionario SET permissao_ordem_compra_gado = 1 WHERE usuario = 'COMPRADOR'");
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET informar_comprador_oc = 1 WHERE codigo_empresa = 1");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The order editor's rules that need no database: buttons by state and
 // permission, the price situation of an item, the cash status of an instalment.
 #include "botoesdetalhe.h"
+#include "cartaoassinatura.h"
 #include "formapagamento.h"
 #include "situacaopreco.h"
 
@@ -64,8 +65,12 @@ TEST(RegrasBotoesDetalhe, follow_the_state_the_modification_and_the_users_rights
         EXPECT_EQ(texto(r.itemInclui), c.itemInclui) << where.toStdString();
         EXPECT_EQ(r.fechar.dica, QString::fromUtf8(c.dicaFechar)) << where.toStdString();
     }
-    EXPECT_EQ(regrasBotoesDetalhe({QStringLiteral("CA")}).cancelar.dica, "Desfazer cancelamento");
-    EXPECT_EQ(regrasBotoesDetalhe({QStringLiteral("AP")}).aprovar.dica, "Desfazer aprovação");
+    EntradaBotoesDetalhe cancelada;
+    cancelada.situacao = QStringLiteral("CA");
+    EXPECT_EQ(regrasBotoesDetalhe(cancelada).cancelar.dica, "Desfazer cancelamento");
+    EntradaBotoesDetalhe aprovada;
+    aprovada.situacao = QStringLiteral("AP");
+    EXPECT_EQ(regrasBotoesDetalhe(aprovada).aprovar.dica, "Desfazer aprovação");
 }
 
 TEST(RegrasBotoesDetalhe, an_order_under_approval_fixes_parties_and_items_and_the_lock_decides_the_rest)
@@ -170,4 +175,36 @@ TEST(StatusCaixa, an_instalment_fits_up_to_the_last_cent_of_the_days_cash)
     EXPECT_EQ(statusCaixa(0.1 + 0.2, 0.3), "OK");
     EXPECT_TRUE(percentualExcedido(100.01));
     EXPECT_FALSE(percentualExcedido(100));
+}
+
+TEST(CartaoAssinatura, the_file_keeps_only_its_base_name_and_no_runnable_type)
+{
+    struct Case { const char *gravado; const char *nome; };
+    const Case cases[] = {
+        {"cartao.pdf", "cartao.pdf"},
+        {"C:\\Users\\joao\\Documents\\cartao.jpg", "cartao.jpg"},
+        {"../../etc/cron.d/cartao.png", "cartao.png"},
+        {"..", ""},
+        {"   ", ""},
+        {"cartao.pdf.exe", ""},
+        {"assinatura.desktop", ""},
+        {"abre.sh", ""},
+        {"CARTAO.BAT", ""},
+        {"cartao; rm -rf ~.pdf", "cartao; rm -rf ~.pdf"},   // one file name, never a command
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nomeArquivoCartao(QString::fromUtf8(c.gravado)), QString::fromUtf8(c.nome)) << c.gravado;
+}
+
+TEST(CartaoAssinatura, expires_only_when_its_validity_ended_before_today)
+{
+    const QDate hoje(2026, 5, 10);
+    EXPECT_FALSE(situacaoCartao(false, std::nullopt, hoje).anexado);
+    EXPECT_EQ(situacaoCartao(false, std::nullopt, hoje).texto, "Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+    EXPECT_TRUE(situacaoCartao(true, std::nullopt, hoje).anexado);
+    EXPECT_TRUE(situacaoCartao(true, hoje, hoje).anexado);
+    EXPECT_TRUE(situacaoCartao(true, hoje.addDays(30), hoje).anexado);
+    const SituacaoCartao vencido = situacaoCartao(true, hoje.addDays(-1), hoje);
+    EXPECT_FALSE(vencido.anexado);
+    EXPECT_EQ(vencido.texto, "Cartão de Assinatura Expirado em 09/05/2026");
 }

@@ -1053,6 +1053,22 @@ ContextoPagamento TF_OrdemCompraDetalhe::contextoPagamento() const
     return c;
 }
 
+ContextoCota TF_OrdemCompraDetalhe::contextoCota() const
+{
+    const ContextoItem item = contextoItem(false);
+    ContextoCota c;
+    c.ordem = MainTable;
+    c.empresaLinha = contextoPagamento().empresaLinha;
+    c.validarCotaOc = item.validarCotaOc;
+    c.metodoCota = item.metodoCota;
+    c.cotaAbateDataDigitacao = item.cotaAbateDataDigitacao;
+    Query &p = m_planner->Q_Parametro_Compra();
+    c.utilizaLiberacaoPreco = p.isActive() && !p.isEmpty()
+                                  ? p.fieldByName(QStringLiteral("UTILIZA_LIBERACAO_PRECO")).asInteger()
+                                  : 0;
+    return c;
+}
+
 bool TF_OrdemCompraDetalhe::AgruparPorIdade() const
 {
     return framework::DataBase()

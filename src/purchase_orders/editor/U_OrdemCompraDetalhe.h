@@ -3,6 +3,7 @@
 #include "comissao.h"
 #include "formapagamento.h"
 #include "itensordem.h"
+#include "validacota.h"
 
 #include "C_DetailGrid5.h"
 
@@ -93,6 +94,9 @@ public:
     // The item and instalment rules as this order and company set them.
     ContextoItem contextoItem(bool exigeJustificativa) const;
     ContextoPagamento contextoPagamento() const;
+    // What the quota check of the current lot's prices (ValidaCotaOrdemCompra,
+    // called by the billing release) reads of this order and company.
+    ContextoCota contextoCota() const;
     // VALIDAR_COTA_OC and INFORMAR_PRECO_TABELA_OC of the planner's company.
     int validarCotaOc() const;
     int informarPrecoTabelaOc() const;

@@ -6,6 +6,7 @@
 
 #include "U_LoginOrdemCompra.h"
 #include "U_DisponibilidadeCaixaDetalhe.h"
+#include "cartaoassinatura.h"
 #include "gruporadio.h"
 
 #include "U_OrdemCompra.h"
@@ -85,14 +86,6 @@ bool relacionada(const QVariant &entidade, const QVariant &tipo)
                                        " WHERE ID_ENTIDADE = $1 AND ID_TIPO_ENTIDADE = $2"),
                         {entidade, tipo})
                 .isNull();
-}
-
-// A signature card of a file type the desktop would run is not opened.
-bool tipoExecutavel(const QString &nome)
-{
-    static const QStringList perigosos{"exe", "com", "bat", "cmd", "scr", "pif", "msi", "vbs", "js", "jse", "wsf",
-                                       "ps1", "sh", "desktop", "jar", "lnk", "reg", "hta", "cpl", "appimage", "run"};
-    return perigosos.contains(QFileInfo(nome).suffix().toLower());
 }
 
 } // namespace
@@ -637,22 +630,13 @@ void TF_OrdemCompraDetalhe::VerificaCartaoAssinatura()
         paleta.setColor(QPalette::Window, c);
         pnlCartaoAssinatura->setPalette(paleta);
     };
-    if (cartao.rowCount() == 0) {
-        cor(Qt::red);
-        lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura não Anexado no Cadastro de Pecuarista"));
-        return;
-    }
-    // Expired only when its validity ended before today.
-    const QDate vigencia = cartao.value(0, 0).toDateTime().date();
-    if (vigencia.isValid() && vigencia < framework::DataHoraServidor().date()) {
-        cor(Qt::red);
-        lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura Expirado em ")
-                                     + vigencia.toString(QStringLiteral("dd/MM/yyyy")));
-        return;
-    }
-    cor(QColor(0x00, 0xB9, 0x00));
-    lblCartaoAssinatura->setText(QStringLiteral("Cartão de Assinatura Anexado"));
-    setToolButtonShown(bVisualizarCartaoAssinatura, true);
+    std::optional<QDate> vigencia;
+    if (cartao.rowCount() > 0 && !cartao.value(0, 0).isNull())
+        vigencia = cartao.value(0, 0).toDateTime().date();
+    const SituacaoCartao situacao = situacaoCartao(cartao.rowCount() > 0, vigencia, framework::DataHoraServidor().date());
+    cor(situacao.anexado ? QColor(0x00, 0xB9, 0x00) : QColor(Qt::red));
+    lblCartaoAssinatura->setText(situacao.texto);
+    setToolButtonShown(bVisualizarCartaoAssinatura, situacao.anexado);
 }
 
 void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick()
@@ -662,16 +646,16 @@ void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick()
                        "  JOIN XARVO_PEC.PECUARISTA P ON P.ID_PECUARISTA = A.ID_PECUARISTA"
                        " WHERE P.ID_ENTIDADE = $1 ORDER BY A.DATA_INCLUSAO DESC LIMIT 1"),
         {valor("ID_ENTIDADE_PROPRIETARIO")});
-    // Only the base name of what the database holds: no folders, no way out of ours.
-    const QString nome = cartao.rowCount() > 0 ? QFileInfo(cartao.value(0, 0).toString().replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName()
-                                               : QString();
-    if (nome.trimmed().isEmpty() || nome == QLatin1String("..") || nome == QLatin1String(".")) {
+    const QString gravado = cartao.rowCount() > 0 ? cartao.value(0, 0).toString() : QString();
+    if (gravado.trimmed().isEmpty()) {
         Messages::information(QStringLiteral("Cartão de Assinatura não Anexado! Verifique."), this);
         return;
     }
+    // Only the base name of what the database holds, and no type the desktop would run.
+    const QString nome = nomeArquivoCartao(gravado);
     try {
-        if (tipoExecutavel(nome))
-            throw std::runtime_error("tipo de arquivo não permitido");
+        if (nome.isEmpty())
+            throw std::runtime_error(" Tipo de arquivo não permitido.");
         QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
         if (base.isEmpty())
             base = QDir::tempPath();
