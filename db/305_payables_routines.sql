@@ -12,7 +12,7 @@ CREATE TABLE xarvo_fis.conta_contabil (
 );
 CREATE TABLE xarvo_mat.nota_entrada_custo (
     sequencial_nota_entrada integer NOT NULL REFERENCES xarvo_mat.nota_entrada,
-    codigo_empenho          integer REFERENCES xarvo_fin.empenho,
+    codigo_empenho          integer REFERENCES xarvo_ger.empenho,
     codigo_objeto_custo     integer,
     conta_contabil          varchar(30),
     valor                   numeric(15, 2) NOT NULL
@@ -24,7 +24,7 @@ CREATE TABLE xarvo_ger.tabela_rateio (
 CREATE TABLE xarvo_ger.tabela_rateio_item (
     id_tabela_rateio    integer NOT NULL REFERENCES xarvo_ger.tabela_rateio,
     item                integer NOT NULL,
-    codigo_empenho      integer REFERENCES xarvo_fin.empenho,
+    codigo_empenho      integer REFERENCES xarvo_ger.empenho,
     codigo_objeto_custo integer,
     conta_contabil      varchar(30),
     percentual          numeric(9, 4) NOT NULL,
@@ -115,7 +115,7 @@ $$;
 CREATE FUNCTION xarvo_fin.procura_conta_empenho(p_empenho numeric, p_empresa numeric, p_objeto_custo numeric)
 RETURNS text
 LANGUAGE sql STABLE AS $$
-    SELECT e.conta_contabil FROM xarvo_fin.empenho e
+    SELECT e.conta_contabil FROM xarvo_ger.empenho e
      WHERE e.codigo_empenho = p_empenho
        AND (e.codigo_empresa IS NULL OR e.codigo_empresa = p_empresa)
        AND (e.codigo_objeto_custo IS NULL OR p_objeto_custo IS NULL OR e.codigo_objeto_custo = p_objeto_custo)
@@ -189,3 +189,29 @@ BEGIN
              WHERE i.id_tabela_rateio = p_tabela) x;
 END
 $$;
+
+-- Pick lists of a payment modality per paying bank: payment kinds, DOC and
+-- TED purposes and service-type complements, kept in one table and read
+-- through one view each.
+CREATE TABLE xarvo_fin.opcao_modalidade_pagto (
+    lista            varchar(20) NOT NULL,   -- 'MODALIDADE', 'FINALIDADE_DOC', 'COMP_TIPO_SERVICO', 'FINALIDADE_TED'
+    codigo_banco     integer NOT NULL REFERENCES xarvo_fin.banco,
+    codigo           varchar(5) NOT NULL,
+    descricao        varchar(100) NOT NULL,
+    tipo             varchar(10),
+    eviar_observacao integer NOT NULL DEFAULT 0,
+    PRIMARY KEY (lista, codigo_banco, codigo)
+);
+CREATE VIEW xarvo_fin.v_descricao_modalidade_pagto AS
+SELECT o.codigo AS modalidade_pagamento, o.descricao AS descricao_modalidade, o.codigo_banco, o.tipo,
+       o.eviar_observacao
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'MODALIDADE';
+CREATE VIEW xarvo_fin.v_finalidade_doc_pagto AS
+SELECT o.codigo AS finalidade_doc, o.descricao AS descricao_finalidade_doc, o.codigo_banco
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'FINALIDADE_DOC';
+CREATE VIEW xarvo_fin.v_comp_tipo_servico_pagto AS
+SELECT o.codigo AS comp_tipo_servico, o.descricao AS descricao_comp_tipo_servico, o.codigo_banco
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'COMP_TIPO_SERVICO';
+CREATE VIEW xarvo_fin.v_finalidade_ted_pagto AS
+SELECT o.codigo AS finalidade_ted, o.descricao AS descricao_finalidade_ted, o.codigo_banco
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'FINALIDADE_TED';

@@ -2,6 +2,7 @@
 
 #include "U_Erro.h"
 #include "U_OrdemCompra.h"
+#include "consultasefaz.h"
 #include "datamodule_library.h"
 #include "globalforms.h"
 #include "globalroutines.h"
@@ -26,6 +27,8 @@ namespace entry {
 
 namespace {
 Library *g_library = nullptr;
+// The orders' taxpayer look-up while a session is adopted.
+ConsultaSefaz g_consultaSefaz;
 }
 
 Library &Library::instance()
@@ -67,6 +70,7 @@ void Library::DBSync(pg_conn *handle)
 {
     platform::ui::setErrorHandler([this](std::exception_ptr error) { m_erro->Translate(error); });
     m_dataModule->adopt(handle);
+    purchase_orders::setConsultaContribuinte(&g_consultaSefaz);
     criaPesquisasGlobais();
     m_dataModule->setParams(SessionParameters(framework::LeParametrosSessao()));
     m_dataModule->siLangDispatcher_Main().setActiveLanguage(m_dataModule->Params().language());
@@ -123,6 +127,7 @@ void Library::LibExit()
     if (!g_library)
         return;
     platform::ui::setErrorHandler({});
+    purchase_orders::setConsultaContribuinte(nullptr);
     // In this order: the three search dialogs, the error window, the data module.
     auto release = [](auto *&form) {
         auto *doomed = form;

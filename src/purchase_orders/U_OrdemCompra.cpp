@@ -6,6 +6,7 @@
 #include "ordemcomprasql.h"
 #include "pesquisaordens.h"
 #include "situacaoordem.h"
+#include "editor/U_OrdemCompraDetalhe.h"
 
 #include "database.h"
 #include "globalroutines.h"
@@ -161,6 +162,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
 
     using platform::ui::connectGuarded;
     connectGuarded(B_Pesquisa_Principal, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
+    connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
     connectGuarded(m_linha, QOverload<int>::of(&QComboBox::activated), this, [this](int) { B_LocalizaClick(); });
     connect(m_planner, &DayPlanner::itemMoveRequested, this, [this](PlannerMoveRequest *request) {
         if (!platform::ui::guarded([&] { DBPlanner2ItemMove(request); }))
@@ -386,15 +388,60 @@ bool TF_OrdemCompra::VerificaSituacao(bool validarRecebimento)
               "  FROM XARVO_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = CAST(:ordem AS numeric)"});
     q.setParam(QStringLiteral("ordem"), valor(*MainTable, "Número Ordem Compra"));
     q.open();
-    // The order editor's item-insert rule is not open here: no editor, no exception.
+    // Items may still be added to an approved or received order when the open editor allows it.
+    const bool permiteInclusao = F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->habilitaBotaoInclui();
     const auto recusa = recusaAlteracao(q.fieldByName(QStringLiteral("SITUACAO")).asString(),
                                         q.fieldByName(QStringLiteral("MODIFICAO_OC")).asDouble() > 0,
-                                        validarRecebimento, false);
+                                        validarRecebimento, permiteInclusao);
     if (recusa) {
         platform::ui::Messages::warning(*recusa, this, QStringLiteral("Atenção"));
         return false;
     }
     return true;
+}
+
+void TF_OrdemCompra::B_NovoClick()
+{
+    TF_OrdemCompraDetalhe editor(this);
+    F_OrdemCompraDetalhe = &editor;
+    editor.NovoRegistro(*MainTable);
+    mostraOrdem(editor.ultimaOrdem());
+}
+
+void TF_OrdemCompra::B_AlteraClick()
+{
+    if (!MainTable->isActive() || MainTable->currentRow() < 0)
+        return;
+    const QVariant ordem = valor(*MainTable, "Número Ordem Compra");
+    {
+        TF_OrdemCompraDetalhe editor(this);
+        F_OrdemCompraDetalhe = &editor;
+        editor.AlteraRegistro(*MainTable);
+    }
+    mostraOrdem(ordem);
+}
+
+void TF_OrdemCompra::B_ExcluiClick()
+{
+    if (!MainTable->isActive() || MainTable->currentRow() < 0)
+        return;
+    {
+        // The editor is not shown: it deletes the planner's current row.
+        TF_OrdemCompraDetalhe editor(this);
+        editor.ExcluiRegistro(*MainTable, true, 0);
+    }
+    mostraOrdem(QVariant());
+}
+
+void TF_OrdemCompra::mostraOrdem(const QVariant &ordem)
+{
+    B_LocalizaClick();
+    if (ordem.isNull() || !MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem))
+        return;
+    const int item = m_planner->findItem(ordem);
+    if (item >= 0)
+        m_planner->setSelectedItem(item);
+    AtivaBotoes(*MainTable);
 }
 
 void TF_OrdemCompra::DBPlanner2SelectionChanged(int index)

@@ -67,10 +67,17 @@ public:
 
 protected:
     void FormShow() override;
+    // "&Altera" and "&Exclui" work through the order editor.
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
     // The list buttons, then the display masks of money, weights and distances.
     void MainTableAfterOpen() override;
 
 private:
+    // "&Novo": the order editor on a new row.
+    void B_NovoClick();
+    // Reads the orders again and selects the order (the planner shows what was saved).
+    void mostraOrdem(const QVariant &ordem);
     void MainTableAfterScroll();
     void DBPlanner2ItemMove(platform::planner::PlannerMoveRequest *request);
     // Reads the orders again with the same search and selects an order.

@@ -58,6 +58,11 @@ TEST_F(RotinasTitulo, values_of_a_title_on_a_date)
         {"xarvo_mat.situacao_fornecedor(103)", "A"},
         {"xarvo_fin.procura_conta_empenho(10, 1, NULL)", "3.1.01"},
         {"xarvo_fin.procura_conta_empenho(10, 2, NULL) IS NULL", "true"},
+        // The pick lists of a paying bank.
+        {"(SELECT count(*) FROM xarvo_fin.v_descricao_modalidade_pagto WHERE codigo_banco = 756)", "11"},
+        {"(SELECT descricao_finalidade_ted FROM xarvo_fin.v_finalidade_ted_pagto"
+         " WHERE codigo_banco = 41 AND finalidade_ted = '5')",
+         "PAGAMENTO A FORNECEDORES"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(texto(QStringLiteral("SELECT CAST(%1 AS text)").arg(QString::fromUtf8(c.expressao))),

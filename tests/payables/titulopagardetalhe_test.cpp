@@ -1,3 +1,4 @@
+#include "dbtext.h"
 #include "dbradiogroup.h"
 #include "titulofixture.h"
 
@@ -165,6 +166,37 @@ TEST_F(TituloPagarDetalhe, tabs_and_captions_follow_the_title)
         EXPECT_TRUE(abaVisivel(e, e.tbsHistoricoAprovacao));  // company 2 approves in two steps
         EXPECT_EQ(e.Q_HistoricoAprovacao().recordCount(), 2);  // creation and visto
     });
+}
+
+TEST_F(TituloPagarDetalhe, the_payment_summary_names_its_currencies_and_the_open_amount)
+{
+    s_db->exec("INSERT INTO xarvo_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar,"
+               " sequencial_movimento_bancario, data_pagamento, valor_bruto, valor_liquido, moeda_pagamento)"
+               " VALUES (2, 4010, 1, current_date - 1, 500, 500, 3)");
+    entra("comprador");
+    abre(4010, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.lbMoedaNacional->text(), QStringLiteral("Moeda Nacional (R$) "));
+        EXPECT_EQ(e.lbMoedaEstrangeira->text(), QStringLiteral("€"));
+        EXPECT_FALSE(e.LbEstrangeira1->isHidden());
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado €"));
+        EXPECT_TRUE(e.LbEstrangeira2->isHidden());
+        EXPECT_TRUE(e.b_imprimir->isEnabled());
+        // With payments the open amount is the payments' one.
+        EXPECT_EQ(e.DBText11->text(), e.Q_Baixa().fieldByName(QStringLiteral("VALOR_ABERTO")).displayText());
+        e.PageControl1->setCurrentWidget(e.TabSheet3);
+        const QString pasta = QDir::tempPath() + QStringLiteral("/payables");
+        QDir().mkpath(pasta);
+        EXPECT_TRUE(e.grab().toImage().save(pasta + QStringLiteral("/titulo_pagar_detalhe_pagamentos.png")));
+        e.close();
+        EXPECT_EQ(e.lbMoedaNacional->text(), QStringLiteral("Moeda Nacional"));
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado"));
+    });
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado US$"));  // the configured one
+        EXPECT_FALSE(e.b_imprimir->isEnabled());
+        EXPECT_EQ(e.DBText11->text(), QStringLiteral("1.500,00"));
+    });
+    s_db->exec("DELETE FROM xarvo_fin.pagamento_titulo WHERE id_pagamento_titulo = 2");
 }
 
 TEST_F(TituloPagarDetalhe, a_pending_forecast_may_only_become_other_expenses)

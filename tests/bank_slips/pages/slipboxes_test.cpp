@@ -159,8 +159,10 @@ TEST(SlipBoxes, every_text_of_every_layout_stays_in_its_box)
 {
     // (the four bands together are taller than an A4 page: the delivery
     // receipt and the registration card are checked one at a time)
-    for (const Caso &c : casos()) {
-      for (bool entrega : {true, false}) {
+    QList<std::pair<Caso, bool>> paginas;
+    for (const Caso &c : casos())
+        paginas << std::pair{c, true} << std::pair{c, false};
+    for (const auto &[c, entrega] : paginas) {
         SCOPED_TRACE(c.banco.toStdString() + (entrega ? " with the delivery receipt" : " with the registration card"));
         SlipSample s = amostra(c.banco);
         alongar(s.titulo);
@@ -169,7 +171,7 @@ TEST(SlipBoxes, every_text_of_every_layout_stays_in_its_box)
         s.titulo.ImprimeFichaRegistro = entrega ? tNao : tSim;
         const SlipLayout layout = layoutDoTitulo(s.titulo);
         // (the receipts of bank 104 and of the unregistered layout are
-        // taller: with the registration card their bands run 5 and 1.5
+        // taller: with the registration card their bands run 5.5 and 1.5
         // units past the paper)
         if ((layout == SlipLayout::Boleto104 || layout == SlipLayout::BoletoSemRegistro) && !entrega)
             continue;
@@ -178,7 +180,6 @@ TEST(SlipBoxes, every_text_of_every_layout_stays_in_its_box)
         ASSERT_EQ(doc.pageCount(), 1);
         const QStringList erros = faltas(*page, doc);
         EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-      }
     }
 }
 
