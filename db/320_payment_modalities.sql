@@ -127,35 +127,6 @@ ALTER TABLE xarvo_fin.titulo_pagar_modalidade
 ALTER TABLE xarvo_fin.item_pagamento_eletronico
     ADD COLUMN IF NOT EXISTS id_titulo_pagar_modalidade integer REFERENCES xarvo_fin.titulo_pagar_modalidade;
 
--- Payment kinds ("Forma de Lançamento") and code sets of each paying bank.
-CREATE TABLE xarvo_fin.modalidade_pagamento_banco (
-    codigo_banco         integer NOT NULL REFERENCES xarvo_fin.banco,
-    modalidade_pagamento varchar(3) NOT NULL,
-    descricao_modalidade varchar(100) NOT NULL,
-    tipo                 varchar(20),
-    eviar_observacao     integer NOT NULL DEFAULT 0,
-    PRIMARY KEY (codigo_banco, modalidade_pagamento)
-);
-CREATE TABLE xarvo_fin.codigo_pagamento_banco (
-    lista        varchar(20) NOT NULL CHECK (lista IN ('FINALIDADE_DOC', 'COMP_TIPO_SERVICO', 'FINALIDADE_TED')),
-    codigo_banco integer NOT NULL REFERENCES xarvo_fin.banco,
-    codigo       varchar(5) NOT NULL,
-    descricao    varchar(100) NOT NULL,
-    PRIMARY KEY (lista, codigo_banco, codigo)
-);
-CREATE VIEW xarvo_fin.v_descricao_modalidade_pagto AS
-    SELECT modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, eviar_observacao
-      FROM xarvo_fin.modalidade_pagamento_banco;
-CREATE VIEW xarvo_fin.v_finalidade_doc_pagto AS
-    SELECT codigo AS finalidade_doc, descricao AS descricao_finalidade_doc, codigo_banco
-      FROM xarvo_fin.codigo_pagamento_banco WHERE lista = 'FINALIDADE_DOC';
-CREATE VIEW xarvo_fin.v_comp_tipo_servico_pagto AS
-    SELECT codigo AS comp_tipo_servico, descricao AS descricao_comp_tipo_servico, codigo_banco
-      FROM xarvo_fin.codigo_pagamento_banco WHERE lista = 'COMP_TIPO_SERVICO';
-CREATE VIEW xarvo_fin.v_finalidade_ted_pagto AS
-    SELECT codigo AS finalidade_ted, descricao AS descricao_finalidade_ted, codigo_banco
-      FROM xarvo_fin.codigo_pagamento_banco WHERE lista = 'FINALIDADE_TED';
-
 -- Bar-code layout types: which bank's slip layout splits a code.
 CREATE TABLE xarvo_fin.tipo_codbar (
     id_tipo_codbar integer PRIMARY KEY,
@@ -211,6 +182,4 @@ GRANT UPDATE (codigo_banco, codigo_agencia, digito_agencia, conta_corrente, digi
               tipo_chave, chave_pix) ON xarvo_mat.fornecedor TO xarvo_user;
 GRANT INSERT, UPDATE, DELETE ON xarvo_fin.banco TO xarvo_user;
 GRANT INSERT, UPDATE, DELETE ON xarvo_fin.config_boleto TO xarvo_user;
-GRANT SELECT ON xarvo_fin.v_config_boleto, xarvo_fin.v_campo_config_boleto, xarvo_fin.v_descricao_modalidade_pagto,
-                xarvo_fin.v_finalidade_doc_pagto, xarvo_fin.v_comp_tipo_servico_pagto, xarvo_fin.v_finalidade_ted_pagto
-   TO xarvo_user;
+GRANT SELECT ON xarvo_fin.v_config_boleto, xarvo_fin.v_campo_config_boleto TO xarvo_user;

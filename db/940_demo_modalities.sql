@@ -4,8 +4,7 @@ SET ROLE xarvo;
 SET search_path = xarvo, public;
 
 INSERT INTO xarvo_fin.banco (codigo_banco, nome) VALUES
- (33, 'Santander'), (41, 'Banrisul'), (356, 'Banco Real'), (399, 'HSBC'), (409, 'Unibanco'), (422, 'Safra'),
- (637, 'Sofisa'), (745, 'Citibank'), (756, 'Sicoob'), (748, 'Sicredi');
+ (33, 'Santander'), (356, 'Banco Real'), (399, 'HSBC'), (409, 'Unibanco'), (745, 'Citibank'), (748, 'Sicredi');
 
 UPDATE xarvo_fin.banco SET remessa_pagamento_eletronico = 'PAGFOR', leiaute_pagfor = 'CNAB 240'
  WHERE codigo_banco IN (1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756);
@@ -13,28 +12,17 @@ UPDATE xarvo_fin.banco SET home_page = 'www.bb.com.br', procedure_imprime_boleto
  WHERE codigo_banco = 1;
 UPDATE xarvo_fin.conta_corrente SET nome = 'Movimento Banco do Brasil' WHERE id_conta_corrente = 1;
 
--- Payment kinds offered by each paying bank (the first ones of each layout).
-INSERT INTO xarvo_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, descricao_modalidade, tipo)
-SELECT b.codigo_banco, k.modalidade, k.descricao, k.tipo
-  FROM xarvo_fin.banco b
- CROSS JOIN (VALUES ('01', 'Crédito Conta Corrente', 'CONTA'),
-                    ('03', 'DOC/TED', 'CONTA'),
-                    ('11', 'Pagamento de Contas e Tributos com Código de Barras', 'CONTA_TRIBUTO'),
-                    ('30', 'Liquidação de Títulos do Próprio Banco', 'BOLETO'),
-                    ('31', 'Pagamento de Títulos de Outros Bancos', 'BOLETO'),
-                    ('45', 'PIX Transferência', 'PIX'),
-                    ('47', 'PIX QR-Code', 'PIX')) AS k(modalidade, descricao, tipo)
- WHERE b.remessa_pagamento_eletronico IS NOT NULL;
-
-INSERT INTO xarvo_fin.codigo_pagamento_banco (lista, codigo_banco, codigo, descricao)
-SELECT l.lista, b.codigo_banco, l.codigo, l.descricao
-  FROM xarvo_fin.banco b
- CROSS JOIN (VALUES ('FINALIDADE_DOC', '01', 'Crédito em Conta Corrente'),
-                    ('FINALIDADE_DOC', '05', 'Pagamento de Fornecedores'),
-                    ('COMP_TIPO_SERVICO', '00', 'Normal'),
-                    ('FINALIDADE_TED', '00005', 'Pagamento a Fornecedores'),
-                    ('FINALIDADE_TED', '00010', 'Crédito em Conta')) AS l(lista, codigo, descricao)
- WHERE b.remessa_pagamento_eletronico IS NOT NULL;
+-- Payment kinds of the paying banks of the older layouts.
+INSERT INTO xarvo_fin.opcao_modalidade_pagto (lista, codigo_banco, codigo, descricao, tipo)
+SELECT 'MODALIDADE', b.banco, k.codigo, k.descricao, k.tipo
+  FROM (VALUES (1), (33), (237), (341), (356), (399), (409), (745)) b(banco)
+ CROSS JOIN (VALUES ('01', 'CRÉDITO EM CONTA CORRENTE', 'CC'), ('03', 'DOC/TED', 'CC'),
+                    ('11', 'CONTAS E TRIBUTOS COM CÓDIGO DE BARRAS', 'CB'),
+                    ('30', 'LIQUIDAÇÃO DE TÍTULOS DO PRÓPRIO BANCO', 'TT'),
+                    ('31', 'LIQUIDAÇÃO DE TÍTULOS DE OUTROS BANCOS', 'TT')) k(codigo, descricao, tipo)
+UNION ALL
+SELECT 'MODALIDADE', b.banco, c, d, 'PX'
+  FROM (VALUES (237), (341)) b(banco) CROSS JOIN (VALUES ('45', 'PIX TRANSFERÊNCIA'), ('47', 'PIX QR-CODE')) p(c, d);
 
 -- Bar-code layout types and the slip layouts of the issuing banks. Every
 -- layout reads bank, currency, check digit, due factor and value where the
