@@ -327,10 +327,11 @@ void tituloBeforePost(Query &titulo, EditorTituloPagar *editor, const QDate &hoj
                 if (editor)
                     editor->travaDataEmissao();
             } else {
-                recusa(MessageType::Warning,
-                       QStringLiteral("Data de Emissão não permitida!\r Informe uma data entre %1 e %2")
-                           .arg(primeira.toString(QStringLiteral("dd/MM/yyyy")),
-                                hoje.toString(QStringLiteral("dd/MM/yyyy"))));
+                Messages::warning(QStringLiteral("Data de Emissão não permitida!\r Informe uma data entre %1 e %2")
+                                      .arg(primeira.toString(QStringLiteral("dd/MM/yyyy")),
+                                           hoje.toString(QStringLiteral("dd/MM/yyyy"))),
+                                  nullptr, QStringLiteral("Atenção"));
+                platform::ui::abortSilently();
             }
         }
     }
