@@ -937,3 +937,55 @@ TEST_F(Editor, the_companys_switches_show_their_tabs_and_controls)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, novo_in_the_editor_saves_the_order_and_starts_another)
+{
+    const int ordem = novaOrdemPendente();
+    int nova = 0;
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        auto *memo = editor.findChild<QPlainTextEdit *>("DBMemo2");
+        memo->setPlainText("Primeira");
+        platform::ui::DataLink::of(memo)->commit();
+        editor.B_Novo->click();
+        EXPECT_EQ(editor.MainTable->state(), Query::State::Insert);
+        nova = editor.MainTable->fieldByName("Número Ordem Compra").asInteger();
+        EXPECT_NE(nova, ordem);
+        EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "PE");
+        EXPECT_EQ(editor.Q_Item_Ordem_Compra_Gado().recordCount(), 0);
+        EXPECT_EQ(editor.PageControl2->currentIndex(), 0);
+        EXPECT_FALSE(editor.DBEdit2->isReadOnly());
+        // Leaving the new row: the question of the record editors, and "Não" stores nothing.
+        m_messages.answer(platform::ui::mrNo);
+        editor.B_Sair->click();
+    });
+    EXPECT_EQ(textos(m_messages), QStringList{"Dados alterados. Deseja gravar o registro?"});
+    EXPECT_EQ(m_admin->scalar("SELECT observacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
+                              {ordem}).toString(), "Primeira");
+    EXPECT_TRUE(m_admin->scalar("SELECT 1 FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {nova}).isNull());
+}
+
+TEST_F(Editor, exclui_deletes_the_order_with_its_modification_requests_after_the_question)
+{
+    m_admin->exec("UPDATE xarvo.usuario SET no_delete = 0 WHERE usuario = 'COMPRADOR'");
+    m_planner.reset();
+    m_planner = std::make_unique<TF_OrdemCompra>();
+    m_planner->show();
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("INSERT INTO xarvo_pec.modifica_oc (id_modifica_oc, id_ordem_compra_gado, situacao) VALUES (9801, $1, 'P')",
+                  {ordem});
+    ASSERT_TRUE(m_planner->B_Exclui->isEnabled());
+    m_messages.answer(platform::ui::mrNo);
+    m_planner->B_Exclui->click();
+    EXPECT_FALSE(m_admin->scalar("SELECT 1 FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).isNull());
+    m_messages.answer(platform::ui::mrYes);
+    m_planner->B_Exclui->click();
+    EXPECT_EQ(textos(m_messages).last(), "Deseja excluir registro?");
+    EXPECT_TRUE(m_admin->scalar("SELECT 1 FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).isNull());
+    EXPECT_TRUE(m_admin->scalar("SELECT 1 FROM xarvo_pec.modifica_oc WHERE id_modifica_oc = 9801").isNull());
+    EXPECT_LT(m_planner->DBPlanner2().findItem(ordem), 0);
+    m_admin->exec("UPDATE xarvo.usuario SET no_delete = 1 WHERE usuario = 'COMPRADOR'");
+}
+
+} // namespace
