@@ -189,3 +189,29 @@ BEGIN
              WHERE i.id_tabela_rateio = p_tabela) x;
 END
 $$;
+
+-- Pick lists of a payment modality per paying bank: payment kinds, DOC and
+-- TED purposes and service-type complements, kept in one table and read
+-- through one view each.
+CREATE TABLE xarvo_fin.opcao_modalidade_pagto (
+    lista            varchar(20) NOT NULL,   -- 'MODALIDADE', 'FINALIDADE_DOC', 'COMP_TIPO_SERVICO', 'FINALIDADE_TED'
+    codigo_banco     integer NOT NULL REFERENCES xarvo_fin.banco,
+    codigo           varchar(5) NOT NULL,
+    descricao        varchar(100) NOT NULL,
+    tipo             varchar(10),
+    eviar_observacao integer NOT NULL DEFAULT 0,
+    PRIMARY KEY (lista, codigo_banco, codigo)
+);
+CREATE VIEW xarvo_fin.v_descricao_modalidade_pagto AS
+SELECT o.codigo AS modalidade_pagamento, o.descricao AS descricao_modalidade, o.codigo_banco, o.tipo,
+       o.eviar_observacao
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'MODALIDADE';
+CREATE VIEW xarvo_fin.v_finalidade_doc_pagto AS
+SELECT o.codigo AS finalidade_doc, o.descricao AS descricao_finalidade_doc, o.codigo_banco
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'FINALIDADE_DOC';
+CREATE VIEW xarvo_fin.v_comp_tipo_servico_pagto AS
+SELECT o.codigo AS comp_tipo_servico, o.descricao AS descricao_comp_tipo_servico, o.codigo_banco
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'COMP_TIPO_SERVICO';
+CREATE VIEW xarvo_fin.v_finalidade_ted_pagto AS
+SELECT o.codigo AS finalidade_ted, o.descricao AS descricao_finalidade_ted, o.codigo_banco
+  FROM xarvo_fin.opcao_modalidade_pagto o WHERE o.lista = 'FINALIDADE_TED';

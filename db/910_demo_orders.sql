@@ -117,14 +117,14 @@ SELECT nextval('xarvo_pec.sq_ordem_compra_gado'),
 INSERT INTO xarvo_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade, peso_medio, valor_arroba)
 SELECT nextval('xarvo_pec.sq_item_ordem_compra_gado'), o.id_ordem_compra_gado, e.id_especie_gado,
        CASE WHEN e.id_especie_gado = 1 THEN o.cabeca - o.cabeca / 3 ELSE o.cabeca / 3 END,
-       CASE WHEN e.id_especie_gado = 1 THEN 540 ELSE 420 END,
+       CASE WHEN e.id_especie_gado = 1 THEN 36 ELSE 28 END,
        CASE WHEN e.id_especie_gado = 1 THEN 310.00 ELSE 285.50 END
   FROM xarvo_pec.ordem_compra_gado o
  CROSS JOIN (SELECT id_especie_gado FROM xarvo_pec.especie_gado WHERE id_especie_gado IN (1, 2)) e;
 
--- Order value: average weight (kg) / 15 arrobas x price per arroba x head.
+-- Order value: average weight (arrobas) x price per arroba x head.
 UPDATE xarvo_pec.ordem_compra_gado o
-   SET valor_total = (SELECT round(COALESCE(sum(i.peso_medio / 15 * i.valor_arroba * i.quantidade), 0), 2)
+   SET valor_total = (SELECT round(COALESCE(sum(i.peso_medio * i.valor_arroba * i.quantidade), 0), 2)
                         FROM xarvo_pec.item_ordem_compra_gado i WHERE i.id_ordem_compra_gado = o.id_ordem_compra_gado);
 
 INSERT INTO xarvo_pec.pesagem_gado (id_pesagem_gado, id_ordem_compra_gado, data_pesagem, peso_bruto, peso_tara)

@@ -164,3 +164,30 @@ SELECT setval('xarvo_fin.sq_custo_titulo_pagar', 10);
 
 INSERT INTO xarvo_fin.item_conversao_pagar (id_item_conversao_pagar, sequencial_conversao, sequencial_titulo_origem,
                                            sequencial_titulo_destino) VALUES (1, 1, 4001, 4006);
+
+-- The paying banks of the newer layout and their pick lists.
+INSERT INTO xarvo_fin.banco (codigo_banco, nome) VALUES
+ (41, 'Banrisul'), (422, 'Safra'), (637, 'Sofisa'), (756, 'Sicoob');
+INSERT INTO xarvo_fin.opcao_modalidade_pagto (lista, codigo_banco, codigo, descricao, tipo)
+SELECT 'MODALIDADE', b.banco, k.codigo, k.descricao, k.tipo
+  FROM (VALUES (41), (637), (756)) b(banco)
+ CROSS JOIN (VALUES ('01', 'CRÉDITO EM CONTA CORRENTE', 'CC'), ('03', 'DOC', 'CC'), ('05', 'CRÉDITO EM CONTA POUPANÇA', 'CC'),
+                    ('41', 'TED OUTRA TITULARIDADE', 'CC'), ('43', 'TED MESMA TITULARIDADE', 'CC'),
+                    ('11', 'CONTAS E TRIBUTOS COM CÓDIGO DE BARRAS', 'CB'), ('16', 'DARF NORMAL', 'TR'),
+                    ('17', 'GPS', 'TR'), ('18', 'DARF SIMPLES', 'TR'), ('30', 'LIQUIDAÇÃO DE TÍTULOS DO PRÓPRIO BANCO', 'TT'),
+                    ('31', 'LIQUIDAÇÃO DE TÍTULOS DE OUTROS BANCOS', 'TT')) k(codigo, descricao, tipo)
+UNION ALL
+SELECT 'MODALIDADE', 41, '45', 'PIX TRANSFERÊNCIA', 'PX'
+UNION ALL
+SELECT 'MODALIDADE', 637, c, d, 'PX' FROM (VALUES ('45', 'PIX TRANSFERÊNCIA'), ('47', 'PIX QR-CODE')) p(c, d)
+UNION ALL
+SELECT 'MODALIDADE', 422, c, d, t FROM (VALUES ('CC', 'CRÉDITO EM CONTA', 'CC'), ('DOC', 'DOC', 'CC'), ('TED', 'TED', 'CC'),
+                                               ('CHQ', 'CHEQUE ADMINISTRATIVO', 'CC'), ('CAB', 'COBRANÇA SAFRA', 'TT'),
+                                               ('COB', 'COBRANÇA OUTROS BANCOS', 'TT')) s(c, d, t);
+INSERT INTO xarvo_fin.opcao_modalidade_pagto (lista, codigo_banco, codigo, descricao)
+SELECT l.lista, b.banco, l.codigo, l.descricao
+  FROM (VALUES (41), (637), (756)) b(banco)
+ CROSS JOIN (VALUES ('FINALIDADE_DOC', '01', 'CRÉDITO EM CONTA CORRENTE'), ('FINALIDADE_DOC', '3', 'PAGAMENTO DE TÍTULOS'),
+                    ('FINALIDADE_DOC', '20', 'OUTROS'), ('FINALIDADE_TED', '5', 'PAGAMENTO A FORNECEDORES'),
+                    ('FINALIDADE_TED', '10', 'CRÉDITO EM CONTA'), ('COMP_TIPO_SERVICO', '01', 'CRÉDITO EM CONTA'),
+                    ('COMP_TIPO_SERVICO', '02', 'PAGAMENTO DE ALUGUEL')) l(lista, codigo, descricao);

@@ -51,7 +51,9 @@ void TbsBanco237::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
     s.z(t.Carteira, 2);
     switch (correspondente(t)) {
     case Correspondente::B320:
-        s.z(conta(t).CodigoAgenciaCorrespondente, 2).z(t.NossoNumero, 9);
+        // The digit covers the last 9 of the 11 digits the slip and the bar
+        // code carry.
+        s.z(conta(t).CodigoAgenciaCorrespondente, 2).zTail(t.NossoNumero, 9, 11);
         break;
     case Correspondente::B422:
         nossoNumero422(t, s);

@@ -11,7 +11,8 @@ QString TbsBanco275::GetNomeBanco() const
 
 void TbsBanco275::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
-    out.z(conta(t).CodigoAgencia, 4).z(conta(t).NumeroConta, 7).z(conta(t).DigitoConta, 1).z(t.NossoNumero, 13);
+    // The bar code carries the last 13 of the 15 digits the slip prints.
+    out.z(conta(t).CodigoAgencia, 4).z(conta(t).NumeroConta, 7).z(conta(t).DigitoConta, 1).zTail(t.NossoNumero, 13, 15);
 }
 
 void TbsBanco275::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,

@@ -2,6 +2,7 @@
 
 #include "U_Erro.h"
 #include "U_OrdemCompra.h"
+#include "consultasefaz.h"
 #include "datamodule_library.h"
 #include "globalforms.h"
 #include "globalroutines.h"
@@ -26,6 +27,8 @@ namespace entry {
 
 namespace {
 Library *g_library = nullptr;
+// The orders' taxpayer look-up while a session is adopted.
+ConsultaSefaz g_consultaSefaz;
 }
 
 Library &Library::instance()
@@ -67,6 +70,7 @@ void Library::DBSync(pg_conn *handle)
 {
     platform::ui::setErrorHandler([this](std::exception_ptr error) { m_erro->Translate(error); });
     m_dataModule->adopt(handle);
+    purchase_orders::setConsultaContribuinte(&g_consultaSefaz);
     criaPesquisasGlobais();
     m_dataModule->setParams(SessionParameters(framework::LeParametrosSessao()));
     m_dataModule->siLangDispatcher_Main().setActiveLanguage(m_dataModule->Params().language());
@@ -97,12 +101,14 @@ void Library::Ex_F_OrdemCompra(bool modal)
 {
     auto *planner = new purchase_orders::TF_OrdemCompra;
     planner->setParent(nullptr);
+    framework::RegistraJanela(planner);
     m_ordemCompra = planner;
     MostraOrdemCompra(planner, modal);
 }
 
 void Library::MostraOrdemCompra(purchase_orders::TF_OrdemCompra *planner, bool modal)
 {
+    const QPointer<purchase_orders::TF_OrdemCompra> aberto = planner;
     if (!modal) {
         planner->setAttribute(Qt::WA_DeleteOnClose, true);
         planner->show();
@@ -112,7 +118,8 @@ void Library::MostraOrdemCompra(purchase_orders::TF_OrdemCompra *planner, bool m
         platform::ui::Messages::warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
     else
         platform::ui::ModalRunner::run(*planner);
-    delete planner;
+    // LibExit may have released it while it was shown.
+    delete aberto.data();
 }
 
 void Library::LibExit()
@@ -120,6 +127,7 @@ void Library::LibExit()
     if (!g_library)
         return;
     platform::ui::setErrorHandler({});
+    purchase_orders::setConsultaContribuinte(nullptr);
     // In this order: the three search dialogs, the error window, the data module.
     auto release = [](auto *&form) {
         auto *doomed = form;
@@ -135,6 +143,10 @@ void Library::LibExit()
         delete form;
     g_library->m_globalForms.clear();
     framework::F_PesquisaGlobal5Report = nullptr;
+    // Every window the library opened and that is still open, modal or not
+    // (a modal one's show ends with it), before the connection they use.
+    for (const QPointer<QWidget> &janela : framework::JanelasAbertas())
+        delete janela.data();
     delete g_library->m_erro;
     g_library->m_erro = nullptr;
     delete g_library->m_dataModule;

@@ -16,13 +16,60 @@
 #include "platform/ui/querytablemodel.h"
 #include "platform/ui/slotguard.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+// The text editors a view-only lock makes read-only: line edits (not those
+// inside a combo or a spin box, which follow their owner), spin and date
+// edits, memos.
+bool isTextEdit(const QWidget *w)
+{
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget())
+            && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+        || qobject_cast<const QTextEdit *>(w);
+}
+
+bool editReadOnly(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->isReadOnly();
+    if (auto *e = qobject_cast<const QAbstractSpinBox *>(w))
+        return e->isReadOnly();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(w))
+        return e->isReadOnly();
+    if (auto *e = qobject_cast<const QTextEdit *>(w))
+        return e->isReadOnly();
+    return false;
+}
+
+void setEditReadOnly(QWidget *w, bool readOnly)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setReadOnly(readOnly);
+    else if (auto *e = qobject_cast<QAbstractSpinBox *>(w))
+        e->setReadOnly(readOnly);
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        e->setReadOnly(readOnly);
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        e->setReadOnly(readOnly);
+}
+
+} // namespace
 
 namespace framework {
 
@@ -90,6 +137,8 @@ void DetailGridBase::giveBackLocked()
             action->setEnabled(saved.enabled);
         else if (auto *grid = qobject_cast<platform::ui::QueryGrid *>(saved.object))
             grid->queryModel()->setEditable(!saved.readOnly);
+        else if (saved.savedClass == QLatin1String("edit"))
+            setEditReadOnly(qobject_cast<QWidget *>(saved.object), saved.readOnly);
         else if (auto *widget = qobject_cast<QWidget *>(saved.object))
             widget->setEnabled(saved.enabled);
     }
@@ -299,6 +348,19 @@ void DetailGridBase::lockForViewing()
     for (auto *grid : findChildren<platform::ui::QueryGrid *>()) {
         take(grid, "QueryGrid", true, !grid->queryModel()->isEditable());
         grid->queryModel()->setEditable(false);
+    }
+    // The edit fields: text is shown (and can be selected and copied) but
+    // not changed; choices are not made.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (isTextEdit(w)) {
+            take(w, "edit", w->isEnabled(), editReadOnly(w));
+            setEditReadOnly(w, true);
+        } else if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)) {
+            if (qobject_cast<QToolButton *>(w) || qobject_cast<QPushButton *>(w))
+                continue;  // the buttons are handled above (or are the form's own commands)
+            take(w, "choice", w->isEnabled(), false);
+            w->setEnabled(false);
+        }
     }
 }
 

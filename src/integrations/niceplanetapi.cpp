@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFileInfo>
+#include <QMimeDatabase>
+
 using json = nlohmann::ordered_json;
 
 namespace integrations {
@@ -425,6 +428,298 @@ TMonitoramento tNicePlanetAPI::obterMonitoramento(const QString &car, const QStr
         RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
     }
     return m;
+}
+
+} // namespace integrations
+
+namespace integrations {
+
+namespace {
+
+// The first element of "dados" when the reply has one, else the reply.
+json dadosOuRaiz(const json &reply)
+{
+    if (reply.is_object() && reply.contains("dados")) {
+        const json &dados = reply["dados"];
+        if (dados.is_array() && !dados.empty())
+            return dados.front();
+        if (dados.is_object())
+            return dados;
+    }
+    return reply;
+}
+
+} // namespace
+
+QString tNicePlanetAPI::ExecutaRequisicaoArquivo(const QString &url, const QString &body, const QString &token)
+{
+    const json lido = parse(body);
+    if (lido.is_discarded() || !lido.is_object())
+        throw IntegrationError(QStringLiteral("JSON de Envio está vazio."));
+    platform::http::Request request;
+    request.method = "POST";
+    request.url = url;
+    if (!token.isEmpty())
+        request.addHeader("X-Token", token.toUtf8());
+    for (auto it = lido.begin(); it != lido.end(); ++it) {
+        const QString nome = QString::fromStdString(it.key());
+        const QString valor = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                              : QString::fromStdString(it->dump());
+        if (nome.toUpper() != QLatin1String("FILE")) {
+            request.form.append({nome.toUtf8(), valor.toUtf8(), {}, {}});
+            continue;
+        }
+        const QFileInfo arquivo(valor);
+        if (!arquivo.isFile() || !arquivo.isReadable())
+            continue;   // a file that cannot be added is left out
+        request.form.append({QByteArrayLiteral("file"), {}, arquivo.absoluteFilePath(),
+                             QMimeDatabase().mimeTypeForFile(arquivo, QMimeDatabase::MatchExtension).name().toUtf8()});
+    }
+    request.connectTimeoutMs = m_connectTimeoutMs;
+    request.timeoutMs = m_totalTimeoutMs;
+    request.caFile = m_caFile;
+    if (url.isEmpty())
+        throw IntegrationError(QStringLiteral("Endereço do serviço de monitoramento não informado."));
+    try {
+        const platform::http::Response response = platform::http::send(request);
+        const QString reply = QString::fromUtf8(response.body);
+        if (response.status >= 400) {
+            const QString message = texto(parse(reply), "message");
+            throw IntegrationError(QStringLiteral("HTTP %1%2").arg(response.status)
+                                       .arg(message.isEmpty() ? QString() : QStringLiteral(" - ") + message));
+        }
+        return reply;
+    } catch (const platform::http::HttpError &error) {
+        throw IntegrationError(error.message());
+    }
+}
+
+tNicePlanetAPI::RetornoOperacao tNicePlanetAPI::executaOperacao(const Operacao &operacao, const QString &id,
+                                                                const QString &jsonEnvio)
+{
+    const QString prefixo = QString::fromLatin1(operacao.prefixo);
+    const QString chave = prefixo + QLatin1Char(' ') + id;
+    const QString identificador = QString::fromUtf8(operacao.identificador) + id;
+    if (jsonEnvio.trimmed().isEmpty())
+        throw IntegrationError(QStringLiteral("JSON de Envio está vazio."));
+    const TAutenticacao login = autenticacao(id, prefixo);
+    if (login.token.isEmpty())
+        throw IntegrationError(login.smessage);
+    RetornoOperacao retorno;
+    if (id.isEmpty())
+        return retorno;
+
+    TResultado resultado;
+    resultado.jsonEnvio = jsonEnvio;
+    try {
+        BuscaRecurso(QString::fromLatin1(operacao.recurso));
+        try {
+            resultado.jsonRetorno = operacao.arquivo ? ExecutaRequisicaoArquivo(FServicoHost, jsonEnvio, login.token)
+                                                     : ExecutaRequisicao(FServicoHost, jsonEnvio, operacao.metodo, login.token);
+        } catch (const IntegrationError &error) {
+            json erro = json::object();
+            erro["Erro"] = error.message().toStdString();
+            resultado.jsonRetorno = QString::fromStdString(erro.dump());
+            throw;
+        }
+        if (operacao.cortaResposta) {
+            const int fim = resultado.jsonRetorno.lastIndexOf(QLatin1Char('}'));
+            if (fim >= 0)
+                resultado.jsonRetorno.truncate(fim + 1);
+        }
+        const json lido = parse(resultado.jsonRetorno);
+        if (lido.is_discarded() || !lido.is_object())
+            throw IntegrationError(QStringLiteral("Retorno inesperado do serviço de monitoramento: %1")
+                                       .arg(resultado.jsonRetorno.left(200)));
+        if (lido.contains("error") && lido["error"].is_boolean() && lido["error"].get<bool>())
+            throw IntegrationError(texto(lido, "message"));
+        switch (operacao.id) {
+        case IdRetorno::Insercao:
+            retorno.id = texto(lido, "insert_id");
+            if (retorno.id.isEmpty()) {
+                const json dados = dadosOuRaiz(lido);
+                retorno.id = texto(dados, "id");
+                retorno.status = texto(dados, "status");
+            }
+            break;
+        case IdRetorno::Arquivo:
+            retorno.id = texto(lido, "insert_id");
+            retorno.url = texto(lido, "url");
+            if (retorno.id.isEmpty()) {
+                const json dados = dadosOuRaiz(lido);
+                retorno.id = texto(dados, "insert_id");
+                retorno.url = texto(dados, "url");
+            }
+            break;
+        case IdRetorno::InsertId:
+            retorno.id = texto(lido, "insert_id");
+            break;
+        case IdRetorno::Nenhum:
+            break;
+        }
+        resultado.result = true;
+        resultado.situacaoIntegracao = QStringLiteral("Executada");
+        resultado.mensagemRetorno = Sucesso;
+        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+    } catch (const IntegrationError &error) {
+        resultado.situacaoIntegracao = QStringLiteral("Falha");
+        resultado.mensagemRetorno = error.message();
+        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
+        throw;
+    }
+    return retorno;
+}
+
+namespace {
+using M = tMetodo;
+} // namespace
+
+#define XARVO_OPERACAO(Tipo, nome, prefixo, recurso, metodo, idRetorno, identificador, arquivo, corta, campoId) \
+    Tipo tNicePlanetAPI::nome(const QString &id, const QString &jsonEnvio)                                   \
+    {                                                                                                          \
+        const RetornoOperacao r = executaOperacao(                                                             \
+            {prefixo, recurso, metodo, IdRetorno::idRetorno, identificador, arquivo, corta}, id, jsonEnvio);     \
+        Tipo resultado;                                                                                        \
+        resultado.campoId = r.id;                                                                              \
+        resultado.status = r.status;                                                                           \
+        return resultado;                                                                                      \
+    }
+
+XARVO_OPERACAO(TPecuarista, inserirPecuarista, "PEC", "pecuarista_novo", M::POST, Insercao, "Pecuarista - ", false, false, idPecuarista)
+XARVO_OPERACAO(TPecuarista, alterarPecuarista, "PEC", "pecuarista_editar", M::PUT, Nenhum, "Pecuarista - ", false, false, idPecuarista)
+XARVO_OPERACAO(TPropriedade, inserirPropriedade, "PRO", "propriedade_nova", M::POST, Insercao, "Propriedade - ", false, false, idPropriedade)
+XARVO_OPERACAO(TPropriedade, alterarPropriedade, "PRO", "propriedade_editar", M::PUT, Nenhum, "Propriedade - ", false, false, idPropriedade)
+XARVO_OPERACAO(TVinculo, inserirVinculo, "VCL", "vinculo_novo", M::POST, Insercao, "Vinculo - ", false, false, idVinculo)
+XARVO_OPERACAO(TVinculo, alterarVinculo, "VCL", "vinculo_editar", M::PUT, Nenhum, "Vinculo - ", false, false, idVinculo)
+XARVO_OPERACAO(TNFe, inserirNFe, "NFe", "nfe_nova", M::POST, InsertId, "NFe - ", false, true, idNFe)
+XARVO_OPERACAO(TNFe, alterarNFe, "NFe", "nfe_editar", M::PUT, Nenhum, "NFe - ", false, true, idNFe)
+XARVO_OPERACAO(TGTA, inserirGTA, "GTA", "gta_nova", M::POST, InsertId, "GTA - ", false, true, idGTA)
+#undef XARVO_OPERACAO
+
+TArquivo tNicePlanetAPI::inserirArquivoPecuarista(const QString &id, const QString &jsonEnvio)
+{
+    const RetornoOperacao r = executaOperacao(
+        {"APC", "pecuarista_files_novo", M::POST, IdRetorno::Arquivo, "Arquivo Pecuarista - ", true, false}, id, jsonEnvio);
+    return {r.id, r.url, r.status};
+}
+
+TArquivo tNicePlanetAPI::alterarArquivoPecuarista(const QString &id, const QString &jsonEnvio)
+{
+    const RetornoOperacao r = executaOperacao(
+        {"APC", "pecuarista_files_editar", M::PUT, IdRetorno::Nenhum, "Arquivo Pecuarista - ", false, false}, id, jsonEnvio);
+    return {r.id, r.url, r.status};
+}
+
+TArquivo tNicePlanetAPI::inserirArquivoPropriedade(const QString &id, const QString &jsonEnvio)
+{
+    const RetornoOperacao r = executaOperacao(
+        {"APR", "propriedade_files_novo", M::POST, IdRetorno::Arquivo, "Arquivo Propriedade - ", true, false}, id, jsonEnvio);
+    return {r.id, r.url, r.status};
+}
+
+TArquivo tNicePlanetAPI::alterarArquivoPropriedade(const QString &id, const QString &jsonEnvio)
+{
+    const RetornoOperacao r = executaOperacao(
+        {"APR", "propriedade_files_editar", M::PUT, IdRetorno::Nenhum, "Arquivo Proprietario - ", false, false}, id, jsonEnvio);
+    return {r.id, r.url, r.status};
+}
+
+TPecuarista tNicePlanetAPI::listarPecuarista(const QString &cpf, const QString &id_ordem_compra_gado)
+{
+    if (cpf.trimmed().isEmpty())
+        throw IntegrationError(QStringLiteral("CPF não Informado"));
+    const TAutenticacao login = autenticacao(id_ordem_compra_gado, QStringLiteral("OC"));
+    if (login.token.isEmpty())
+        throw IntegrationError(login.smessage);
+    TResultado resultado;
+    json envio = json::object();
+    envio["cpf"] = cpf.toStdString();
+    resultado.jsonEnvio = QString::fromStdString(envio.dump());
+    const QString chave = QStringLiteral("OC ") + id_ordem_compra_gado;
+    const QString identificador = QStringLiteral("Ordem Compra Gado - ") + id_ordem_compra_gado;
+    TPecuarista pecuarista;
+    try {
+        BuscaRecurso(QStringLiteral("pecuarista"));
+        resultado.jsonRetorno = ExecutaRequisicao(FServicoHost, resultado.jsonEnvio, tMetodo::POST, login.token);
+        if (resultado.jsonRetorno.trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            throw IntegrationError(QStringLiteral("Pecuarista não localizado!"));
+        const json primeiro = primeiroElemento(resultado.jsonRetorno);
+        if (primeiro.is_null())
+            throw IntegrationError(QStringLiteral("Pecuarista não localizado!"));
+        pecuarista.idPecuarista = texto(primeiro, "id");
+        pecuarista.status = texto(primeiro, "status");
+        resultado.situacaoIntegracao = QStringLiteral("Executada");
+        resultado.mensagemRetorno = Sucesso;
+        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+    } catch (const IntegrationError &error) {
+        resultado.situacaoIntegracao = QStringLiteral("Falha");
+        resultado.mensagemRetorno = error.message();
+        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
+        throw;
+    }
+    return pecuarista;
+}
+
+TPropriedade tNicePlanetAPI::listarPropriedade(const QString &car, const QString &id_ordem_compra_gado,
+                                               const QString &token)
+{
+    TResultado resultado;
+    json envio = json::object();
+    envio["car"] = car.toStdString();
+    resultado.jsonEnvio = QString::fromStdString(envio.dump());
+    const QString chave = QStringLiteral("OC ") + id_ordem_compra_gado;
+    const QString identificador = QStringLiteral("Ordem Compra Gado - ") + id_ordem_compra_gado;
+    TPropriedade propriedade;
+    try {
+        BuscaRecurso(QStringLiteral("propriedade"));
+        resultado.jsonRetorno = ExecutaRequisicao(FServicoHost, resultado.jsonEnvio, tMetodo::POST, token);
+        const json primeiro = resultado.jsonRetorno.trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0
+            ? json() : primeiroElemento(resultado.jsonRetorno);
+        if (primeiro.is_null())
+            throw IntegrationError(QStringLiteral("Propriedade não encontrada para o car %1! Por forvor verifique").arg(car));
+        propriedade.idPropriedade = texto(primeiro, "id");
+        propriedade.status = texto(primeiro, "status");
+        propriedade.jsonEnvio = resultado.jsonEnvio;
+        propriedade.jsonRetorno = resultado.jsonRetorno;
+        resultado.situacaoIntegracao = QStringLiteral("Executada");
+        resultado.mensagemRetorno = Sucesso;
+        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+    } catch (const IntegrationError &error) {
+        resultado.situacaoIntegracao = QStringLiteral("Falha");
+        resultado.mensagemRetorno = error.message();
+        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
+        throw;
+    }
+
+    // The farmer: by the owner's CPF or CNPJ, else from the property's link.
+    const QString documento = FDataBase
+        .scalar(QStringLiteral("SELECT CASE WHEN length(xarvo.so_numero(e.cpf_cnpj)) = 14 THEN xarvo.formata_cnpj(e.cpf_cnpj)"
+                               " ELSE regexp_replace(lpad(xarvo.so_numero(e.cpf_cnpj), 11, '0'),"
+                               "   '^(\\d{3})(\\d{3})(\\d{3})(\\d{2})$', '\\1.\\2.\\3-\\4') END"
+                               "  FROM xarvo_pec.ordem_compra_gado c JOIN xarvo_ven.entidade e"
+                               "    ON e.id_entidade = c.id_entidade_proprietario WHERE c.id_ordem_compra_gado = $1"),
+                {id_ordem_compra_gado.toDouble()})
+        .toString();
+    if (!documento.isEmpty()) {
+        try {
+            propriedade.pecuarista = listarPecuarista(documento, id_ordem_compra_gado);
+        } catch (const IntegrationError &) {
+            propriedade.pecuarista = TPecuarista();
+        }
+    }
+    if (propriedade.pecuarista.idPecuarista.isEmpty()) {
+        BuscaRecurso(QStringLiteral("vinculos"));
+        const json vinculos = parse(ExecutaRequisicao(FServicoHost + QLatin1Char('/') + propriedade.idPropriedade, {},
+                                                      tMetodo::GET, token));
+        if (vinculos.is_array())
+            for (const json &v : vinculos)
+                if (texto(v, "propriedade") == propriedade.idPropriedade) {
+                    propriedade.pecuarista.idPecuarista = texto(v, "pecuarista");
+                    propriedade.idVinculo = texto(v, "id");
+                    break;
+                }
+    }
+    return propriedade;
 }
 
 } // namespace integrations

@@ -33,6 +33,27 @@ struct TPecuarista {
     QString status;
 };
 
+struct TVinculo {
+    QString idVinculo;
+    QString status;
+};
+
+struct TNFe {
+    QString idNFe;
+    QString status;
+};
+
+struct TGTA {
+    QString idGTA;
+    QString status;
+};
+
+struct TArquivo {
+    QString idArquivo;
+    QString url;
+    QString status;
+};
+
 struct TPropriedade {
     QString idPropriedade;
     TPecuarista pecuarista;
@@ -117,10 +138,51 @@ public:
     TPropriedade listarPropriedadeOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural);
     TPecuarista listarPecuaristaOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural);
 
+    // Registrations kept by the service. Each logs in with the given id and
+    // its prefix, sends the JSON text (refused when empty) only when an id is
+    // given, logs the call and returns the service's id; a reply with "error"
+    // true, or a failed exchange, throws IntegrationError with its message.
+    // The file operations send the object's pairs as form fields and its
+    // "file" pair as the named local file.
+    TPecuarista inserirPecuarista(const QString &id, const QString &json);
+    TPecuarista alterarPecuarista(const QString &id, const QString &json);
+    TPropriedade inserirPropriedade(const QString &id, const QString &json);
+    TPropriedade alterarPropriedade(const QString &id, const QString &json);
+    TVinculo inserirVinculo(const QString &id, const QString &json);
+    TVinculo alterarVinculo(const QString &id, const QString &json);
+    TArquivo inserirArquivoPecuarista(const QString &id, const QString &json);
+    TArquivo alterarArquivoPecuarista(const QString &id, const QString &json);
+    TArquivo inserirArquivoPropriedade(const QString &id, const QString &json);
+    TArquivo alterarArquivoPropriedade(const QString &id, const QString &json);
+    TNFe inserirNFe(const QString &id, const QString &json);
+    TNFe alterarNFe(const QString &id, const QString &json);
+    TGTA inserirGTA(const QString &id, const QString &json);
+    // The service's farmer of a CPF, and the property of a rural-register
+    // number with its farmer and link.
+    TPecuarista listarPecuarista(const QString &cpf, const QString &id_ordem_compra_gado);
+    TPropriedade listarPropriedade(const QString &car, const QString &id_ordem_compra_gado, const QString &token);
+
     void setTimeouts(int connectMs, int totalMs);
     void setCaFile(const QString &caFile) { m_caFile = caFile; }
 
 private:
+    enum class IdRetorno { Nenhum, Insercao, Arquivo, InsertId };
+    struct Operacao {
+        const char *prefixo;
+        const char *recurso;
+        tMetodo metodo;
+        IdRetorno id;
+        const char *identificador;
+        bool arquivo;        // multipart form with a local file
+        bool cortaResposta;  // the reply ends at its last "}"
+    };
+    struct RetornoOperacao {
+        QString id;
+        QString url;
+        QString status;
+    };
+    RetornoOperacao executaOperacao(const Operacao &operacao, const QString &id, const QString &json);
+    QString ExecutaRequisicaoArquivo(const QString &url, const QString &body, const QString &token);
     void CarregaDadosApi(int id);
     bool BuscaRecurso(const QString &nome);
     QString ExecutaRequisicao(const QString &url, const QString &body, tMetodo metodo, const QString &token);

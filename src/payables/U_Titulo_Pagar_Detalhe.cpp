@@ -9,6 +9,7 @@
 #include "framework/database.h"
 #include "framework/globalroutines.h"
 
+#include "platform/db/pgvalue.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/querygrid.h"
+#include "platform/ui/querytablemodel.h"
 #include "platform/ui/slotguard.h"
 
 #include <QAction>
@@ -231,6 +233,36 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
     montaAbas();
+    // Grid captions; keys and links stay hidden.
+    auto colunas = [](platform::ui::QueryGrid *grade, std::vector<std::pair<const char *, const char *>> rotulos) {
+        QStringList nomes;
+        for (const auto &r : rotulos)
+            nomes << QLatin1String(r.first);
+        grade->queryModel()->setColumns(nomes);
+        grade->query()->events().afterOpen = [rotulos](Query &aberta) {
+            for (const QString &nome : aberta.fieldNames()) {
+                const auto f = aberta.fieldByName(nome);
+                if (f.typeOid() == platform::db::Oid::Numeric)
+                    f.setDisplayFormat(QStringLiteral("##,###,##0.00"));
+                else if (f.typeOid() == platform::db::Oid::Timestamp)
+                    f.setDisplayFormat(QStringLiteral("DD/MM/YYYY"));
+            }
+            for (const auto &[campo, rotulo] : rotulos) {
+                const auto f = aberta.fieldByName(QLatin1String(campo));
+                f.setDisplayLabel(QString::fromUtf8(rotulo));
+            }
+        };
+    };
+    colunas(DBGridCusto, {{"CODIGO_EMPENHO", "Empenho"}, {"DESCRICAO_EMPENHO", "Descrição"},
+                       {"CONTA_CONTABIL", "Conta Contábil"}, {"CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
+                       {"VALOR", "Valor"}, {"PERCENTUAL", "%"}});
+    colunas(DBGridModalidade, {{"DESCRICAO_MODALIDADE", "Modalidade"}, {"VALOR", "Valor"}});
+    colunas(DBGridOcorrencia, {{"DATA", "Data"}, {"DESCRICAO_OCORRENCIA", "Ocorrência"}, {"COMPLEMENTO", "Complemento"},
+                            {"OBSERVACAO", "Observação"}, {"USUARIO", "Usuário"}});
+    colunas(DBGridBaixa, {{"DATA_PAGAMENTO", "Data"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},
+                       {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Líquido"}, {"VALOR_COTACAO", "Cotação"}});
+    colunas(DBGridAprovacao, {{"EVENTO", "Evento"}, {"USUARIO", "Usuário"}, {"DATA", "Data"}});
+
     preencheOrigens();
     ligaCampos();
     resize(1120, 740);
@@ -541,7 +573,44 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         DBGridBaixa = new platform::ui::QueryGrid(m_baixa.get(), TabSheet3);
         DBGridBaixa->setObjectName(QStringLiteral("DBGridBaixa"));
         v->addWidget(DBGridBaixa, 1);
-        b_imprimir = botaoTexto("b_imprimir", QStringLiteral("&Imprimir"), TabSheet3);
+        auto *resumo = new QHBoxLayout;
+        v->addLayout(resumo);
+        auto *nacional = new QGroupBox(TabSheet3);
+        nacional->setObjectName(QStringLiteral("pMoedaNacional"));
+        auto *g = new QGridLayout(nacional);
+        lbMoedaNacional = rotulo(QStringLiteral("Moeda Nacional"), nacional, "lbMoedaNacional");
+        lbMoedaNacional->setStyleSheet(QStringLiteral("font-weight: bold"));
+        g->addWidget(lbMoedaNacional, 0, 0, 1, 2);
+        g->addWidget(rotulo(QStringLiteral("Original"), nacional), 1, 0);
+        g->addWidget(texto(MainTable, QStringLiteral("VALOR_TITULO"), nacional, "DBText20"), 1, 1);
+        g->addWidget(rotulo(QStringLiteral("Atualizado"), nacional), 2, 0);
+        g->addWidget(texto(MainTable, QStringLiteral("VALOR_ATUALIZADO"), nacional, "DBText21"), 2, 1);
+        LbNacional = rotulo(QStringLiteral("Liquidado"), nacional, "LbNacional");
+        g->addWidget(LbNacional, 3, 0);
+        g->addWidget(texto(MainTable, QStringLiteral("VALOR_PAGO"), nacional, "DBText22"), 3, 1);
+        LbEstrangeira1 = rotulo(QStringLiteral("Liquidado"), nacional, "LbEstrangeira1");
+        LbEstrangeira2 = rotulo(QStringLiteral("Liquidado"), nacional, "LbEstrangeira2");
+        g->addWidget(LbEstrangeira1, 4, 0);
+        g->addWidget(LbEstrangeira2, 5, 0);
+        g->addWidget(rotulo(QStringLiteral("Em Aberto"), nacional), 6, 0);
+        DBText11 = new DBText(MainTable, QStringLiteral("VALOR_ATUALIZADO"), nacional);
+        DBText11->setObjectName(QStringLiteral("DBText11"));
+        g->addWidget(DBText11, 6, 1);
+        resumo->addWidget(nacional);
+        auto *estrangeira = new QGroupBox(TabSheet3);
+        estrangeira->setObjectName(QStringLiteral("pMoedaEstrangeira"));
+        auto *ge = new QGridLayout(estrangeira);
+        lbMoedaEstrangeira = rotulo(QString(), estrangeira, "lbMoedaEstrangeira");
+        lbMoedaEstrangeira->setStyleSheet(QStringLiteral("font-weight: bold"));
+        ge->addWidget(lbMoedaEstrangeira, 0, 0, 1, 2);
+        ge->addWidget(rotulo(QStringLiteral("Atualizado"), estrangeira), 1, 0);
+        ge->addWidget(texto(MainTable, QStringLiteral("VALOR_ATUALIZADO_DOLAR"), estrangeira, "DBText23"), 1, 1);
+        ge->addWidget(rotulo(QStringLiteral("Liquidado"), estrangeira), 2, 0);
+        ge->addWidget(texto(MainTable, QStringLiteral("VALOR_LIQUIDO_DOLAR"), estrangeira, "DBText24"), 2, 1);
+        ge->setRowStretch(3, 1);
+        resumo->addWidget(estrangeira);
+        resumo->addStretch(1);
+        b_imprimir = botaoTexto("b_imprimir", QStringLiteral("Im&prime"), TabSheet3);
         v->addWidget(b_imprimir, 0, Qt::AlignLeft);
     }
     {
@@ -768,6 +837,10 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QCloseEvent *event)
             return;
         }
     }
+    // 3. Captions the show changed.
+    LbNacional->setText(QStringLiteral("Liquidado"));
+    LbEstrangeira1->setText(QStringLiteral("Liquidado"));
+    lbMoedaNacional->setText(QStringLiteral("Moeda Nacional"));
     // 4. What the show may have disabled is usable again.
     for (QWidget *w : std::initializer_list<QWidget *>{
              DBEdit1, DBEdit2, DBEdit13, DBEdit15, DBEdit18, DBEdit20, DBEdit4, DBEdit7, dbMultaPerc, dbMoraPerc,

@@ -35,6 +35,7 @@ class TNumEdit;
 namespace payables {
 
 class DBRadioGroup;
+class DBText;
 class TF_Titulo_Pagar;
 
 // The record editor of one payable title ("Título Pagar Detalhe"). It has
@@ -135,6 +136,10 @@ public:
     QAction *MenuItem1 = nullptr;
     QToolButton *b_ocorrencia_adiciona = nullptr, *b_ocorrencia_exclui = nullptr;
     QToolButton *b_imprimir = nullptr;
+    // Payment summary.
+    QLabel *lbMoedaNacional = nullptr, *lbMoedaEstrangeira = nullptr, *LbNacional = nullptr,
+           *LbEstrangeira1 = nullptr, *LbEstrangeira2 = nullptr;
+    DBText *DBText11 = nullptr;  // "Em Aberto"
     QLabel *lblCNPJ = nullptr;
     QLineEdit *DBEdtCGCFavorecido = nullptr;
     platform::ui::QueryGrid *DBGridCusto = nullptr;
@@ -204,6 +209,7 @@ private:
     void PageControl1Change(int index);
     void SpeedButton1Click();
     bool prazoMinimoAtendido();
+    void legendasDoResumo();
 
     // Field exits.
     void DBEdit20Exit();

@@ -5,13 +5,22 @@
 namespace payables {
 
 DBText::DBText(platform::db::Query *query, const QString &fieldName, QWidget *parent)
-    : QLineEdit(parent), m_query(query), m_field(fieldName)
+    : QLineEdit(parent)
 {
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     QPalette p = palette();
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     setPalette(p);
+    bind(query, fieldName);
+}
+
+void DBText::bind(platform::db::Query *query, const QString &fieldName)
+{
+    if (m_query)
+        disconnect(m_query, nullptr, this, nullptr);
+    m_query = query;
+    m_field = fieldName;
     for (auto signal : {&platform::db::Query::rowChanged, &platform::db::Query::currentRowChanged})
         connect(query, signal, this, [this] { refresh(); });
     connect(query, &platform::db::Query::reset, this, [this] { refresh(); });

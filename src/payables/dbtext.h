@@ -16,6 +16,8 @@ class DBText : public QLineEdit {
 public:
     DBText(platform::db::Query *query, const QString &fieldName, QWidget *parent = nullptr);
 
+    // Shows another field (of another query).
+    void bind(platform::db::Query *query, const QString &fieldName);
     void refresh();
 
 private:

@@ -6,6 +6,8 @@
 
 #include "U_Titulo_Pagar.h"
 #include "dbradiogroup.h"
+#include "dbtext.h"
+#include "legendasresumo.h"
 
 #include "framework/NumEdit.h"
 #include "framework/controls.h"
@@ -139,6 +141,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     for (const char *nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO",
                              "DESCONTO", "DESCONTO_DIARIO"})
         campo(nome).setDisplayFormat(mascaraValor);
+    // 8
+    legendasDoResumo();
     // 9
     const QString indice = campo("CODIGO_INDICE").asString();
     const bool cotacaoDoDia = !indice.isEmpty() && indice != configuracao("MOEDA_NACIONAL").toString()
@@ -153,6 +157,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     m_baixa->setParam(QStringLiteral("HOJE"), hoje);
     m_baixa->open();
     b_imprimir->setEnabled(!m_baixa->isEmpty());
+    if (m_baixa->isEmpty())
+        DBText11->bind(&t, QStringLiteral("VALOR_ATUALIZADO"));
+    else
+        DBText11->bind(m_baixa.get(), QStringLiteral("VALOR_ABERTO"));
     // 11
     m_cotacao->close();
     m_cotacao->open();
@@ -346,6 +354,49 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         pinta(w, w->isEnabled());
     // 34
     HabilitaDataEmissao();
+}
+
+void TF_Titulo_Pagar_Detalhe::legendasDoResumo()
+{
+    Query &t = titulo();
+    const auto r = framework::DataBase().exec(
+        QStringLiteral("SELECT /*PRG #4044*/"
+                       "       (SELECT I.CIFRA FROM XARVO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_NACIONAL),"
+                       "       (SELECT I.CIFRA FROM XARVO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1),"
+                       "       C.CONTA_MOEDA_INTERNACIONAL,"
+                       "       ARRAY_TO_STRING(ARRAY(SELECT X.CIFRA FROM (SELECT I.CIFRA,"
+                       "                                    MIN(P.SEQUENCIAL_MOVIMENTO_BANCARIO) AS PRIMEIRO"
+                       "                               FROM XARVO_FIN.PAGAMENTO_TITULO P"
+                       "                               JOIN XARVO_FIN.INDICE I ON I.CODIGO_INDICE = P.MOEDA_PAGAMENTO"
+                       "                              WHERE P.SEQUENCIAL_TITULO_PAGAR = CAST($1 AS integer)"
+                       "                                AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL"
+                       "                              GROUP BY I.CIFRA) X ORDER BY X.PRIMEIRO LIMIT 2), '|')"
+                       "  FROM XARVO.CONFIG_XARVO C LIMIT 1"),
+        {t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value()});
+    MoedasDoTitulo moedas;
+    moedas.cifraTitulo = t.fieldByName(QStringLiteral("CIFRA")).asString();
+    if (r.rowCount() > 0) {
+        moedas.cifraNacional = r.value(0, 0).toString();
+        moedas.cifraEstrangeira1 = r.value(0, 1).toString();
+        moedas.contaMoedaInternacional = r.value(0, 2).toInt() == 1;
+        const QStringList pagas = r.value(0, 3).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        moedas.cifraPagamento1 = pagas.value(0);
+        moedas.cifraPagamento2 = pagas.value(1);
+    }
+    const LegendasResumo legendas = legendasResumo(moedas);
+    // The foreign panel shows for a title in a foreign currency.
+    const QString indice = t.fieldByName(QStringLiteral("CODIGO_INDICE")).asString();
+    if (auto *estrangeira = TabSheet3->findChild<QGroupBox *>(QStringLiteral("pMoedaEstrangeira")))
+        estrangeira->setVisible(!indice.isEmpty()
+                                && indice != framework::ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString());
+    lbMoedaNacional->setText(legendas.moedaNacional);
+    lbMoedaEstrangeira->setText(legendas.moedaEstrangeira);
+    QLabel *linhas[] = {LbEstrangeira1, LbEstrangeira2};
+    for (int i = 0; i < 2; ++i) {
+        linhas[i]->setVisible(i < legendas.liquidadoEstrangeiro.size());
+        if (i < legendas.liquidadoEstrangeiro.size())
+            linhas[i]->setText(legendas.liquidadoEstrangeiro.at(i));
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()

@@ -6,6 +6,7 @@
 #include "ordemcomprasql.h"
 #include "pesquisaordens.h"
 #include "situacaoordem.h"
+#include "editor/U_OrdemCompraDetalhe.h"
 
 #include "database.h"
 #include "globalroutines.h"
@@ -177,6 +178,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
 
     using platform::ui::connectGuarded;
     connectGuarded(B_Pesquisa_Principal, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
+    connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
     connectGuarded(m_linha, QOverload<int>::of(&QComboBox::activated), this, [this](int) { B_LocalizaClick(); });
     connect(m_planner, &DayPlanner::itemMoveRequested, this, [this](PlannerMoveRequest *request) {
         if (!platform::ui::guarded([&] { DBPlanner2ItemMove(request); }))
@@ -217,15 +219,20 @@ void TF_OrdemCompra::FormShow()
     m_dataPeriodo->setDate(framework::DataHoraServidor().date());
 
     m_usuario = framework::RetornaUsuario();
-    m_permissao->close();
-    m_permissao->setParam(QStringLiteral("USUARIO"), m_usuario);
-    m_permissao->setParam(QStringLiteral("EMPRESA"), valor(*m_empresa, "CODIGO_EMPRESA"));
-    m_permissao->open();
+    reabrePermissao(valor(*m_empresa, "CODIGO_EMPRESA"));
 
     B_LocalizaClick();
     form = QStringLiteral("O");
     reabreParametros(valor(*m_empresa, "CODIGO_EMPRESA"));
     AtivaBotoes(*MainTable);
+}
+
+void TF_OrdemCompra::reabrePermissao(const QVariant &empresa)
+{
+    m_permissao->close();
+    m_permissao->setParam(QStringLiteral("USUARIO"), m_usuario);
+    m_permissao->setParam(QStringLiteral("EMPRESA"), empresa.isNull() ? QVariant(0) : empresa);
+    m_permissao->open();
 }
 
 void TF_OrdemCompra::reabreParametros(const QVariant &empresa)
@@ -269,12 +276,13 @@ void TF_OrdemCompra::B_LocalizaClick()
     const int empresa = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
     const int idLinha = semLinha ? 0 : m_empresa->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger();
     reabreParametros(empresa);
+    // The approval right shown is the one of the chosen line's company.
+    reabrePermissao(empresa);
 
     MainTable->close();
     PesquisaOrdens::doPlanejador(empresa, idLinha, dataBase()).aplicar(*MainTable);
     ReposicionarCalendario();
-    MainTable->open();
-    carregaItens();
+    MainTable->open();  // the items follow the rows (MainTableAfterOpen)
     ReposicionarCalendario();
 }
 
@@ -311,6 +319,14 @@ void TF_OrdemCompra::carregaItens()
             item.backgroundColor = cinza;
         m_planner->addItem(item);
     }
+    selecionaItemAtual();
+}
+
+void TF_OrdemCompra::selecionaItemAtual()
+{
+    const int linha = MainTable->currentRow();
+    m_planner->setSelectedItem(
+        linha < 0 ? -1 : m_planner->findItem(MainTable->valueAt(linha, MainTable->fieldIndex(QStringLiteral("Número Ordem Compra")))));
 }
 
 void TF_OrdemCompra::MainTableAfterOpen()
@@ -327,11 +343,16 @@ void TF_OrdemCompra::MainTableAfterOpen()
         MainTable->fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
     for (const char *campo : tresCasas)
         MainTable->fieldByName(QString::fromUtf8(campo)).setDisplayFormat(QStringLiteral("##,###,##0.000"));
+    // Whoever opened the rows (the search, the search dialog, the criteria
+    // filter), the planner shows them.
+    carregaItens();
+    AtivaBotoes(*MainTable);
 }
 
 void TF_OrdemCompra::MainTableAfterScroll()
 {
     AtivaBotoes(*MainTable);
+    selecionaItemAtual();
     if (MainTable->currentRow() < 0)
         return;
     if (valor(*MainTable, "SITUACAO_ESCALA_OC").toString() != QLatin1String("P")) {
@@ -359,8 +380,12 @@ bool TF_OrdemCompra::podeAprovar() const
 
 void TF_OrdemCompra::AtivaBotoes(Query &table)
 {
-    if (!table.isActive() || table.currentRow() < 0)
+    // No order: no state operation either.
+    if (!table.isActive() || table.currentRow() < 0) {
+        for (QToolButton *b : {m_fechar, m_cancelar, m_calcular, m_aprovar})
+            b->setEnabled(false);
         return;
+    }
     const auto botoes = botoesSituacao(valor(table, "Situação").toString(), podeAprovar());
     if (!botoes)
         return;
@@ -377,15 +402,60 @@ bool TF_OrdemCompra::VerificaSituacao(bool validarRecebimento)
               "  FROM XARVO_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = CAST(:ordem AS numeric)"});
     q.setParam(QStringLiteral("ordem"), valor(*MainTable, "Número Ordem Compra"));
     q.open();
-    // The order editor's item-insert rule is not open here: no editor, no exception.
+    // Items may still be added to an approved or received order when the open editor allows it.
+    const bool permiteInclusao = F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->habilitaBotaoInclui();
     const auto recusa = recusaAlteracao(q.fieldByName(QStringLiteral("SITUACAO")).asString(),
                                         q.fieldByName(QStringLiteral("MODIFICAO_OC")).asDouble() > 0,
-                                        validarRecebimento, false);
+                                        validarRecebimento, permiteInclusao);
     if (recusa) {
-        platform::ui::Messages::warning(*recusa, this);
+        platform::ui::Messages::warning(*recusa, this, QStringLiteral("Atenção"));
         return false;
     }
     return true;
+}
+
+void TF_OrdemCompra::B_NovoClick()
+{
+    TF_OrdemCompraDetalhe editor(this);
+    F_OrdemCompraDetalhe = &editor;
+    editor.NovoRegistro(*MainTable);
+    mostraOrdem(editor.ultimaOrdem());
+}
+
+void TF_OrdemCompra::B_AlteraClick()
+{
+    if (!MainTable->isActive() || MainTable->currentRow() < 0)
+        return;
+    const QVariant ordem = valor(*MainTable, "Número Ordem Compra");
+    {
+        TF_OrdemCompraDetalhe editor(this);
+        F_OrdemCompraDetalhe = &editor;
+        editor.AlteraRegistro(*MainTable);
+    }
+    mostraOrdem(ordem);
+}
+
+void TF_OrdemCompra::B_ExcluiClick()
+{
+    if (!MainTable->isActive() || MainTable->currentRow() < 0)
+        return;
+    {
+        // The editor is not shown: it deletes the planner's current row.
+        TF_OrdemCompraDetalhe editor(this);
+        editor.ExcluiRegistro(*MainTable, true, 0);
+    }
+    mostraOrdem(QVariant());
+}
+
+void TF_OrdemCompra::mostraOrdem(const QVariant &ordem)
+{
+    B_LocalizaClick();
+    if (ordem.isNull() || !MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem))
+        return;
+    const int item = m_planner->findItem(ordem);
+    if (item >= 0)
+        m_planner->setSelectedItem(item);
+    AtivaBotoes(*MainTable);
 }
 
 void TF_OrdemCompra::DBPlanner2SelectionChanged(int index)
@@ -407,6 +477,18 @@ void TF_OrdemCompra::DBPlanner2ItemMove(PlannerMoveRequest *request)
     Query &q = *MainTable;
     const QVariant ordem = m_planner->item(request->item()).tag;
     if (!q.locate(QStringLiteral("Número Ordem Compra"), ordem)) {
+        request->refuse();
+        return;
+    }
+    // A move is a change of the order: the update restriction and the
+    // order's state forbid it as they forbid editing it.
+    if (NO_Update) {
+        request->refuse();
+        platform::ui::Messages::warning(
+            QStringLiteral("ATENÇÃO! Operação não permitida! Usuário sem permissão para alterar Ordens de Compra."), this);
+        return;
+    }
+    if (!VerificaSituacao(true)) {
         request->refuse();
         return;
     }
@@ -443,11 +525,8 @@ void TF_OrdemCompra::releOrdens(const QVariant &ordem)
 {
     MainTable->close();
     MainTable->open();
-    carregaItens();
     MainTable->locate(QStringLiteral("Número Ordem Compra"), ordem);
-    const int item = m_planner->findItem(ordem);
-    if (item >= 0)
-        m_planner->setSelectedItem(item);
+    selecionaItemAtual();
 }
 
 } // namespace purchase_orders

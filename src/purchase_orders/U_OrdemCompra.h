@@ -67,10 +67,17 @@ public:
 
 protected:
     void FormShow() override;
+    // "&Altera" and "&Exclui" work through the order editor.
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
     // The list buttons, then the display masks of money, weights and distances.
     void MainTableAfterOpen() override;
 
 private:
+    // "&Novo": the order editor on a new row.
+    void B_NovoClick();
+    // Reads the orders again and selects the order (the planner shows what was saved).
+    void mostraOrdem(const QVariant &ordem);
     void MainTableAfterScroll();
     void DBPlanner2ItemMove(platform::planner::PlannerMoveRequest *request);
     // Reads the orders again with the same search and selects an order.
@@ -79,6 +86,9 @@ private:
     void DBPlanner2SelectionChanged(int index);
     void Q_Parametro_CompraAfterOpen();
     void reabreParametros(const QVariant &empresa);
+    void reabrePermissao(const QVariant &empresa);
+    // Selects the item of MainTable's current row (none without a row).
+    void selecionaItemAtual();
     QToolButton *botao(const QString &nome, const QString &texto, const QString &dica);
 
     std::unique_ptr<platform::db::Query> m_empresa;

@@ -4,7 +4,6 @@
 
 #include "NumEdit.h"
 #include "database.h"
-#include "globalforms.h"
 #include "globalroutines.h"
 #include "search/tf_pesquisaglobal5.h"
 
@@ -179,10 +178,11 @@ TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(TF_OrdemCompra *planner)
     connectGuarded(m_pecuarista, &QLineEdit::editingFinished, this, [this] { NumEdit5Exit(); });
     connectGuarded(m_pecuaristaNota, &QLineEdit::editingFinished, this, [this] { NumEdit1Exit(); });
 
+    // The look-up opens over this dialog, which stays on top of the other
+    // windows: it stays on top too, or it would open hidden under it.
     pesquisaEntidade = [this](const QString &sql) {
-        if (framework::F_PesquisaGlobal5)
-            return framework::F_PesquisaGlobal5->Open(sql, 1, 2, 3, framework::pgWordSearch);
         framework::TF_PesquisaGlobal5 pesquisa(this);
+        pesquisa.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         return pesquisa.Open(sql, 1, 2, 3, framework::pgWordSearch);
     };
 }
@@ -220,6 +220,10 @@ void TF_OrdemCompraPesquisa::FormShow()
         edit->setValue(0);
     for (QLabel *rotulo : {m_nomeAssessor, m_nomePecuarista, m_nomePecuaristaNota})
         rotulo->clear();
+    // The codes are cleared: a field an earlier code disabled is open again.
+    habilitaCampo(m_pecuarista, m_pesquisaPecuarista, true);
+    habilitaCampo(m_pecuaristaNota, m_pesquisaPecuaristaNota, true);
+    assessor = proprietario = 0;
 }
 
 bool TF_OrdemCompraPesquisa::eventFilter(QObject *watched, QEvent *event)
@@ -372,6 +376,23 @@ PesquisaOrdens TF_OrdemCompraPesquisa::pesquisa() const
 
 void TF_OrdemCompraPesquisa::SpeedButton1Click()
 {
+    // A code typed and not yet left (F9, or the button, which takes no
+    // focus) is checked first, as leaving the field would; a refused code
+    // stops the search.
+    const struct {
+        framework::TNumEdit *edit;
+        void (TF_OrdemCompraPesquisa::*saida)();
+    } campos[] = {{m_assessor, &TF_OrdemCompraPesquisa::NumEdit4Exit},
+                  {m_pecuarista, &TF_OrdemCompraPesquisa::NumEdit5Exit},
+                  {m_pecuaristaNota, &TF_OrdemCompraPesquisa::NumEdit1Exit}};
+    for (const auto &campo : campos) {
+        if (focusWidget() != campo.edit)
+            continue;
+        const double digitado = campo.edit->Value();
+        (this->*campo.saida)();
+        if (campo.edit->Value() != digitado)
+            return;
+    }
     const PesquisaOrdens p = pesquisa();
     Query &ordens = *m_planner->MainTable;
     Query &totais = m_planner->Q_TotalOrdemCompra();
@@ -379,9 +400,8 @@ void TF_OrdemCompraPesquisa::SpeedButton1Click()
     totais.close();
     p.aplicar(ordens);
     p.aplicar(totais);
-    ordens.open();
+    ordens.open();  // the planner shows the rows (its MainTableAfterOpen)
     totais.open();
-    m_planner->carregaItens();
 }
 
 } // namespace purchase_orders

@@ -235,6 +235,21 @@ TEST(BankRules, read_the_part_of_a_field_their_rule_defines)
     BankRuleRegistry::instance().find(u"033")->FormatarBoleto(santander, ag, nn, cart, esp, uso);
     EXPECT_EQ(ag, "1234/123456789");
 
+    // 237 with correspondent 320: the digit covers the last 9 of the 11.
+    TbsTitulo cedido = tituloDe("237", {{"agencia", "1234"}, {"carteira", "9"}, {"conta", "67890"},
+                                        {"correspondente", "320"}, {"agencia_corr", "45"}, {"nosso", "12345678901"}});
+    const QString r320 = Modulo11(u"09" "45" "345678901", 7, true);
+    EXPECT_EQ(cedido.DigitoNossoNumero(),
+              r320 == "1" ? QString("P") : r320 == "0" ? QString("0") : QString::number(11 - r320.toInt()));
+    EXPECT_EQ(BankRuleRegistry::instance().find(u"237")->GetCampoLivreCodigoBarra(cedido).mid(6, 11), "12345678901");
+
+    // 275: the bar code carries the last 13 of the 15 digits the slip prints.
+    TbsTitulo real = tituloDe("275", {{"agencia", "1234"}, {"conta", "7654321"}, {"digito_conta", "5"},
+                                      {"nosso", "123456789012345"}});
+    EXPECT_EQ(BankRuleRegistry::instance().find(u"275")->GetCampoLivreCodigoBarra(real).right(13), "3456789012345");
+    BankRuleRegistry::instance().find(u"275")->FormatarBoleto(real, ag, nn, cart, esp, uso);
+    EXPECT_TRUE(nn.startsWith("123456789012345-")) << nn.toStdString();
+
     // Leading zeros beyond any width are never refused.
     TbsTitulo zeros = tituloDe("341", {{"agencia", "000057"}, {"conta", "0012345"}, {"carteira", "109"},
                                        {"nosso", "0012345678"}});
@@ -250,6 +265,9 @@ TEST(BankRules, refuse_a_value_that_does_not_fit_its_widest_place)
         {"479", {{"cedente", "1"}, {"nosso", "123456789012345"}}, true},
         {"453", {{"agencia", "12345"}, {"contrato", "1"}, {"nosso", "1"}}, true},
         {"033", {{"agencia", "1234"}, {"cedente", "1234567890"}, {"carteira", "101"}, {"nosso", "1"}}, false},
+        {"237", {{"agencia", "1234"}, {"carteira", "9"}, {"correspondente", "320"}, {"agencia_corr", "45"},
+                 {"nosso", "123456789012"}}, true},
+        {"275", {{"agencia", "1234"}, {"conta", "1"}, {"nosso", "1234567890123456"}}, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.banco);

@@ -3,6 +3,7 @@
 
 #include "platform/ui/querygrid.h"
 #include "U_OrdemCompra.h"
+#include "U_OrdemCompraPesquisa.h"
 #include "datamodule_library.h"
 #include "library.h"
 
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,31 @@ TEST_F(LibraryTest, an_accounting_error_of_a_failed_statement_still_lists_what_i
     exec(m_conn, "ROLLBACK");
     EXPECT_EQ(m_runner.shown, QStringList{"F_Erro|Mensagem"});
     EXPECT_EQ(library.F_Erro().sMensagemTecnica(), "CTB_ONLINE: lote sem conta");
+}
+
+TEST_F(LibraryTest, libexit_releases_every_window_the_library_opened)
+{
+    auto &library = entry::Library::instance();
+    library.DBSync(m_conn);
+    std::vector<QPointer<QWidget>> janelas;
+    // Three modeless planners, one with its search dialog shown.
+    for (int i = 0; i < 3; ++i) {
+        library.Ex_F_OrdemCompra(false);
+        janelas.emplace_back(library.F_OrdemCompra());
+    }
+    library.F_OrdemCompra()->F_OrdemCompraPesquisa().show();
+    janelas.emplace_back(&library.F_OrdemCompra()->F_OrdemCompraPesquisa());
+    // And a modal one, while the host ends the library from inside its show.
+    m_runner.inspect = [&](QDialog &dialog) {
+        janelas.emplace_back(&dialog);
+        entry::Library::LibExit();
+    };
+    library.Ex_F_OrdemCompra(true);
+    ASSERT_EQ(janelas.size(), 5u);
+    for (size_t i = 0; i < janelas.size(); ++i)
+        EXPECT_TRUE(janelas[i].isNull()) << i;
+    EXPECT_FALSE(entry::Library::exists());
+    EXPECT_EQ(PQstatus(m_conn), CONNECTION_OK);
 }
 
 } // namespace

@@ -412,7 +412,12 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
             EXPECT_FALSE(editor.Adiciona1->isEnabled());
             EXPECT_TRUE(editor.Sair1->isEnabled());
             EXPECT_FALSE(editor.Grid->queryModel()->isEditable());
+            EXPECT_TRUE(editor.E_Nome->isReadOnly());
+            EXPECT_TRUE(editor.E_Codigo->isReadOnly());
             type(editor.E_Nome, "Mudado");
+            EXPECT_NE(editor.E_Nome->text(), "Mudado");  // nothing can be typed in
+            EXPECT_EQ(lote->state(), Query::State::Edit);
+            EXPECT_FALSE(lote->isModified());
             editor.B_Sair->click();
             EXPECT_FALSE(editor.isVisible());
         });
@@ -429,6 +434,8 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
         EXPECT_TRUE(editor.Grava1->isEnabled());
         EXPECT_TRUE(editor.Adiciona1->isEnabled());
         EXPECT_TRUE(editor.Grid->queryModel()->isEditable());
+        EXPECT_FALSE(editor.E_Nome->isReadOnly());
+        EXPECT_FALSE(editor.E_Codigo->isReadOnly());
         EXPECT_TRUE(editor.E_Codigo->hasFocus()); // the show handler is back
     });
     messages.answer(mrNo);

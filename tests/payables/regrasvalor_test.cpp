@@ -1,4 +1,5 @@
 #include "decimal.h"
+#include "legendasresumo.h"
 #include "regrasvalor.h"
 
 #include <gtest/gtest.h>
@@ -127,3 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
                             x.taxaBoleto = d("3.50");
                         }),
                     terca, "1015.84"}));
+
+TEST(LegendasResumo, foreign_lines_follow_configuration_and_payments)
+{
+    struct Caso {
+        const char *nome;
+        payables::MoedasDoTitulo moedas;
+        QStringList linhas;
+        const char *estrangeira;
+    };
+    auto m = [](const char *e1, bool conta, const char *p1, const char *p2) {
+        payables::MoedasDoTitulo x;
+        x.cifraNacional = QStringLiteral("R$");
+        x.cifraEstrangeira1 = QString::fromUtf8(e1);
+        x.contaMoedaInternacional = conta;
+        x.cifraPagamento1 = QString::fromUtf8(p1);
+        x.cifraPagamento2 = QString::fromUtf8(p2);
+        x.cifraTitulo = QStringLiteral("R$");
+        return x;
+    };
+    const Caso casos[] = {
+        {"no foreign currency anywhere", m("", false, "", ""), {}, "R$"},
+        {"configured foreign currency, nothing paid abroad", m("US$", false, "", ""), {QStringLiteral("Liquidado US$")}, "R$"},
+        {"international account, nothing paid abroad", m("US$", true, "", ""), {}, "R$"},
+        {"paid in two foreign currencies", m("US$", false, "€", "US$"),
+         {QStringLiteral("Liquidado €"), QStringLiteral("Liquidado US$")}, "€"},
+    };
+    for (const Caso &c : casos) {
+        const auto l = payables::legendasResumo(c.moedas);
+        EXPECT_EQ(l.liquidadoEstrangeiro, c.linhas) << c.nome;
+        EXPECT_EQ(l.moedaEstrangeira, QString::fromUtf8(c.estrangeira)) << c.nome;
+        EXPECT_EQ(l.moedaNacional, QStringLiteral("Moeda Nacional (R$) ")) << c.nome;
+    }
+}

@@ -1,7 +1,10 @@
+#include "dbtext.h"
 #include "dbradiogroup.h"
 #include "titulofixture.h"
 
 #include "framework/NumEdit.h"
+#include "framework/globalforms.h"
+#include "framework/search/tf_pesquisaglobal5.h"
 
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
@@ -165,6 +168,37 @@ TEST_F(TituloPagarDetalhe, tabs_and_captions_follow_the_title)
     });
 }
 
+TEST_F(TituloPagarDetalhe, the_payment_summary_names_its_currencies_and_the_open_amount)
+{
+    s_db->exec("INSERT INTO xarvo_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar,"
+               " sequencial_movimento_bancario, data_pagamento, valor_bruto, valor_liquido, moeda_pagamento)"
+               " VALUES (2, 4010, 1, current_date - 1, 500, 500, 3)");
+    entra("comprador");
+    abre(4010, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.lbMoedaNacional->text(), QStringLiteral("Moeda Nacional (R$) "));
+        EXPECT_EQ(e.lbMoedaEstrangeira->text(), QStringLiteral("€"));
+        EXPECT_FALSE(e.LbEstrangeira1->isHidden());
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado €"));
+        EXPECT_TRUE(e.LbEstrangeira2->isHidden());
+        EXPECT_TRUE(e.b_imprimir->isEnabled());
+        // With payments the open amount is the payments' one.
+        EXPECT_EQ(e.DBText11->text(), e.Q_Baixa().fieldByName(QStringLiteral("VALOR_ABERTO")).displayText());
+        e.PageControl1->setCurrentWidget(e.TabSheet3);
+        const QString pasta = QDir::tempPath() + QStringLiteral("/payables");
+        QDir().mkpath(pasta);
+        EXPECT_TRUE(e.grab().toImage().save(pasta + QStringLiteral("/titulo_pagar_detalhe_pagamentos.png")));
+        e.close();
+        EXPECT_EQ(e.lbMoedaNacional->text(), QStringLiteral("Moeda Nacional"));
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado"));
+    });
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        EXPECT_EQ(e.LbEstrangeira1->text(), QStringLiteral("Liquidado US$"));  // the configured one
+        EXPECT_FALSE(e.b_imprimir->isEnabled());
+        EXPECT_EQ(e.DBText11->text(), QStringLiteral("1.500,00"));
+    });
+    s_db->exec("DELETE FROM xarvo_fin.pagamento_titulo WHERE id_pagamento_titulo = 2");
+}
+
 TEST_F(TituloPagarDetalhe, a_pending_forecast_may_only_become_other_expenses)
 {
     entra("comprador");
@@ -244,6 +278,139 @@ TEST_F(TituloPagarDetalhe, a_blocked_supplier_or_a_species_not_allowed_is_refuse
     });
 }
 
+TEST_F(TituloPagarDetalhe, company_currency_value_and_due_date_exits)
+{
+    entra("financeiro");  // allowed company 2 only
+    abre(4006, [&](TF_Titulo_Pagar_Detalhe &e) {
+        Query &t = titulos();
+        auto sai = [](QWidget *w) { return platform::ui::guarded([w] { platform::ui::ExitHandler::of(w)->run(); }); };
+
+        t.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(1);
+        e.DBEdit20->setText(QStringLiteral("1"));
+        EXPECT_FALSE(sai(e.DBEdit20));
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_EQ(erros.takeFirst(), QStringLiteral("Empresa não permitida!"));
+        t.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(2);
+
+        // Leaving the value of a stored title changes none of its currency fields.
+        const QVariant total = t.fieldByName(QStringLiteral("VALOR_TOTAL")).value();
+        t.fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("999.99"));
+        EXPECT_TRUE(sai(e.DBEdit7));
+        EXPECT_EQ(t.fieldByName(QStringLiteral("VALOR_TOTAL")).value(), total);
+
+        // An empty currency only warns; a foreign one shows the exchange closing.
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        t.fieldByName(QStringLiteral("CODIGO_INDICE")).clear();
+        e.DBEdit4->clear();
+        EXPECT_TRUE(sai(e.DBEdit4));
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Moeda Inválida"));
+        t.fieldByName(QStringLiteral("CODIGO_INDICE")).setValue(3);
+        e.DBEdit4->setText(QStringLiteral("3"));
+        EXPECT_TRUE(sai(e.DBEdit4));
+        EXPECT_EQ(t.fieldByName(QStringLiteral("DESCRICAO_INDICE")).asString(), QStringLiteral("Euro"));
+        EXPECT_FALSE(e.pnlFechamentoCambio->isHidden());
+        EXPECT_FALSE(e.Label45->isHidden());  // neither the national nor the first foreign currency
+        EXPECT_TRUE(t.fieldByName(QStringLiteral("COTACAO_DIA")).asString().contains(QStringLiteral(" - 5,6")) ||
+                    t.fieldByName(QStringLiteral("COTACAO_DIA")).asString().contains(QStringLiteral(" - 5.6")));
+        t.fieldByName(QStringLiteral("DATA_FECHAMENTO_CAMBIO")).setValue(QDateTime(QDate::currentDate(), QTime()));
+        t.fieldByName(QStringLiteral("CODIGO_INDICE")).setValue(1);
+        e.DBEdit4->setText(QStringLiteral("1"));
+        EXPECT_TRUE(sai(e.DBEdit4));
+        EXPECT_TRUE(e.pnlFechamentoCambio->isHidden());
+        EXPECT_TRUE(t.fieldByName(QStringLiteral("DATA_FECHAMENTO_CAMBIO")).isNull());
+
+        // The due date follows an original due date entered first.
+        t.fieldByName(QStringLiteral("DATA_VENCIMENTO")).clear();
+        t.fieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")).setValue(QDateTime(QDate(2031, 3, 14), QTime()));
+        e.DBDateEdit3->setEnabled(true);
+        EXPECT_TRUE(sai(e.DBDateEdit2));
+        EXPECT_EQ(t.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate(), QDate(2031, 3, 14));
+        t.cancel();
+    });
+}
+
+TEST_F(TituloPagarDetalhe, the_value_of_a_new_title_in_a_foreign_currency_gives_its_national_values)
+{
+    entra("comprador");
+    lista->carregaTitulo(1);
+    titulos().insert();
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+        Query &t = titulos();
+        t.fieldByName(QStringLiteral("CODIGO_INDICE")).setValue(2);
+        t.fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("100.00"));
+        platform::ui::ExitHandler::of(editor().DBEdit7)->run();
+        const auto cotacao = payables::Decimal::fromVariant(
+            guardado(QStringLiteral("SELECT xarvo_fin.valor_indice(2, current_date)")));
+        EXPECT_EQ(payables::Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR_TOTAL")).value()).toFixed(2),
+                  QStringLiteral("100.00"));
+        EXPECT_EQ(payables::Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR_TITULO")).value()),
+                  (payables::Decimal(100) * cotacao).rounded(2));
+        EXPECT_EQ(payables::Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR_ABERTO")).value()).toFixed(2),
+                  QStringLiteral("100.00"));
+    });
+    editor().AtivaOuDesativa = 1;
+    platform::ui::ModalRunner::run(editor());
+    titulos().cancel();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TituloPagarDetalhe, new_saves_the_title_and_starts_the_next_one)
+{
+    entra("comprador");
+    lista->carregaTitulo(1);
+    titulos().insert();
+    const qint64 primeira = titulos().fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asLargeInt();
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+        Query &t = titulos();
+        t.fieldByName(QStringLiteral("NUMERO_TITULO")).setValue(QStringLiteral("NOVO-1"));
+        t.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(9304);
+        t.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).setValue(QStringLiteral("Casa Agropecuária Central Ltda"));
+        t.fieldByName(QStringLiteral("DATA_VENCIMENTO")).setValue(QDateTime(QDate::currentDate().addDays(9), QTime()));
+        editor().B_Novo->click();
+        EXPECT_TRUE(editor().isVisible());
+        EXPECT_EQ(t.state(), Query::State::Insert);
+        EXPECT_GT(t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asLargeInt(), primeira);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("ORIGEM")).asString(), QStringLiteral("D"));
+        EXPECT_TRUE(editor().b_parcela->isEnabled());
+    });
+    editor().AtivaOuDesativa = 1;
+    platform::ui::ModalRunner::run(editor());
+    EXPECT_EQ(guardado(QStringLiteral("SELECT numero_titulo FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = %1")
+                           .arg(primeira))
+                  .toString(),
+              QStringLiteral("NOVO-1"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TituloPagarDetalhe, the_supplier_search_fills_the_code_and_runs_the_supplier_exit)
+{
+    entra("comprador");
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    lista->carregaTitulo(4001);
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+              editor().b_Fornecedor->click();
+              EXPECT_EQ(titulos().fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asInteger(), 105);
+              EXPECT_EQ(titulos().fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).asString(),
+                        QStringLiteral("Fazendas Reunidas Pantanal S.A."));
+          })
+        .then([&](QDialog &) {
+            ASSERT_TRUE(busca.Query->locate(QStringLiteral("Código"), 105));
+            busca.B_OK->click();
+        });
+    editor().AtivaOuDesativa = 1;
+    editor().AlteraRegistro(titulos());
+    framework::F_PesquisaGlobal5 = nullptr;
+    EXPECT_TRUE(janela.allRun());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(janela.ran().size(), 2u);
+}
+
 TEST_F(TituloPagarDetalhe, the_editor_on_a_new_title_looks_finished)
 {
     entra("comprador");
@@ -270,6 +437,19 @@ TEST_F(TituloPagarDetalhe, the_editor_on_a_new_title_looks_finished)
     QDir().mkpath(pasta);
     EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/titulo_pagar_detalhe.png")));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+
+    // A title in dollars, approved, of a company that allows changes.
+    TearDown();
+    entra("aprovador");
+    QImage custos;
+    abre(4003, [&](TF_Titulo_Pagar_Detalhe &e) {
+        e.PageControl1->setCurrentWidget(e.TabSheet1);
+        imagem = e.grab().toImage();
+        e.PageControl1->setCurrentWidget(e.TabSheet2);
+        custos = e.grab().toImage();
+    });
+    EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/titulo_pagar_detalhe_aprovado.png")));
+    EXPECT_TRUE(custos.save(pasta + QStringLiteral("/titulo_pagar_detalhe_custos.png")));
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 #include "platform/ui/modalresult.h"
 
 #include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
 #include "operatorsession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 using namespace purchase_orders;
+using platform::db::Query;
 using platform::db::Session;
 using platform::planner::DayPlanner;
 
@@ -261,6 +264,146 @@ TEST_F(Planner, a_move_over_another_users_move_is_refused_and_shows_the_order_as
     EXPECT_FALSE(m_planner->MainTable->updatesPending());
 }
 
+TEST_F(Planner, an_order_that_may_not_change_cannot_be_moved)
+{
+    struct Caso {
+        const char *situacao, *mensagem;
+    };
+    size_t vistas = 0;
+    for (const Caso &c : {Caso{"AP", "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!"},
+                          Caso{"CA", "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!"},
+                          Caso{"RE", "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois "
+                                     "já foi recebida!"}}) {
+        const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                            "WHERE id_linha_producao = 1 AND situacao = $1 "
+                                            "AND data_abate::date BETWEEN current_date - 12 AND current_date + 12",
+                                            {c.situacao}).toInt();
+        ASSERT_GT(ordem, 0) << c.situacao;
+        const QDate antes = storedDay(ordem);
+        m_messages.answer(platform::ui::mrOk);
+        drag(itemOf(ordem), antes.addDays(1));
+        ASSERT_EQ(m_messages.shown().size(), ++vistas) << c.situacao;
+        EXPECT_EQ(m_messages.shown().back().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(m_messages.shown().back().title, "Atenção");
+        EXPECT_EQ(storedDay(ordem), antes);
+        EXPECT_EQ(grid().item(itemOf(ordem)).day, antes);
+    }
+}
+
+TEST_F(Planner, the_update_restriction_refuses_a_move)
+{
+    auto admin = Session::open(s_db->dsn());
+    admin->exec("UPDATE xarvo.usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+    m_planner = std::make_unique<TF_OrdemCompra>();
+    m_planner->resize(1400, 800);
+    m_planner->show();
+    admin->exec("UPDATE xarvo.usuario SET no_update = 0 WHERE usuario = 'COMPRADOR'");
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 AND situacao = 'PE' "
+                                        "AND data_abate::date BETWEEN current_date + 2 AND current_date + 11").toInt();
+    ASSERT_GT(ordem, 0);
+    const QDate antes = storedDay(ordem);
+    m_messages.answer(platform::ui::mrOk);
+    drag(itemOf(ordem), antes == m_today.addDays(12) ? m_today.addDays(13) : m_today.addDays(12));
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].text,
+              QString("ATENÇÃO! Operação não permitida! Usuário sem permissão para alterar Ordens de Compra."));
+    EXPECT_EQ(storedDay(ordem), antes);
+}
+
+TEST_F(Planner, a_move_runs_the_warehouse_and_origin_checks)
+{
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 AND situacao = 'PE' "
+                                        "AND data_abate::date BETWEEN current_date + 2 AND current_date + 11").toInt();
+    ASSERT_GT(ordem, 0);
+    const QDate antes = storedDay(ordem);
+    const QDate alvo = antes == m_today.addDays(12) ? m_today.addDays(13) : m_today.addDays(12);
+    auto admin = Session::open(s_db->dsn());
+    const QString pecuarista = admin->scalar("SELECT e.codigo_entidade || ' - ' || e.nome FROM xarvo_ven.entidade e "
+                                             "JOIN xarvo_pec.ordem_compra_gado o ON o.id_entidade_proprietario = e.id_entidade "
+                                             "WHERE o.id_ordem_compra_gado = $1", {ordem}).toString();
+    struct Caso {
+        const char *prepara, *desfaz;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"UPDATE xarvo_pec.ordem_compra_gado SET tipo_abate = 'T' WHERE id_ordem_compra_gado = $1",
+         "UPDATE xarvo_pec.ordem_compra_gado SET tipo_abate = NULL WHERE id_ordem_compra_gado = $1",
+         "É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " + pecuarista},
+        {"UPDATE xarvo_pec.ordem_compra_gado SET rastreado = 1, id_destino_abate = NULL WHERE id_ordem_compra_gado = $1",
+         "UPDATE xarvo_pec.ordem_compra_gado SET rastreado = 0, id_destino_abate = 1 WHERE id_ordem_compra_gado = $1",
+         "Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório informar a "
+         "procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!"},
+    };
+    size_t vistas = 0;
+    for (const Caso &c : casos) {
+        admin->exec(c.prepara, {ordem});
+        m_planner->B_LocalizaClick();
+        m_messages.answer(platform::ui::mrOk);
+        drag(itemOf(ordem), alvo);
+        admin->exec(c.desfaz, {ordem});
+        ASSERT_EQ(m_messages.shown().size(), ++vistas) << c.prepara;
+        EXPECT_EQ(m_messages.shown().back().text, c.mensagem);
+        EXPECT_EQ(storedDay(ordem), antes);
+    }
+    // With the warehouse of the producer's stock, the slaughter by another party moves.
+    admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET tipo_abate = 'T' WHERE id_ordem_compra_gado = $1", {ordem});
+    admin->exec("INSERT INTO xarvo_mat.almoxarifado SELECT 1, 'Estoque do pecuarista', 2, id_entidade_proprietario "
+                "FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem});
+    admin->exec("INSERT INTO xarvo_mat.endereco_almoxarifado VALUES (1, 1, 'Curral 3')");
+    m_planner->B_LocalizaClick();
+    drag(itemOf(ordem), alvo);
+    EXPECT_EQ(storedDay(ordem), alvo);
+    EXPECT_EQ(m_messages.shown().size(), vistas);
+}
+
+TEST_F(Planner, the_approval_right_is_the_one_of_the_chosen_lines_company)
+{
+    // COMPRADOR approves company 1's orders, not company 2's.
+    auto *aprovar = m_planner->findChild<QToolButton *>("SpeedButton4");
+    EXPECT_TRUE(m_planner->podeAprovar());
+    m_planner->selecionaLinha(3);
+    EXPECT_EQ(m_planner->Q_Permissao().paramByName("EMPRESA").value().toInt(), 2);
+    EXPECT_FALSE(m_planner->podeAprovar());
+    const int fechada = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                          "WHERE id_linha_producao = 3 AND situacao = 'FE' "
+                                          "AND data_abate::date BETWEEN current_date - 14 AND current_date + 14").toInt();
+    ASSERT_GT(fechada, 0);
+    grid().setSelectedItem(itemOf(fechada));
+    EXPECT_FALSE(aprovar->isEnabled());
+    m_planner->selecionaLinha(1);
+    EXPECT_TRUE(m_planner->podeAprovar());
+}
+
+TEST_F(Planner, the_planner_shows_whatever_rows_the_orders_query_holds)
+{
+    // A criteria filter re-opens the orders query with its own condition.
+    Query &q = *m_planner->MainTable;
+    const int pendentes = m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
+                                            "AND situacao = 'PE' AND data_abate::date BETWEEN current_date - 14 "
+                                            "AND current_date + 14").toInt();
+    ASSERT_GT(pendentes, 0);
+    q.close();
+    q.sql().replace(q.sql().indexOf("/* Clausula WHERE */"), "WHERE X.\"Situação\" = 'PE'");
+    q.open();
+    EXPECT_EQ(grid().itemCount(), pendentes);
+    // The current order is the selected item, wherever it moves.
+    EXPECT_EQ(grid().item(grid().selectedItem()).tag, q.fieldByName("Número Ordem Compra").value());
+    q.last();
+    EXPECT_EQ(grid().item(grid().selectedItem()).tag, q.fieldByName("Número Ordem Compra").value());
+    EXPECT_TRUE(m_planner->findChild<QToolButton *>("SpeedButton1")->isEnabled());
+
+    // No row: no item, and no state button for no order.
+    q.close();
+    q.sql().replace(q.sql().indexOf("WHERE X.\"Situação\" = 'PE'"), "WHERE 1 = 0");
+    q.open();
+    EXPECT_EQ(grid().itemCount(), 0);
+    EXPECT_EQ(grid().selectedItem(), -1);
+    for (const char *botao : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"})
+        EXPECT_FALSE(m_planner->findChild<QToolButton *>(botao)->isEnabled()) << botao;
+}
+
 } // namespace
 
 namespace {
@@ -311,6 +454,69 @@ TEST_F(Planner, the_search_dialog_narrows_the_orders)
     dialogo.NumEdit5Exit();
     EXPECT_TRUE(pecuaristaNota->isEnabled());
     EXPECT_EQ(dialogo.findChild<QLabel *>("Label7")->text(), "<Todos>");
+}
+
+TEST_F(Planner, order_values_are_weight_times_price_times_head_count)
+{
+    // A demo order of 18 head: 12 steers of 36 arrobas at 310.00 and 6 cows
+    // of 28 arrobas at 285.50: 12 x 36 x 310 + 6 x 28 x 285.5 = 133,920 + 47,964.
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 AND cabeca = 18 AND situacao IN ('PE', 'FE', 'RE') "
+                                        "AND data_abate::date BETWEEN current_date - 14 AND current_date + 14").toInt();
+    ASSERT_GT(ordem, 0);
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    EXPECT_DOUBLE_EQ(m_planner->MainTable->fieldByName("Valor Total").asDouble(), 181884.00);
+    EXPECT_EQ(m_planner->MainTable->fieldByName("Valor Total").displayText(), "181.884,00");
+
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    dialogo.findChild<framework::TNumEdit *>("NumEdit6")->setValue(ordem);
+    dialogo.SpeedButton1Click();
+    EXPECT_DOUBLE_EQ(m_planner->Q_TotalOrdemCompra().fieldByName("TOTAL REAIS").asDouble(), 181884.00);
+    EXPECT_EQ(m_planner->Q_TotalOrdemCompra().fieldByName("TOTAL BOI").asInteger()
+                  + m_planner->Q_TotalOrdemCompra().fieldByName("TOTAL VACA").asInteger(),
+              18);
+}
+
+TEST_F(Planner, the_search_takes_a_code_typed_and_not_left_and_reopens_with_every_field_enabled)
+{
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    auto *pecuarista = dialogo.findChild<framework::TNumEdit *>("NumEdit5");
+    auto *pecuaristaNota = dialogo.findChild<framework::TNumEdit *>("NumEdit1");
+    pecuarista->setFocus();
+    QTest::keyClicks(pecuarista, "1003");
+    QTest::keyClick(&dialogo, Qt::Key_F9);
+    // Only the orders of producer 1003 (entity 103), whatever their day.
+    const int doProdutor = m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
+                                             "AND situacao IN ('PE', 'FE', 'RE') AND id_entidade_proprietario = 103").toInt();
+    ASSERT_GT(doProdutor, 0);
+    EXPECT_EQ(m_planner->MainTable->recordCount(), doProdutor);
+    EXPECT_EQ(grid().itemCount(), doProdutor);
+    EXPECT_FALSE(pecuaristaNota->isEnabled());
+
+    dialogo.hide();
+    dialogo.show();
+    EXPECT_TRUE(pecuaristaNota->isEnabled());
+    EXPECT_TRUE(dialogo.findChild<QToolButton *>("SpeedButton4")->isEnabled());
+    EXPECT_EQ(pecuarista->Value(), 0);
+}
+
+TEST_F(Planner, the_entity_look_up_opens_above_the_search_dialog)
+{
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    ASSERT_TRUE(dialogo.windowFlags() & Qt::WindowStaysOnTopHint);
+    uitest::ScriptedModalRunner runner;
+    bool acima = false;
+    runner.then([&](QDialog &pesquisa) {
+        acima = (pesquisa.windowFlags() & Qt::WindowStaysOnTopHint) && pesquisa.parentWidget() == &dialogo;
+        pesquisa.reject();
+    });
+    dialogo.findChild<QToolButton *>("SpeedButton2")->click();
+    EXPECT_TRUE(runner.allRun());
+    EXPECT_TRUE(acima);
 }
 
 } // namespace

@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -313,6 +317,119 @@ TEST_F(SoapWire, one_object_twice_in_a_message_is_refused)
     }
 }
 
+// --- namespace declarations -------------------------------------------------------
+
+// Every namespace of an envelope is bound to one prefix, once, on the
+// envelope; no default namespace is declared (it would pull unqualified and
+// rpc elements into it), and every xsi:type value names a bound prefix.
+void expectNamespacesBoundOnceOnTheEnvelope(const QByteArray &xml)
+{
+    QXmlStreamReader r(xml);
+    QHash<QString, QString> bound; // prefix -> namespace
+    QSet<QString> uris;
+    int elements = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        ++elements;
+        const auto declarations = r.namespaceDeclarations();
+        if (elements == 1) {
+            for (const auto &d : declarations) {
+                EXPECT_FALSE(d.prefix().isEmpty()) << "default namespace " << d.namespaceUri().toString().toStdString();
+                EXPECT_FALSE(uris.contains(d.namespaceUri().toString()))
+                    << "bound twice: " << d.namespaceUri().toString().toStdString();
+                uris.insert(d.namespaceUri().toString());
+                bound.insert(d.prefix().toString(), d.namespaceUri().toString());
+            }
+        } else {
+            EXPECT_TRUE(declarations.isEmpty()) << r.name().toString().toStdString() << " declares "
+                                                << declarations.first().namespaceUri().toString().toStdString();
+        }
+        const QStringView type = r.attributes().value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
+                                                      QStringLiteral("type"));
+        if (!type.isEmpty()) {
+            const QString prefix = type.left(type.indexOf(u':')).toString();
+            EXPECT_TRUE(bound.contains(prefix)) << "xsi:type " << type.toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_GT(elements, 3);
+}
+
+TEST_F(SoapWire, each_namespace_is_bound_once_per_envelope)
+{
+    // Siblings and nested objects in the same data-contract namespace.
+    {
+        const auto &op = operation(soap::ApisulLog::ISMP::info(), "InserePontoSMP");
+        soap::RiskModelo::SMPPontoModeloIntegracao a, b, c;
+        Args args(op);
+        args.bind("listPontoSMP", &a);
+        args.bind("listPontoSMP", &b);
+        args.bind("listPontoSMP", &c);
+        SCOPED_TRACE("InserePontoSMP");
+        expectNamespacesBoundOnceOnTheEnvelope(args.write());
+    }
+    {
+        const auto &op = operation(soap::ApisulLog::ISMP::info(), "InsereSMP");
+        soap::RiskModelo::SMPModeloIntegracao smp;
+        std::vector<std::unique_ptr<soap::RiskModelo::VeiculoModeloIntegracao>> vehicles;
+        for (int i = 0; i < 2; ++i) {
+            auto vehicle = std::make_unique<soap::RiskModelo::VeiculoModeloIntegracao>();
+            std::vector<std::unique_ptr<soap::RiskModelo::RastreadorModeloIntegracao>> trackers;
+            trackers.push_back(std::make_unique<soap::RiskModelo::RastreadorModeloIntegracao>());
+            vehicle->setRastreadores(std::move(trackers));
+            vehicles.push_back(std::move(vehicle));
+        }
+        smp.setVeiculos(std::move(vehicles));
+        Args args(op);
+        args.bind("smp", &smp);
+        SCOPED_TRACE("InsereSMP");
+        const QByteArray xml = args.write();
+        expectNamespacesBoundOnceOnTheEnvelope(xml);
+        // The elements keep their namespaces.
+        const auto root = operationElement(xml);
+        EXPECT_EQ(root.ns, tns);
+        EXPECT_EQ(at(root, QStringLiteral("smp"))->ns, tns);
+    }
+    // Unqualified elements stay in no namespace.
+    {
+        const auto &op = operation(soap::WS_PamCard::WSTransacional::info(), "execute");
+        soap::Freight::requestTO request;
+        request.setContext(QStringLiteral("ctx"));
+        std::vector<std::unique_ptr<soap::Freight::fieldTO>> fields;
+        for (int i = 0; i < 2; ++i) {
+            fields.push_back(std::make_unique<soap::Freight::fieldTO>());
+            fields.back()->setKey(QStringLiteral("k%1").arg(i));
+        }
+        request.setFields(std::move(fields));
+        Args args(op);
+        args.bind("arg0", &request);
+        SCOPED_TRACE("execute");
+        const QByteArray xml = args.write();
+        expectNamespacesBoundOnceOnTheEnvelope(xml);
+        const auto root = operationElement(xml);
+        const auto *arg0 = at(root, QStringLiteral("arg0"));
+        ASSERT_TRUE(arg0);
+        EXPECT_TRUE(arg0->ns.isEmpty());
+        for (const auto &child : arg0->children)
+            EXPECT_TRUE(child.ns.isEmpty()) << child.name.toStdString();
+    }
+    // Rpc: unqualified parameters, each with an xsi:type that resolves.
+    {
+        const auto &op = operation(soap::U_AverbacaoSeguroATM::ATMWebSvrPortType::info(), "averbaNFe");
+        Args args(op);
+        args.value<QString>("usuario") = QStringLiteral("u");
+        args.value<QString>("xmlNFe") = QStringLiteral("<NFe/>");
+        SCOPED_TRACE("averbaNFe");
+        const QByteArray xml = args.write();
+        expectNamespacesBoundOnceOnTheEnvelope(xml);
+        const auto root = operationElement(xml);
+        for (const auto &child : root.children)
+            EXPECT_TRUE(child.ns.isEmpty()) << child.name.toStdString();
+    }
+}
+
 // --- namespaces of inherited fields ---------------------------------------------
 
 TEST_F(SoapWire, inherited_fields_stand_in_the_namespace_of_their_base_type)
@@ -521,6 +638,51 @@ TEST_F(SoapWire, fault_becomes_a_soap_fault_error)
     }
 }
 
+// No interface asks for SOAP 1.2: an answer in its envelope (or any other)
+// is never read as a result, while a SOAP 1.2 fault is still told.
+TEST_F(SoapWire, an_envelope_of_another_soap_version_is_an_error_but_its_fault_is_read)
+{
+    const QByteArray answer = "<m:AutenticarResponse xmlns:m=\"http://fleet.example.com/sivirafull/Service.asmx\">"
+                              "<m:AutenticarResult><m:Id>7</m:Id><m:Mensagem>ok</m:Mensagem></m:AutenticarResult>"
+                              "</m:AutenticarResponse>";
+    const struct { const char *ns; const char *named; } envelopes[] = {
+        {"http://www.w3.org/2003/05/soap-envelope", "http://www.w3.org/2003/05/soap-envelope\" (SOAP 1.2)"},
+        {"urn:another-envelope", "urn:another-envelope\""},
+    };
+    for (const auto &e : envelopes) {
+        SCOPED_TRACE(e.ns);
+        Outputs outputs(operation(soap::WSIntegracaoRavex::SiviraFullWebServiceSoap::info(), "Autenticar"));
+        try {
+            EnvelopeReader().response(outputs.op,
+                                      "<e:Envelope xmlns:e=\"" + QByteArray(e.ns) + "\"><e:Body>" + answer
+                                          + "</e:Body></e:Envelope>",
+                                      outputs.out);
+            FAIL() << "read as a result";
+        } catch (const SoapFault &) {
+            FAIL() << "taken for a fault";
+        } catch (const SoapError &err) {
+            EXPECT_EQ(err.message(), QStringLiteral("Response is no SOAP 1.1 envelope: its envelope is in namespace \"")
+                                         + QLatin1String(e.named));
+        }
+    }
+
+    Outputs outputs(operation(soap::WSIntegracaoRavex::SiviraFullWebServiceSoap::info(), "Autenticar"));
+    try {
+        EnvelopeReader().response(
+            outputs.op,
+            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault>"
+            "<env:Code><env:Value>env:Sender</env:Value><env:Subcode><env:Value>m:LoginInvalido</env:Value>"
+            "</env:Subcode></env:Code><env:Reason><env:Text xml:lang=\"pt-BR\">Senha inválida</env:Text></env:Reason>"
+            "<env:Detail><m:erro xmlns:m=\"urn:x\">42</m:erro></env:Detail></env:Fault></env:Body></env:Envelope>",
+            outputs.out);
+        FAIL() << "no fault";
+    } catch (const SoapFault &f) {
+        EXPECT_EQ(f.faultCode(), QStringLiteral("env:Sender / m:LoginInvalido"));
+        EXPECT_EQ(f.faultString(), QStringLiteral("Senha inválida"));
+        EXPECT_TRUE(f.detail().contains(QStringLiteral("42")));
+    }
+}
+
 TEST_F(SoapWire, rpc_answers_with_encoded_arrays_and_shared_values_are_read)
 {
     Outputs outputs(operation(soap::WS_MDE::ISDM::info(), "ConsultaNotasDestinadas"));
@@ -573,20 +735,6 @@ TEST_F(SoapWire, rpc_requests_carry_encoding_and_types_and_read_back_var_and_out
     };
     EXPECT_EQ(*static_cast<QVariant *>(output("OwnerData").access.storage(outputs.out)), QVariant(6));
     EXPECT_EQ(*static_cast<qint32 *>(output("RecsOut").access.storage(outputs.out)), 12);
-}
-
-TEST_F(SoapWire, plain_http_bindings_are_declared_but_cannot_be_called)
-{
-    TransportOptions options;
-    options.endpoint = QStringLiteral("http://127.0.0.1:9/");
-    soap::WSIntegracaoRavex::SiviraFullWebServiceHttpGet client(options);
-    try {
-        client.Autenticar(QStringLiteral("u"), QStringLiteral("p"));
-        FAIL() << "no error";
-    } catch (const SoapError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("SiviraFullWebServiceHttpGet is a plain HTTP binding that is only declared; "
-                                              "call the service through its SOAP interface"));
-    }
 }
 
 // --- registration --------------------------------------------------------------

@@ -1,13 +1,14 @@
-// Weighing tickets rendered to text: pages per second of the whole path
-// (layout, page model, text of the file) against writing the same bytes
-// with a plain loop.
+// Weighing tickets rendered to text: pages per processor second of the
+// whole path (layout, page model, text of the file) for four layouts, and
+// of the last step alone (laid-out pages to the file's bytes), each against
+// writing the same bytes line by line with a plain loop.
 #include "ticketlots.h"
 
 #include "purchase_orders/settlement/tickets/ticketprinting.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,9 +95,12 @@ void BM_TicketPages(benchmark::State& state)
 }
 BENCHMARK(BM_TicketPages)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-double seconds(std::chrono::steady_clock::duration d)
+// Processor time of this thread: the machine may be busy with other work.
+double cpuSeconds()
 {
-    return std::chrono::duration<double>(d).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // 10,000 pages of each workload through the ticket engine and through the
@@ -108,23 +112,52 @@ void report()
         std::string bytes;
         int pages = 0;
         int tickets = 0;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuSeconds();
         while (pages < kPages) {
             pages += renderOnce(w, bytes);
             ++tickets;
         }
-        const double engine = seconds(std::chrono::steady_clock::now() - t0);
+        const double engine = cpuSeconds() - t0;
 
         const std::vector<std::string> lines = splitLines(bytes);
         std::string out;
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = cpuSeconds();
         for (int i = 0; i < tickets; ++i) {
             plainLoop(lines, out);
             benchmark::DoNotOptimize(out.data());
         }
-        const double plain = seconds(std::chrono::steady_clock::now() - t1);
+        const double plain = cpuSeconds() - t1;
         std::printf("%-10s %14.0f %16.0f %8.1f\n", w.name, pages / engine, pages / plain, engine / plain);
     }
+
+    // The pages of a laid-out ticket turned into the bytes of its text file.
+    FakeTicketSource source = manyCarcassesLot(600);
+    platform::textprint::TextReport report;
+    setTicketPage(report, TicketLayout::Default);
+    report.open();
+    ImprimeRomaneioPadrao(report, source, request());
+    const int perTicket = report.pageCount();
+    std::string bytes;
+    int pages = 0;
+    int tickets = 0;
+    const double t0 = cpuSeconds();
+    while (pages < kPages) {
+        const QByteArray utf8 = report.toText().toUtf8();
+        bytes.assign(utf8.constData(), size_t(utf8.size()));
+        pages += perTicket;
+        ++tickets;
+    }
+    const double text = cpuSeconds() - t0;
+    const std::vector<std::string> lines = splitLines(bytes);
+    std::string out;
+    const double t1 = cpuSeconds();
+    for (int i = 0; i < tickets; ++i) {
+        plainLoop(lines, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double plain = cpuSeconds() - t1;
+    std::printf("%-10s %14.0f %16.0f %8.1f   (laid-out pages to text only)\n", "to text", pages / text,
+                pages / plain, text / plain);
 }
 
 }  // namespace

@@ -55,16 +55,17 @@ const FieldDef &RecordWriter::take(int id, std::initializer_list<FieldKind> kind
 void RecordWriter::refuse(const FieldDef &f, const QString &why) const
 {
     const QString context = m_context ? m_context() : QString();
-    QString message = QStringLiteral("%1campo %2 (posições %3 a %4 do registro %5): %6")
+    QString message = QStringLiteral("%1campo %2 (posições %3 a %4 do registro %5%7): %6")
                           .arg(context.isEmpty() ? QString() : context + QStringLiteral(": "),
                                fieldName(f))
                           .arg(f.start)
                           .arg(f.start + f.width - 1)
                           .arg(QString::fromLatin1(m_layout.name().data(),
                                                    qsizetype(m_layout.name().size())),
-                               why);
+                               why,
+                               m_linha > 0 ? QStringLiteral(", linha %1").arg(m_linha) : QString());
     message[0] = message.at(0).toUpper();
-    throw CnabError(message, 0, f.start, fieldName(f));
+    throw CnabError(message, m_linha, f.start, fieldName(f));
 }
 
 void RecordWriter::putDigits(const FieldDef &f, qint64 value)

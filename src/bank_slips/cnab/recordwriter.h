@@ -33,7 +33,11 @@ public:
     void setContext(const QString &context);
     void setContext(std::function<QString()> context) { m_context = std::move(context); }
 
-    // Back to the pattern, every field unset; keeps the context.
+    // The line of the file the record is written to (from 1), named with
+    // the positions in an error; 0 (the default) names none.
+    void setLinha(int linha) { m_linha = linha; }
+
+    // Back to the pattern, every field unset; keeps the context and line.
     void reset();
 
     // Text, TextRight, TextZeros, ZerosText and Numeric fields; text goes
@@ -62,6 +66,7 @@ private:
     int m_setCount = 0;
     int m_fieldCount = 0;
     std::function<QString()> m_context;
+    int m_linha = 0;
 };
 
 } // namespace bank_slips::cnab

@@ -328,6 +328,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
 
     RecordWriter fh(fileHeader());
     fh.setContext(QStringLiteral("Header de arquivo"));
+    fh.setLinha(1);
     setCedente(fh, cedente);
     fh.setDate(FData, cobranca.DataArquivo.date());
     fh.setTime(FHora, cobranca.DataArquivo.time());
@@ -338,6 +339,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
 
     RecordWriter lh(lotHeader());
     lh.setContext(QStringLiteral("Header de lote"));
+    lh.setLinha(2);
     setCedente(lh, cedente);
     lh.setNumber(LNumero, cobranca.NumeroArquivo);
     lh.setDate(LData, cobranca.DataArquivo.date());
@@ -352,6 +354,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
 
         p.reset();
         p.setContext([&t] { return contextoTitulo(t); });
+        p.setLinha(int(remessa.size()) + 1);
         p.setNumber(PNumeroRegistro, 2 * i + 1);
         p.setNumber(PMovimento, movimento);
         setConta(p, t.Cedente.ContaBancaria);
@@ -385,6 +388,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         const TbsPessoa &sacado = t.Sacado;
         q.reset();
         q.setContext([&t] { return contextoTitulo(t); });
+        q.setLinha(int(remessa.size()) + 1);
         q.setNumber(QNumeroRegistro, 2 * i + 2);
         q.setNumber(QMovimento, movimento);
         q.setNumber(QInscricao, inscricaoSacado(sacado.TipoInscricao));
@@ -399,10 +403,12 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     }
 
     RecordWriter lt(lotTrailer());
+    lt.setLinha(int(remessa.size()) + 1);
     lt.setNumber(TQuantidade, remessa.size());
     remessa.append(QString::fromLatin1(lt.record()));
 
     RecordWriter ft(fileTrailer());
+    ft.setLinha(int(remessa.size()) + 1);
     ft.setNumber(AQuantidade, remessa.size() + 1);
     remessa.append(QString::fromLatin1(ft.record()));
 }

@@ -24,6 +24,7 @@ void preencherHeader400(RecordWriter &h, const TbsTitulo &primeiro)
 {
     const TbsContaBancaria &conta = primeiro.Cedente.ContaBancaria;
     h.setContext(QStringLiteral("Cabeçalho da remessa"));
+    h.setLinha(1);
     h.setText(HAgencia, conta.CodigoAgencia);
     h.setText(HConta, conta.NumeroConta);
     h.setText(HDigitoConta, conta.DigitoConta);
@@ -31,11 +32,12 @@ void preencherHeader400(RecordWriter &h, const TbsTitulo &primeiro)
     h.setText(HBanco, codigoBancoTitulo(primeiro));
 }
 
-void iniciarDetalhe400(RecordWriter &d, const TbsTitulo &t)
+void iniciarDetalhe400(RecordWriter &d, const TbsTitulo &t, int linha)
 {
     const TbsContaBancaria &conta = t.Cedente.ContaBancaria;
     d.reset();
     d.setContext([&t] { return contextoTitulo(t); });
+    d.setLinha(linha);
     d.setNumber(DInscricaoCedente, codigoInscricao400(t.Cedente.TipoInscricao));
     d.setText(DCpfCnpjCedente, t.Cedente.NumeroCPFCGC);
     d.setText(DAgencia, conta.CodigoAgencia);
@@ -61,6 +63,7 @@ void encerrarDetalhe400(RecordWriter &d, const TbsPessoa &sacado, int sequencia)
 void fecharRemessa400(const TbsCobranca &cobranca, QStringList &remessa)
 {
     RecordWriter tr(trailer400());
+    tr.setLinha(int(remessa.size()) + 1);
     tr.setNumber(int(Trailer400::Sequencia), cobranca.Titulos.Count() + 2);
     remessa.append(QString::fromLatin1(tr.record()));
 }

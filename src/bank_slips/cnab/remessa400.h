@@ -30,7 +30,7 @@ void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QStr
 void preencherHeader400(RecordWriter &header, const TbsTitulo &primeiro);
 
 // Starts the detail of a title: the assignor's fields, its numbers.
-void iniciarDetalhe400(RecordWriter &detalhe, const TbsTitulo &titulo);
+void iniciarDetalhe400(RecordWriter &detalhe, const TbsTitulo &titulo, int linha);
 
 // Ends the detail of a title: the payer's fields and the record's sequence.
 void encerrarDetalhe400(RecordWriter &detalhe, const TbsPessoa &sacado, int sequencia);

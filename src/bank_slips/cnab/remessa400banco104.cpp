@@ -124,7 +124,7 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         if (!recusa.isEmpty())
             throw CnabError(QStringLiteral("%1: %2; use o layout CNAB240 para este título")
                                 .arg(contextoTitulo(t), recusa));
-        iniciarDetalhe400(d, t);
+        iniciarDetalhe400(d, t, i + 2);
         d.setText(DDigitoNossoNumero, t.CalcularDigitoNossoNumero());
         d.setText(DInstrucoes, t.Instrucoes.join(u' '));
         d.setText(DCarteira, t.Carteira);

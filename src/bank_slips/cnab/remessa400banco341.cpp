@@ -138,7 +138,7 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
         const TbsTitulo &t = cobranca.Titulos[i];
         conferirBanco400(t, codigo, nome);
-        iniciarDetalhe400(d, t);
+        iniciarDetalhe400(d, t, i + 2);
         d.setText(DCarteira, t.Carteira);
         d.setNumber(DOcorrencia, codigoOcorrencia(t));
         d.setText(DNumeroDocumento, t.NumeroDocumento);

@@ -5,6 +5,7 @@
 #include "banklogo.h"
 #include "routines.h"
 #include "slipformat.h"
+#include "slipfit.h"
 #include "sliplayout.h"
 
 #include "platform/report/interleaved2of5.h"
@@ -107,6 +108,20 @@ public:
         barras.setPaint([digitos](QPainter &painter, const QRectF &rect) {
             Interleaved2of5::paint(painter, rect, digitos);
         });
+
+        // Every text in its box: the instructions shrink to the legible
+        // minimum, and what still does not fit is told apart; the other
+        // texts shrink too.
+        QStringList deFora;
+        for (Secao s : kSecoesCompletas) {
+            if (s == Secao::Ficha && !ficha)
+                continue;
+            const QStringList fora = ajustarInstrucoes(el(QStringLiteral("txtInstrucoes") + sufixoSecao(s)));
+            if (fora.size() > deFora.size())
+                deFora = fora;
+        }
+        m_page.setInstrucoes(m_instrucoes, deFora);
+        ajustarTextos(m_page);
     }
 
 private:
@@ -134,8 +149,10 @@ private:
                 && e.name().startsWith(QLatin1String("imgNomeBanco"), Qt::CaseInsensitive))
                 e.setVisible(false);
 
+        // A mark shows the bank's name in it.
         auto mostrar = [&](const QString &imagem, bool frente) {
             ReportElement &logo = el(imagem);
+            logo.setPaint(marcaBanco(logo.text(), m_nomeBanco));
             logo.setVisible(true);
             if (frente)
                 band.bringToFront(imagem);
@@ -143,7 +160,7 @@ private:
         auto mostrarGeral = [&](const QString &imagem) {
             ReportElement &logo = el(imagem);
             logo.setText(m_banco);
-            logo.setPaint(marcaBanco(m_banco));
+            logo.setPaint(marcaBanco(m_banco, m_nomeBanco));
             logo.setVisible(true);
         };
 
@@ -192,6 +209,7 @@ private:
         QFont f = nome.font();
         f.setPointSize(banco("004") ? 8 : 10);
         nome.setFont(f);
+        // (shrunk further, with the other texts, when it does not fit its box)
     }
 
     QString legendaLocalPagamento(const QString &nomeBanco) const
@@ -390,7 +408,9 @@ private:
         ReportElement &nome = el(QStringLiteral("txtNomeCedente") + suf);
         ReportElement &endereco = el(QStringLiteral("txtEnderecoCedente") + suf);
         ReportElement &legenda = el(QStringLiteral("lblNomeCedente") + suf);
-        nome.moveTo(p.nomeEsquerda, p.nomeTopo);
+        // Moved right, the name keeps its right edge: it stays in its column.
+        const QRectF antes = nome.rect();
+        nome.setRect(QRectF(p.nomeEsquerda, p.nomeTopo, antes.right() - p.nomeEsquerda, antes.height()));
         endereco.moveTo(endereco.rect().left(), p.enderecoTopo);
         legenda.moveTo(legenda.rect().left(), p.legendaTopo);
         endereco.setText(comEndereco ? m_t.Cedente.EnderecoCedente : QString());

@@ -130,23 +130,29 @@ private:
     QString m_sufixo;
 };
 
-// The marks at the top left of a section, then the bank name and code.
+// The marks at the top left of a section, then the bank name and code. A
+// mark whose bank keeps its name label beside it is narrow; the others take
+// the name label's place too.
 void cabecalho(Secoes &s, SlipLayout layout, Secao secao, double altura, int pxCodigo)
 {
-    const QRectF logo(0, 2, 40, altura - 4);
+    const QRectF estreita(0, 2, 40, altura - 4);
+    const QRectF larga(0, 2, 148, altura - 4);
     if (layout == SlipLayout::Boleto021) {
-        s.marca(imagensBanco021().de(secao), logo, QStringLiteral("021"));
+        s.marca(imagensBanco021().de(secao), larga, QStringLiteral("021"));
     } else {
-        s.marca(imagensGerais(layout).de(secao), logo, QString());
+        s.marca(imagensGerais(layout).de(secao), layout == SlipLayout::Boleto104 ? larga : estreita, QString());
         for (const MarcaBanco &m : marcasBoleto()) {
             if (layout == SlipLayout::Boleto104)
                 break;
             if (layout == SlipLayout::BoletoSemRegistro && m.codigo != QLatin1String("356"))
                 continue;
-            s.marca(NomesSecoes{m.entrega, m.recibo, m.ficha, m.compensacao}.de(secao), logo, m.codigo);
+            s.marca(NomesSecoes{m.entrega, m.recibo, m.ficha, m.compensacao}.de(secao),
+                    m.nomeMantido ? estreita : larga, m.codigo);
         }
-        s.campo(s.nome(QStringLiteral("txtNomeBanco")), QRectF(42, 4, 106, altura - 6), 13, Qt::AlignHCenter,
-                true);
+        // The name wraps to a second line and shrinks rather than leave its box.
+        s.campo(s.nome(QStringLiteral("txtNomeBanco")), QRectF(42, 3, 106, altura - 5), 13, Qt::AlignHCenter,
+                true)
+            .setWordWrap(true);
     }
     s.campo(s.nome(QStringLiteral("txtCodigoBanco")), QRectF(152, 2, 70, altura - 2), pxCodigo, Qt::AlignHCenter,
             true, QStringLiteral("000-0"));
@@ -189,7 +195,7 @@ void secaoCompleta(ReportBand &band, SlipLayout layout, Secao secao)
     y += kLinha;
     s.horizontal(y);
     // The assignor box is taller: its name, and its address under it.
-    s.legenda(QStringLiteral("lblNomeCedente"), QRectF(2, y + 3, 60, 9), l.beneficiario);
+    s.legenda(QStringLiteral("lblNomeCedente"), QRectF(2, y + 3, 45, 9), l.beneficiario);
     s.campo(s.nome(QStringLiteral("txtNomeCedente")), QRectF(8, y + 13, kColuna - 12, 13), 11, esquerda);
     if (layout != SlipLayout::BoletoSemRegistro)
         s.campo(s.nome(QStringLiteral("txtEnderecoCedente")), QRectF(8, y + 16, kColuna - 12, 11), 7, esquerda);
@@ -308,13 +314,16 @@ void secaoCompleta(ReportBand &band, SlipLayout layout, Secao secao)
         s.legenda(QStringLiteral("lblReciboPagador"), QRectF(380, yc + 14, kLargura - 380, 14), QString(), 11)
             .setAlignment(Qt::AlignRight);
         if (layout == SlipLayout::BoletoSemRegistro) {
-            s.legenda(QStringLiteral("lblCNR"), QRectF(2, yc + 36, 400, 16),
-                      QStringLiteral("CNR - COBRANÇA NÃO REGISTRADA"), 15);
+            // The assignor's address under the cheque lines, the heading and
+            // the bank's box on the right: all inside the band's 388 units.
+            s.campo(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), QRectF(2, yc + 36, 370, 12), 9, esquerda);
+            s.campo(QStringLiteral("txtCedenteCEPEstado"), QRectF(2, yc + 48, 370, 12), 9, esquerda);
             s.legenda(QStringLiteral("lblParaUsoBanco"), QRectF(380, yc + 36, kLargura - 380, 10),
                       QStringLiteral("Para Uso do Banco"))
                 .setAlignment(Qt::AlignRight);
-            s.campo(QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), QRectF(2, yc + 54, 530, 12), 9, esquerda);
-            s.campo(QStringLiteral("txtCedenteCEPEstado"), QRectF(2, yc + 66, 530, 12), 9, esquerda);
+            s.legenda(QStringLiteral("lblCNR"), QRectF(380, yc + 48, kLargura - 380, 18),
+                      QStringLiteral("CNR - COBRANÇA NÃO REGISTRADA"), 15)
+                .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         if (layout == SlipLayout::Boleto104) {
             ReportElement &atendimento = band.add(ReportElement::memo(

@@ -131,12 +131,30 @@ QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &Orig
     });
 }
 
+QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &OrigemGeracao,
+                 QStringList &MensagemInstrucao, QStringList &InstrucoesNaoImpressas, const QString &pasta)
+{
+    Q_UNUSED(OrigemGeracao);
+    return Internal::gerarPdf(
+        titulo, Operacao, MensagemInstrucao, pasta,
+        [](TbsTitulo &t, QChar operacao) {
+            if (operacao == u'I')
+                Imprimir(t);
+            else if (operacao == u'V')
+                Visualizar(t);
+        },
+        &InstrucoesNaoImpressas);
+}
+
 QString Internal::gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao,
-                           const QString &pasta, const std::function<void(TbsTitulo &, QChar)> &operar)
+                           const QString &pasta, const std::function<void(TbsTitulo &, QChar)> &operar,
+                           QStringList *naoImpressas)
 {
     const std::unique_ptr<SlipPage> page = montarBoleto(titulo, layoutDoTitulo(titulo));
-    const QString instrucoes = page->text(QStringLiteral("txtInstrucoes"));
-    MensagemInstrucao = instrucoes.isEmpty() ? QStringList() : instrucoes.split(u'\n');
+    // Every instruction line, printed or not.
+    MensagemInstrucao = page->instrucoes();
+    if (naoImpressas)
+        *naoImpressas = page->instrucoesNaoImpressas();
     const ReportDocument documento = ReportLayouter::layout(page->report());
     // The print or preview runs before the PDF is put in place: when it
     // fails, no PDF is left behind.

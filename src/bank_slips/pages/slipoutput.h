@@ -39,7 +39,7 @@ void Imprimir(TbsTitulo &titulo, QPrinter *printer = nullptr);
 
 // Writes the slip to a new PDF file in \a pasta (the system's temporary
 // folder when empty) and returns the file's full name. \a MensagemInstrucao
-// receives the instruction lines printed on the slip. Then, by the first
+// receives every instruction line of the slip. Then, by the first
 // character of \a Operacao, "I" also prints the slip and "V" also previews
 // it. \a OrigemGeracao is kept for the callers: the PDF is written directly,
 // never through an installed "PDF" printer, so it no longer picks one.
@@ -49,10 +49,17 @@ void Imprimir(TbsTitulo &titulo, QPrinter *printer = nullptr);
 QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &OrigemGeracao,
                  QStringList &MensagemInstrucao, const QString &pasta = QString());
 
+// GerarPDF that also tells, in \a InstrucoesNaoImpressas, the instruction
+// lines that did not fit the slip's instruction box even in its smallest
+// type and were left off the page (MensagemInstrucao still receives every
+// line).
+QString GerarPDF(TbsTitulo &titulo, const QString &Operacao, const QString &OrigemGeracao,
+                 QStringList &MensagemInstrucao, QStringList &InstrucoesNaoImpressas, const QString &pasta);
+
 namespace Internal {
 // GerarPDF with the print or preview step given by the caller (tests).
 QString gerarPdf(TbsTitulo &titulo, const QString &Operacao, QStringList &MensagemInstrucao, const QString &pasta,
-                 const std::function<void(TbsTitulo &, QChar)> &operar);
+                 const std::function<void(TbsTitulo &, QChar)> &operar, QStringList *naoImpressas = nullptr);
 } // namespace Internal
 
 // Page 1 of the general layout as a monochrome picture at \a dpi.

@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -50,9 +51,21 @@ public:
     // kind (the custom-painted marks, say) in its band that overlaps it.
     bool isInFront(const QString &name) const;
 
+    // Every instruction line of the slip, and those of them that did not
+    // fit its instruction box even in the smallest type (left off the page).
+    const QStringList &instrucoes() const { return m_instrucoes; }
+    const QStringList &instrucoesNaoImpressas() const { return m_naoImpressas; }
+    void setInstrucoes(const QStringList &todas, const QStringList &naoImpressas)
+    {
+        m_instrucoes = todas;
+        m_naoImpressas = naoImpressas;
+    }
+
 private:
     SlipLayout m_layout;
     platform::report::Report m_report;
+    QStringList m_instrucoes;
+    QStringList m_naoImpressas;
 };
 
 } // namespace bank_slips

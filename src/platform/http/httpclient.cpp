@@ -2,11 +2,13 @@
 
 #include "httperror.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <memory>
+#include <vector>
 
 namespace platform::http {
 
@@ -73,7 +75,27 @@ Response send(const Request &request)
 
     Response response;
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    if (method == "GET" && request.body.isEmpty()) {
+    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(nullptr, &curl_mime_free);
+    std::vector<QByteArray> keep;   // curl reads the texts during the transfer
+    if (!request.form.isEmpty()) {
+        mime.reset(curl_mime_init(c));
+        for (const FormPart &part : request.form) {
+            curl_mimepart *p = curl_mime_addpart(mime.get());
+            keep.push_back(part.name);
+            curl_mime_name(p, keep.back().constData());
+            if (part.filePath.isEmpty()) {
+                curl_mime_data(p, part.value.constData(), size_t(part.value.size()));
+            } else {
+                keep.push_back(QFile::encodeName(part.filePath));
+                curl_mime_filedata(p, keep.back().constData());
+                keep.push_back(part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType);
+                curl_mime_type(p, keep.back().constData());
+            }
+        }
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+        if (method != "POST")
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
+    } else if (method == "GET" && request.body.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -96,7 +118,8 @@ Response send(const Request &request)
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    if (request.ignoreProxy)
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
 

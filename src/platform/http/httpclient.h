@@ -7,6 +7,15 @@
 
 namespace platform::http {
 
+/// One part of a multipart/form-data body: a text field, or a local file
+/// sent with its name and a content type.
+struct FormPart {
+    QByteArray name;
+    QByteArray value;
+    QString filePath;        ///< set for a file part
+    QByteArray contentType;  ///< of a file part; empty: application/octet-stream
+};
+
 /// One HTTP request.
 ///
 /// `body` is sent as it stands with any method (a DELETE may carry one); an
@@ -25,6 +34,11 @@ struct Request {
     /// Whole exchange, connection included.
     int timeoutMs = 60000;
     QString caFile;
+    /// A multipart/form-data body (sent instead of `body` when not empty);
+    /// the Content-Type with its boundary is set by the layer.
+    QList<FormPart> form;
+    /// Goes straight to the peer, whatever proxy the environment names.
+    bool ignoreProxy = true;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append({name, value}); }
 };

@@ -36,11 +36,22 @@ public:
 
     /// Sends `operation` with the argument block `in`, reads the answer into `out`.
     /// Throws SoapFault for a fault, SoapError for anything else that fails.
+    ///
+    /// The plain HTTP GET and POST bindings of a description (Style::HttpGet,
+    /// Style::HttpPost) take the operation's page, the endpoint followed by
+    /// "/" and the operation's name; every parameter goes as text under its
+    /// name, percent-encoded, in the query string (GET) or in a form body
+    /// (POST, "application/x-www-form-urlencoded"). The answer is a plain XML
+    /// document whose root element is the result, read as a SOAP result is;
+    /// an operation without a result reads nothing. A status outside 2xx is
+    /// a SoapError with the status and the start of the answer's text.
     void invoke(const InterfaceInfo &iface, const OperationInfo &operation, const void *in, void *out);
 
     const TransportOptions &options() const { return m_options; }
 
 private:
+    void invokeHttp(const InterfaceInfo &iface, const OperationInfo &operation, const void *in, void *out);
+
     TransportOptions m_options;
     std::shared_ptr<Transport> m_transport;
     WriteOptions m_writeOptions;

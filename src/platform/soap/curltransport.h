@@ -4,7 +4,8 @@
 
 namespace platform::soap {
 
-/// HTTP(S) transport over libcurl: synchronous POST with the connect and total
+/// HTTP(S) transport through the HTTP layer (platform/http): synchronous POST (and, for the plain HTTP
+/// bindings, GET and form POST) with the connect and total
 /// time-outs of the options, the peer's certificate and host name always
 /// verified, no redirects followed (a SOAP POST must not silently move), and
 /// nothing of the message logged. Throws SoapError on a transport failure.
@@ -13,6 +14,8 @@ class CurlTransport : public Transport
 public:
     HttpReply post(const TransportOptions &options, const QByteArray &soapAction,
                    const QByteArray &contentType, const QByteArray &body) override;
+    HttpReply get(const TransportOptions &options, const QByteArray &url) override;
+    HttpReply postForm(const TransportOptions &options, const QByteArray &url, const QByteArray &body) override;
 };
 
 } // namespace platform::soap

@@ -26,6 +26,28 @@ QString utf8(const char *s)
 }
 
 const QString envNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString env12Ns = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+
+// A SOAP 1.2 fault: Code/Value (with its Subcode values after it), the first
+// Reason/Text, Node, and Detail.
+[[noreturn]] void throwFault12(const XmlElement &fault)
+{
+    QString code;
+    if (const XmlElement *c = fault.child(QStringLiteral("Code"))) {
+        for (const XmlElement *level = c; level; level = level->child(QStringLiteral("Subcode"))) {
+            if (const XmlElement *v = level->child(QStringLiteral("Value")))
+                code += (code.isEmpty() ? QString() : QStringLiteral(" / ")) + v->text.trimmed();
+        }
+    }
+    QString reason;
+    if (const XmlElement *r = fault.child(QStringLiteral("Reason")))
+        if (const XmlElement *t = r->child(QStringLiteral("Text")))
+            reason = t->text.trimmed();
+    const XmlElement *node = fault.child(QStringLiteral("Node"));
+    const XmlElement *detail = fault.child(QStringLiteral("Detail"));
+    throw SoapFault(code, reason, node ? node->text.trimmed() : QString(),
+                    detail ? QString::fromUtf8(detail->toXml()) : QString());
+}
 
 const XmlElement &resolve(const XmlElement &e, const Ids &ids)
 {
@@ -264,6 +286,18 @@ void EnvelopeReader::response(const OperationInfo &op, const QByteArray &respons
     if (envelope.name != QLatin1String("Envelope"))
         throw SoapError(QStringLiteral("Response is no SOAP envelope (root element %1)").arg(envelope.name));
     const XmlElement *body = envelope.child(QStringLiteral("Body"));
+    // Only SOAP 1.1 is asked for: an answer in another envelope is never
+    // taken for a result, but a SOAP 1.2 fault still tells what went wrong.
+    if (envelope.ns != envNs) {
+        if (envelope.ns == env12Ns && body) {
+            for (const auto &c : body->children)
+                if (c.name == QLatin1String("Fault") && c.ns == env12Ns)
+                    throwFault12(c);
+        }
+        throw SoapError(QStringLiteral("Response is no SOAP 1.1 envelope: its envelope is in namespace \"%1\"%2")
+                            .arg(envelope.ns,
+                                 envelope.ns == env12Ns ? QStringLiteral(" (SOAP 1.2)") : QString()));
+    }
     if (!body)
         throw SoapError(QStringLiteral("SOAP response has no Body"));
     Ids ids;

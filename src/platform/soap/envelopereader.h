@@ -9,6 +9,11 @@ namespace platform::soap {
 
 /// Reads SOAP 1.1 responses into the descriptors' storage.
 ///
+/// - The envelope must be SOAP 1.1's: no interface asks for SOAP 1.2, so an
+///   envelope in any other namespace throws SoapError naming that namespace,
+///   never a result. A SOAP 1.2 Fault is still thrown as SoapFault, with its
+///   Code value (and Subcode values, joined by " / ") as the code, its first
+///   Reason text as the text, Node as the actor and Detail as the detail.
 /// - A Fault in the body is thrown as SoapFault.
 /// - The result is read from the first element of the body: its child named by
 ///   the registered return name (any case); else, where there is no return

@@ -14,6 +14,7 @@
 #include <QXmlStreamWriter>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace platform::soap {
 
@@ -34,11 +35,51 @@ const TypeInfo &typeClassOf(const TypeInfo &t)
     return t.elementOf ? *t.elementOf : t;
 }
 
+// The prefixes of one envelope: every namespace is bound once, on the
+// envelope's root, so no element redeclares one and every xsi:type value
+// names a prefix in scope wherever it stands. A first pass over the message
+// collects them (collecting), the second writes with them.
+struct Prefixes
+{
+    QList<std::pair<QString, QString>> bound; ///< namespace, prefix, in order of first use
+    bool collecting = true;
+
+    QString of(const QString &ns)
+    {
+        if (ns == xsdNs)
+            return QStringLiteral("xsd");
+        if (ns == xsiNs)
+            return QStringLiteral("xsi");
+        if (ns == encNs)
+            return QStringLiteral("SOAP-ENC");
+        if (ns == envNs)
+            return QStringLiteral("SOAP-ENV");
+        for (const auto &b : bound)
+            if (b.first == ns)
+                return b.second;
+        if (!collecting)
+            throw std::logic_error("namespace met in the second pass only");
+        bound.append({ns, QStringLiteral("ns%1").arg(bound.size() + 1)});
+        return bound.last().second;
+    }
+
+    void declare(QXmlStreamWriter &w, bool rpc) const
+    {
+        w.writeNamespace(envNs, QStringLiteral("SOAP-ENV"));
+        w.writeNamespace(xsdNs, QStringLiteral("xsd"));
+        w.writeNamespace(xsiNs, QStringLiteral("xsi"));
+        if (rpc)
+            w.writeNamespace(encNs, QStringLiteral("SOAP-ENC"));
+        for (const auto &b : bound)
+            w.writeNamespace(b.first, b.second);
+    }
+};
+
 class Writer
 {
 public:
-    Writer(QXmlStreamWriter &w, bool rpc, const WriteOptions &options)
-        : m_w(w), m_rpc(rpc), m_options(options), m_registry(TypeRegistry::instance())
+    Writer(QXmlStreamWriter &w, bool rpc, const WriteOptions &options, Prefixes &prefixes)
+        : m_w(w), m_rpc(rpc), m_options(options), m_registry(TypeRegistry::instance()), m_prefixes(prefixes)
     {
     }
 
@@ -46,7 +87,12 @@ public:
     void object(const QString &ns, const QString &name, const void *obj, const TypeInfo *declared);
 
 private:
-    void start(const QString &ns, const QString &name) { m_w.writeStartElement(ns, name); }
+    void start(const QString &ns, const QString &name)
+    {
+        if (!ns.isEmpty())
+            m_prefixes.of(ns);
+        m_w.writeStartElement(ns, name);
+    }
     void nil(const QString &ns, const QString &name);
     void simple(const QString &ns, const QString &name, const QString &text, const char *xsdType);
     void typeAttribute(const QString &ns, const QString &name);
@@ -62,7 +108,7 @@ private:
     WriteOptions m_options;
     TypeRegistry &m_registry;
     QSet<const void *> m_seen;
-    int m_prefixes = 0;
+    Prefixes &m_prefixes;
 };
 
 void Writer::checkRegistered(const TypeInfo &t)
@@ -73,13 +119,7 @@ void Writer::checkRegistered(const TypeInfo &t)
 
 void Writer::typeAttribute(const QString &ns, const QString &name)
 {
-    if (ns == xsdNs) {
-        m_w.writeAttribute(xsiNs, QStringLiteral("type"), QStringLiteral("xsd:") + name);
-        return;
-    }
-    const QString prefix = QStringLiteral("t%1").arg(++m_prefixes);
-    m_w.writeNamespace(ns, prefix);
-    m_w.writeAttribute(xsiNs, QStringLiteral("type"), prefix + QLatin1Char(':') + name);
+    m_w.writeAttribute(xsiNs, QStringLiteral("type"), m_prefixes.of(ns) + QLatin1Char(':') + name);
 }
 
 void Writer::nil(const QString &ns, const QString &name)
@@ -230,13 +270,10 @@ void Writer::array(const FieldInfo &f, const void *owner, const QString &elemNs,
         itemName = utf8(f.type->itemName);
     start(elemNs, name);
     if (m_rpc) {
-        m_w.writeNamespace(encNs, QStringLiteral("SOAP-ENC"));
         m_w.writeAttribute(xsiNs, QStringLiteral("type"), QStringLiteral("SOAP-ENC:Array"));
         QString itemType;
         if (f.itemType) {
-            const QString prefix = QStringLiteral("t%1").arg(++m_prefixes);
-            m_w.writeNamespace(utf8(f.itemType->ns), prefix);
-            itemType = prefix + QLatin1Char(':') + utf8(f.itemType->name);
+            itemType = m_prefixes.of(utf8(f.itemType->ns)) + QLatin1Char(':') + utf8(f.itemType->name);
         } else {
             itemType = QStringLiteral("xsd:") + QString::fromLatin1(ValueText::schemaType(f.itemKind));
         }
@@ -324,11 +361,20 @@ void Writer::field(const FieldInfo &f, const void *owner, const QString &elemNs,
 
 QByteArray EnvelopeWriter::element(const Remotable &object, const QString &ns, const QString &name) const
 {
+    Prefixes prefixes;
     QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeNamespace(xsiNs, QStringLiteral("xsi"));
-    Writer writer(w, false, m_options);
-    writer.object(ns, name, static_cast<const void *>(&object), &object.typeInfo());
+    for (bool collecting : {true, false}) {
+        out.clear();
+        prefixes.collecting = collecting;
+        QXmlStreamWriter w(&out);
+        if (!collecting) {
+            w.writeNamespace(xsiNs, QStringLiteral("xsi"));
+            for (const auto &b : prefixes.bound)
+                w.writeNamespace(b.first, b.second);
+        }
+        Writer writer(w, false, m_options, prefixes);
+        writer.object(ns, name, static_cast<const void *>(&object), &object.typeInfo());
+    }
     return out;
 }
 
@@ -343,37 +389,44 @@ QByteArray EnvelopeWriter::request(const InterfaceInfo &iface, const OperationIn
     if (!entry)
         throw SoapError(QStringLiteral("Interface %1 is not registered").arg(utf8(iface.name)));
     const bool rpc = !entry->document;
+    Prefixes prefixes;
     QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeStartDocument();
-    w.writeNamespace(envNs, QStringLiteral("SOAP-ENV"));
-    w.writeNamespace(xsdNs, QStringLiteral("xsd"));
-    w.writeNamespace(xsiNs, QStringLiteral("xsi"));
-    w.writeStartElement(envNs, QStringLiteral("Envelope"));
-    w.writeStartElement(envNs, QStringLiteral("Body"));
-    const QString ifaceNs = entry->ns;
-    w.writeStartElement(ifaceNs, utf8(op.name));
-    if (rpc)
-        w.writeAttribute(envNs, QStringLiteral("encodingStyle"), encNs);
-    Writer writer(w, rpc, m_options);
-    for (std::size_t i = 0; i < op.paramCount; ++i) {
-        const FieldInfo &p = op.params[i];
-        if (p.direction == Direction::Out)
-            continue;
-        QString elemNs = ifaceNs;
-        if (rpc || (p.flags & Unqualified))
-            elemNs.clear();
-        else if (p.flags & Ref)
-            elemNs = utf8(p.ns);
-        QString itemNs = p.ns ? utf8(p.ns) : elemNs;
+    // Twice: the first pass finds the namespaces the message uses, the second
+    // writes it with all of them bound on the envelope.
+    for (bool collecting : {true, false}) {
+        out.clear();
+        prefixes.collecting = collecting;
+        QXmlStreamWriter w(&out);
+        w.writeStartDocument();
+        prefixes.declare(w, rpc);
+        w.writeStartElement(envNs, QStringLiteral("Envelope"));
+        w.writeStartElement(envNs, QStringLiteral("Body"));
+        const QString ifaceNs = entry->ns;
+        Writer writer(w, rpc, m_options, prefixes);
+        if (!ifaceNs.isEmpty())
+            prefixes.of(ifaceNs);
+        w.writeStartElement(ifaceNs, utf8(op.name));
         if (rpc)
-            itemNs.clear();
-        writer.field(p, in, elemNs, itemNs);
+            w.writeAttribute(envNs, QStringLiteral("encodingStyle"), encNs);
+        for (std::size_t i = 0; i < op.paramCount; ++i) {
+            const FieldInfo &p = op.params[i];
+            if (p.direction == Direction::Out)
+                continue;
+            QString elemNs = ifaceNs;
+            if (rpc || (p.flags & Unqualified))
+                elemNs.clear();
+            else if (p.flags & Ref)
+                elemNs = utf8(p.ns);
+            QString itemNs = p.ns ? utf8(p.ns) : elemNs;
+            if (rpc)
+                itemNs.clear();
+            writer.field(p, in, elemNs, itemNs);
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndDocument();
     }
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
     return out;
 }
 

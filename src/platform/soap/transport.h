@@ -29,6 +29,13 @@ public:
     virtual ~Transport();
     virtual HttpReply post(const TransportOptions &options, const QByteArray &soapAction,
                            const QByteArray &contentType, const QByteArray &body) = 0;
+
+    /// The plain HTTP bindings of a service (a description's HTTP GET and
+    /// POST interfaces): a GET of \a url (query string included), or a POST
+    /// of the form \a body ("application/x-www-form-urlencoded") to \a url.
+    /// A transport that offers only SOAP posts throws SoapError.
+    virtual HttpReply get(const TransportOptions &options, const QByteArray &url);
+    virtual HttpReply postForm(const TransportOptions &options, const QByteArray &url, const QByteArray &body);
 };
 
 } // namespace platform::soap

@@ -14,13 +14,30 @@ inline bool isControl(QChar c)
     return u < 0x20 || (u >= 0x7f && u < 0xa0);
 }
 
-// Most rows end within the widest page the layouts use; reserving that much
-// at a row's first write saves growing it text by text.
-constexpr int kRowReserve = 96;
+template <typename Cell>
+inline void copyCells(Cell* to, QStringView text)
+{
+    const QChar* from = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = Cell(isControl(from[i]) ? char16_t(u' ') : from[i].unicode());
+}
+
+constexpr int kUsualRows = 66;
 
 }  // namespace
 
+TextPage::TextPage()
+    : m_cells(size_t(kUsualRows) * Stride, u' ')
+    , m_lengths(kUsualRows, 0)
+{
+}
+
 void TextPage::write(int row, int column, const QString& text, TextStyles styles)
+{
+    write(row, column, QStringView(text), styles);
+}
+
+void TextPage::write(int row, int column, QStringView text, TextStyles styles)
 {
     if (row < 1 || column < 1)
         throw std::invalid_argument(
@@ -28,43 +45,57 @@ void TextPage::write(int row, int column, const QString& text, TextStyles styles
                 .arg(row)
                 .arg(column)
                 .toStdString());
-    if (m_lines.size() < row) {
-        m_lines.resize(row);
-        m_styles.resize(row);
+    if (size_t(row) > m_lengths.size()) {
+        m_cells.resize(size_t(row) * Stride, u' ');
+        m_lengths.resize(size_t(row), 0);
     }
-    QString& line = m_lines[row - 1];
+    m_lineCount = std::max(m_lineCount, row);
     const int end = column - 1 + int(text.size());
-    if (line.size() < end) {
-        if (line.capacity() < end)
-            line.reserve(std::max(end, kRowReserve));
-        line.resize(end, QLatin1Char(' '));
+    auto wide = m_wideRows.find(row);
+    if (wide == m_wideRows.end() && end <= Stride) {
+        copyCells(m_cells.data() + size_t(row - 1) * Stride + (column - 1), text);
+        int& length = m_lengths[size_t(row - 1)];
+        length = std::max(length, end);
+    } else {
+        if (wide == m_wideRows.end())
+            wide = m_wideRows.emplace(row, lineView(row).toString()).first;
+        QString& line = wide->second;
+        if (line.size() < end)
+            line.resize(end, QLatin1Char(' '));
+        copyCells(line.data() + (column - 1), text);
     }
-    QChar* cells = line.data() + (column - 1);
-    const QChar* from = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        cells[i] = isControl(from[i]) ? QChar(QLatin1Char(' ')) : from[i];
 
-    // Attributes are kept only for rows that have some; a row without them
-    // reads as plain throughout.
-    QVector<TextStyles>& attributes = m_styles[row - 1];
-    if (styles == TextStyles() && attributes.size() < column)
+    if (styles == TextStyles()
+        && (m_styles.size() < size_t(row) || m_styles[size_t(row - 1)].size() < size_t(column)))
         return;
-    if (attributes.size() < end)
-        attributes.resize(end);
+    if (m_styles.size() < size_t(row))
+        m_styles.resize(size_t(row));
+    std::vector<TextStyles>& attributes = m_styles[size_t(row - 1)];
+    if (attributes.size() < size_t(end))
+        attributes.resize(size_t(end));
     std::fill(attributes.begin() + (column - 1), attributes.begin() + end, styles);
+}
+
+QStringView TextPage::lineView(int row) const
+{
+    if (row < 1 || row > m_lineCount)
+        return QStringView();
+    if (const auto wide = m_wideRows.find(row); wide != m_wideRows.end())
+        return QStringView(wide->second);
+    return QStringView(m_cells.data() + size_t(row - 1) * Stride, m_lengths[size_t(row - 1)]);
 }
 
 QString TextPage::line(int row) const
 {
-    return row >= 1 && row <= m_lines.size() ? m_lines.at(row - 1) : QString();
+    return lineView(row).toString();
 }
 
 TextStyles TextPage::styleAt(int row, int column) const
 {
-    if (row < 1 || row > m_styles.size())
+    if (row < 1 || size_t(row) > m_styles.size())
         return {};
-    const QVector<TextStyles>& cells = m_styles.at(row - 1);
-    return column >= 1 && column <= cells.size() ? cells.at(column - 1) : TextStyles{};
+    const std::vector<TextStyles>& cells = m_styles[size_t(row - 1)];
+    return column >= 1 && size_t(column) <= cells.size() ? cells[size_t(column - 1)] : TextStyles{};
 }
 
 QList<TextSegment> TextPage::segments(int row) const

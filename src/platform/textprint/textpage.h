@@ -3,7 +3,11 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVector>
+
+#include <map>
+#include <vector>
 
 namespace platform::textprint {
 
@@ -36,23 +40,36 @@ struct TextSegment {
 /// grows, so nothing written is lost (a printer may clip it at the paper's edge).
 class TextPage {
 public:
+    TextPage();
+
     /// Places \a text at \a row, \a column. Throws std::invalid_argument for
     /// a row or column below 1.
     void write(int row, int column, const QString& text, TextStyles styles = {});
+    void write(int row, int column, QStringView text, TextStyles styles = {});
 
     /// The highest row written so far (an empty text counts), 0 for a blank page.
-    int lineCount() const { return m_lines.size(); }
+    int lineCount() const { return m_lineCount; }
     /// The characters of \a row up to its last written cell; empty when the
     /// row was never written.
     QString line(int row) const;
+    /// The same characters without a copy; valid until the page is written again.
+    QStringView lineView(int row) const;
     /// The attributes of a cell (Plain for a cell never written).
     TextStyles styleAt(int row, int column) const;
     /// The row split into runs of equal attributes, left to right.
     QList<TextSegment> segments(int row) const;
 
 private:
-    QVector<QString> m_lines;
-    QVector<QVector<TextStyles>> m_styles;
+    // Rows live in one block of Stride cells each, blank where never
+    // written, with the length of each row; a row written past Stride moves
+    // to a string of its own. Attributes are kept only for rows that have some.
+    static constexpr int Stride = 96;
+
+    std::vector<char16_t> m_cells;
+    std::vector<int> m_lengths;
+    std::map<int, QString> m_wideRows;
+    std::vector<std::vector<TextStyles>> m_styles;
+    int m_lineCount = 0;
 };
 
 }  // namespace platform::textprint

@@ -1,11 +1,13 @@
 #include "platform/textprint/textpreview.h"
 
+#include "platform/ui/messages.h"
+#include "platform/ui/modalrunner.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -129,7 +131,7 @@ void TextPreview::showModal(const TextReport& report, const TextPrintChoice& cho
             report.print(printChoice);
             dialog.accept();
         } catch (const std::exception& e) {
-            QMessageBox::warning(&dialog, tr("Impressão"), QString::fromStdString(e.what()));
+            platform::ui::Messages::warning(QString::fromStdString(e.what()), &dialog);
         }
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -137,7 +139,7 @@ void TextPreview::showModal(const TextReport& report, const TextPrintChoice& cho
     layout->addWidget(preview, 1);
     layout->addWidget(buttons);
     dialog.resize(900, 700);
-    dialog.exec();
+    platform::ui::ModalRunner::run(dialog);
 }
 
 }  // namespace platform::textprint

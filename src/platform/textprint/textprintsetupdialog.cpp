@@ -1,5 +1,7 @@
 #include "platform/textprint/textprintsetupdialog.h"
 
+#include "platform/ui/modalrunner.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -104,7 +106,7 @@ TextPrintChoice TextPrintSetupDialog::choice() const
 TextPrintChoice TextPrintSetupDialog::choose(const TextReport& report, QWidget* parent)
 {
     TextPrintSetupDialog dialog(report, parent);
-    dialog.exec();
+    platform::ui::ModalRunner::run(dialog);
     return dialog.choice();
 }
 

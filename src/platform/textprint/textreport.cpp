@@ -59,6 +59,11 @@ void TextReport::open()
 
 void TextReport::write(int row, int column, const QString& text, TextStyles styles)
 {
+    write(row, column, QStringView(text), styles);
+}
+
+void TextReport::write(int row, int column, QStringView text, TextStyles styles)
+{
     if (!m_open)
         throw std::logic_error("O relatório de texto não está aberto");
     m_pages.last().write(row, column, text, styles);
@@ -111,7 +116,7 @@ QString TextReport::toText() const
         const int lines = linesOf(p);
         size += lines * m_lineEnding.size();
         for (int row = 1; row <= std::min(lines, page.lineCount()); ++row)
-            size += page.line(row).size();
+            size += page.lineView(row).size();
     }
     QString out;
     out.reserve(size);
@@ -119,7 +124,7 @@ QString TextReport::toText() const
         const TextPage& page = m_pages.at(p);
         const int lines = linesOf(p);
         for (int row = 1; row <= lines; ++row) {
-            out += page.line(row);
+            out += page.lineView(row);
             out += m_lineEnding;
         }
     }

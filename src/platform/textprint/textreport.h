@@ -86,6 +86,7 @@ public:
     /// Writes on the current page. Throws std::logic_error when the report is
     /// not open and std::invalid_argument for a row or column below 1.
     void write(int row, int column, const QString& text, TextStyles styles = {});
+    void write(int row, int column, QStringView text, TextStyles styles = {});
     /// Ends the current page and starts the next one.
     void newPage();
     /// Ends the report: carries out the choice of setup() (print or preview),

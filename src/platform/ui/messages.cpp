@@ -46,7 +46,8 @@ public:
     int show(const MessageRequest &request) override
     {
         QWidget *parent = request.parent ? request.parent : QApplication::activeWindow();
-        QMessageBox box(iconOf(request.type), titleOf(request.type), request.text,
+        QMessageBox box(iconOf(request.type), request.title.isEmpty() ? titleOf(request.type) : request.title,
+                        request.text,
                         QMessageBox::NoButton, parent);
         box.setObjectName(QStringLiteral("MessageBox"));
         QPushButton *ok = nullptr, *yes = nullptr, *no = nullptr, *cancel = nullptr;
@@ -103,24 +104,25 @@ MessageBackend *&current()
 
 MessageBackend::~MessageBackend() = default;
 
-int Messages::show(MessageType type, const QString &text, MessageButtons buttons, QWidget *parent)
+int Messages::show(MessageType type, const QString &text, MessageButtons buttons, QWidget *parent,
+                   const QString &title)
 {
-    return current()->show(MessageRequest{type, text, buttons, parent});
+    return current()->show(MessageRequest{type, text, buttons, parent, title});
 }
 
-void Messages::warning(const QString &text, QWidget *parent)
+void Messages::warning(const QString &text, QWidget *parent, const QString &title)
 {
-    show(MessageType::Warning, text, MessageButtons::Ok, parent);
+    show(MessageType::Warning, text, MessageButtons::Ok, parent, title);
 }
 
-void Messages::error(const QString &text, QWidget *parent)
+void Messages::error(const QString &text, QWidget *parent, const QString &title)
 {
-    show(MessageType::Error, text, MessageButtons::Ok, parent);
+    show(MessageType::Error, text, MessageButtons::Ok, parent, title);
 }
 
-void Messages::information(const QString &text, QWidget *parent)
+void Messages::information(const QString &text, QWidget *parent, const QString &title)
 {
-    show(MessageType::Information, text, MessageButtons::Ok, parent);
+    show(MessageType::Information, text, MessageButtons::Ok, parent, title);
 }
 
 int Messages::confirmation(const QString &text, MessageButtons buttons, QWidget *parent)

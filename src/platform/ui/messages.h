@@ -15,6 +15,8 @@ struct MessageRequest {
     QString text;
     MessageButtons buttons = MessageButtons::Ok;
     QWidget *parent = nullptr;
+    // The box's title; empty: the type's own ("Aviso", "Erro"...).
+    QString title = {};
 };
 
 // Shows message boxes. The default backend builds a QMessageBox with the
@@ -32,11 +34,12 @@ public:
 class Messages {
 public:
     static int show(MessageType type, const QString &text, MessageButtons buttons,
-                    QWidget *parent = nullptr);
+                    QWidget *parent = nullptr, const QString &title = {});
 
-    static void warning(const QString &text, QWidget *parent = nullptr);
-    static void error(const QString &text, QWidget *parent = nullptr);
-    static void information(const QString &text, QWidget *parent = nullptr);
+    // `title` empty: the type's own title.
+    static void warning(const QString &text, QWidget *parent = nullptr, const QString &title = {});
+    static void error(const QString &text, QWidget *parent = nullptr, const QString &title = {});
+    static void information(const QString &text, QWidget *parent = nullptr, const QString &title = {});
     // A confirmation box; returns mrYes, mrNo or mrCancel.
     static int confirmation(const QString &text, MessageButtons buttons = MessageButtons::YesNo,
                             QWidget *parent = nullptr);

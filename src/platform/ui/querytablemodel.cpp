@@ -131,15 +131,28 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags QueryTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (m_editable && index.isValid())
+    if (m_editable && index.isValid() && !isReadOnlyField(fieldName(index.column())))
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+void QueryTableModel::setReadOnlyFields(const QStringList &fieldNames)
+{
+    m_readOnly.clear();
+    for (const QString &name : fieldNames)
+        m_readOnly << name.toUpper();
+}
+
+bool QueryTableModel::isReadOnlyField(const QString &fieldName) const
+{
+    return m_readOnly.contains(fieldName.toUpper());
 }
 
 bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const int field = fieldIndexOf(index.column());
-    if (!m_editable || role != Qt::EditRole || !m_query || field < 0)
+    if (!m_editable || role != Qt::EditRole || !m_query || field < 0
+        || isReadOnlyField(fieldName(index.column())))
         return false;
     // Called by the view from its event handling: a refusal (a pending row
     // that may not be posted, a field handler's error) is reported here and

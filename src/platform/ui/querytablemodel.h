@@ -36,6 +36,10 @@ public:
 
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const { return m_editable; }
+    // Fields whose cells stay read-only while the model is editable (names
+    // without regard to case).
+    void setReadOnlyFields(const QStringList &fieldNames);
+    bool isReadOnlyField(const QString &fieldName) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -55,6 +59,7 @@ private:
     std::vector<int> m_fields;  // query field index per column
     int m_rows = 0;
     bool m_editable = false;
+    QStringList m_readOnly;     // upper case
 };
 
 } // namespace platform::ui

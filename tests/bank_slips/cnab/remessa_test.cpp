@@ -171,6 +171,8 @@ struct Refusal {
     std::function<std::unique_ptr<TbsCobranca>()> batch;
     std::function<void(const TbsCobranca &, QStringList &)> write;
     QString message; // the start of the message
+    int line = 0;    // where the refused field sits (0: not a field's refusal)
+    int column = 0;
 };
 
 void write341(const TbsCobranca &c, QStringList &out) { Remessa400Banco341::gerar(CnabBanco341(), c, out); }
@@ -200,10 +202,10 @@ TEST(Remessa, refuses_what_the_layout_cannot_say_instead_of_writing_a_wrong_file
         {"occurrence outside the table", changed(make341, [](TbsTitulo &t) { t.TipoOcorrencia = toRemessaConcederDesconto; }),
          write341, QStringLiteral("Ocorrência inválida em remessa - Nosso número: 87654321 / Seu número: PED-1002")},
         {"our-number of nine significant digits", changed(make341, [](TbsTitulo &t) { t.NossoNumero = QStringLiteral("187654321"); }),
-         write341, QStringLiteral("Título (Nosso número: 187654321 / Seu número: PED-1002): campo NossoNumero (posições 63 a 70")},
+         write341, QStringLiteral("Título (Nosso número: 187654321 / Seu número: PED-1002): campo NossoNumero (posições 63 a 70"), 3, 63},
         {"two significant characters in the zero-filled account digit of CNAB 240",
          changed(lote104Cnab240, [](TbsTitulo &t) { t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("12"); }),
-         write240, QStringLiteral("Título (Nosso número: 12345678902 / Seu número: 2002): campo Cedente.ContaBancaria.DigitoConta")},
+         write240, QStringLiteral("Título (Nosso número: 12345678902 / Seu número: 2002): campo Cedente.ContaBancaria.DigitoConta"), 5, 36},
         {"seu número of twelve significant characters where CNAB 240 zero-fills it",
          changed(lote104Cnab240, [](TbsTitulo &t) { t.SeuNumero = QStringLiteral("123456789012"); }),
          write240, QStringLiteral("Título (Nosso número: 12345678902 / Seu número: 123456789012): campo SeuNumero (posições 63 a 73")},
@@ -232,6 +234,11 @@ TEST(Remessa, refuses_what_the_layout_cannot_say_instead_of_writing_a_wrong_file
             ADD_FAILURE() << "written";
         } catch (const CnabError &e) {
             EXPECT_TRUE(e.message().startsWith(r.message)) << e.what();
+            if (r.line > 0) {
+                EXPECT_EQ(e.line(), r.line);
+                EXPECT_EQ(e.column(), r.column);
+                EXPECT_TRUE(e.message().contains(QStringLiteral(", linha %1)").arg(r.line))) << e.what();
+            }
         }
     }
 }

@@ -114,6 +114,40 @@ TEST(SlipPdf, SlipsOfSeveralBanksReadBackInTheirPlacesAndScan)
     }
 }
 
+// A bank with a mark shows its name in the mark (drawn as text, so the PDF
+// carries it); the name label stays as the bank's table leaves it.
+TEST(SlipPdf, MarksCarryTheBankName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct { const char *banco, *nome; bool rotuloMantido; } casos[] = {
+        {"341", "Banco Itaú S.A.", false},
+        {"756", "SICOOB", false},
+        {"604", "BANCO INDUSTRIAL DO BRASIL", false},
+        {"356", "Banco Real ABN AMRO", true},
+        {"104", "Caixa Econ. Federal", false},
+        {"021", "BANESTES", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.banco);
+        SlipSample s = amostra(QLatin1String(c.banco));
+        const SlipLayout layout = layoutDoTitulo(s.titulo);
+        const auto page = montarBoleto(s.titulo, layout);
+        if (page->has(QStringLiteral("txtNomeBanco3"))) {
+            EXPECT_EQ(page->text(QStringLiteral("txtNomeBanco3")), c.rotuloMantido ? QString::fromUtf8(c.nome) : QString());
+        }
+        QStringList mensagens;
+        const QString pdf = GerarPDF(s.titulo, QString(), QString(), mensagens, dir.path());
+        const ReportDocument doc = paginasDoBoleto(s.titulo, layout);
+        const auto *ficha = doc.pages[0].find(QStringLiteral("shpFichaCompensacao"));
+        ASSERT_TRUE(ficha);
+        // The header of the compensation slip, left of the bank code.
+        const QRectF cabecalho(ficha->rect.left(), ficha->rect.top(), 150, 34);
+        EXPECT_TRUE(simplificado(textoNaArea(pdf, 1, cabecalho)).contains(QString::fromUtf8(c.nome)))
+            << textoNaArea(pdf, 1, cabecalho).toStdString();
+    }
+}
+
 TEST(SlipPdf, GerarPdfWritesANewOwnerOnlyFileInsideTheFolder)
 {
     QTemporaryDir dir;

@@ -227,19 +227,19 @@ QString DefaultFamilyLayout::abbreviation(const CarcassWeighing& carcass)
 void DefaultFamilyLayout::carcassRow(const CarcassWeighing& carcass)
 {
     const bool single = carcass.pesagemUnica == QLatin1String("U");
-    m_sheet.put(1, m_sheet.number(single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four));
-    m_sheet.put(9, m_sheet.number(carcass.peso, masks::ThreeTwo));
+    m_sheet.putNumber(1, single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four);
+    m_sheet.putNumber(9, carcass.peso, masks::ThreeTwo);
     if (!single) {
-        m_sheet.put(32, m_sheet.number(carcass.numeroCarcaca2, masks::Four));
-        m_sheet.put(40, m_sheet.number(carcass.peso2, masks::ThreeTwo));
+        m_sheet.putNumber(32, carcass.numeroCarcaca2, masks::Four);
+        m_sheet.putNumber(40, carcass.peso2, masks::ThreeTwo);
     }
     m_sheet.put(47, QStringLiteral("="));
-    m_sheet.put(49, m_sheet.number(carcass.total, masks::ThreeTwo));
+    m_sheet.putNumber(49, carcass.total, masks::ThreeTwo);
     m_sheet.put(58, carcass.especie.left(10));
     if (const QString sigla = abbreviation(carcass); !sigla.isEmpty())
         m_sheet.put(m_profile.abbreviationColumn, sigla.left(10));
     if (m_profile.sequenceColumn)
-        m_sheet.put(71, m_sheet.number(carcass.sequenciaAbateRegistro, masks::Four));
+        m_sheet.putNumber(71, carcass.sequenciaAbateRegistro, masks::Four);
     m_sheet.next();
 }
 
@@ -247,14 +247,14 @@ void DefaultFamilyLayout::carcassRowTwoUp(const CarcassWeighing& carcass)
 {
     const int o = m_twoUpOffset;
     const bool single = carcass.pesagemUnica == QLatin1String("U");
-    m_sheet.put(1 + o, m_sheet.number(single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four));
-    m_sheet.put(6 + o, m_sheet.number(carcass.peso, masks::ThreeTwo));
+    m_sheet.putNumber(1 + o, single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four);
+    m_sheet.putNumber(6 + o, carcass.peso, masks::ThreeTwo);
     if (!single) {
-        m_sheet.put(13 + o, m_sheet.number(carcass.numeroCarcaca2, masks::Four));
-        m_sheet.put(18 + o, m_sheet.number(carcass.peso2, masks::ThreeTwo));
+        m_sheet.putNumber(13 + o, carcass.numeroCarcaca2, masks::Four);
+        m_sheet.putNumber(18 + o, carcass.peso2, masks::ThreeTwo);
     }
     m_sheet.put(25 + o, QStringLiteral("="));
-    m_sheet.put(27 + o, m_sheet.number(carcass.total, masks::ThreeTwo));
+    m_sheet.putNumber(27 + o, carcass.total, masks::ThreeTwo);
     m_sheet.put(34 + o, carcass.especie.left(2));
     if (const QString sigla = abbreviation(carcass); !sigla.isEmpty())
         m_sheet.put(37 + o, sigla);
@@ -271,18 +271,18 @@ void DefaultFamilyLayout::carcassRowTwoUp(const CarcassWeighing& carcass)
 void DefaultFamilyLayout::carcassRowL(const CarcassWeighing& carcass)
 {
     if (carcass.pesagemUnica == QLatin1String("U")) {
-        m_sheet.put(1, m_sheet.number(++m_singleWeighing, masks::Four));
-        m_sheet.put(6, m_sheet.number(carcass.peso, masks::ThreeTwo));
+        m_sheet.putNumber(1, ++m_singleWeighing, masks::Four);
+        m_sheet.putNumber(6, carcass.peso, masks::ThreeTwo);
     } else {
         m_sheet.put(1, CompletaEspacos(m_sheet.number(carcass.item, masks::Integer), 5));
         m_sheet.put(7, carcass.especie.left(10));
-        m_sheet.put(20, m_sheet.number(carcass.numeroCarcaca1, masks::Four));
-        m_sheet.put(29, m_sheet.number(carcass.peso, masks::ThreeTwo));
-        m_sheet.put(38, m_sheet.number(carcass.numeroCarcaca2, masks::Four));
-        m_sheet.put(46, m_sheet.number(carcass.peso2, masks::ThreeTwo));
+        m_sheet.putNumber(20, carcass.numeroCarcaca1, masks::Four);
+        m_sheet.putNumber(29, carcass.peso, masks::ThreeTwo);
+        m_sheet.putNumber(38, carcass.numeroCarcaca2, masks::Four);
+        m_sheet.putNumber(46, carcass.peso2, masks::ThreeTwo);
     }
     m_sheet.put(53, QStringLiteral("="));
-    m_sheet.put(56, m_sheet.number(carcass.total, masks::ThreeTwo));
+    m_sheet.putNumber(56, carcass.total, masks::ThreeTwo);
     m_sheet.put(68, m_sheet.number(carcass.pesoArroba, masks::TwoTwo) + QStringLiteral(" @"));
     m_sheet.next();
 }

@@ -13,11 +13,14 @@ namespace {
 
 constexpr int kSeparatorWidth = 90;
 
+/// A column of the carcass list: a number in a mask or a text.
 struct CarcassColumn {
     int column;
     const char* title;
     bool bold;
-    QString (*value)(const SlaughterOrderCarcass&, const TicketSheet&);
+    const NumberMask* mask;
+    double (*number)(const SlaughterOrderCarcass&);
+    QStringView (*text)(const SlaughterOrderCarcass&);
 };
 
 struct SummaryColumn {
@@ -29,41 +32,43 @@ struct SummaryColumn {
     bool boldTotal = false;
 };
 
-QString sequence(const SlaughterOrderCarcass& c, const TicketSheet& s)
-{
-    return s.number(c.sequenciaAbate.value_or(0), masks::Three);
-}
-QString species10(const SlaughterOrderCarcass& c, const TicketSheet&) { return c.especie.left(10); }
-QString band1(const SlaughterOrderCarcass& c, const TicketSheet& s) { return s.number(c.peso1, masks::ThreeTwo); }
-QString band2(const SlaughterOrderCarcass& c, const TicketSheet& s) { return s.number(c.peso2, masks::ThreeTwo); }
-QString weight(const SlaughterOrderCarcass& c, const TicketSheet& s) { return s.number(c.pesoTotal, masks::ThreeTwo); }
-QString band1Net(const SlaughterOrderCarcass& c, const TicketSheet& s)
-{
-    return s.number(c.peso1Descontado, masks::ThreeTwo);
-}
-QString band2Net(const SlaughterOrderCarcass& c, const TicketSheet& s)
-{
-    return s.number(c.peso2Descontado, masks::ThreeTwo);
-}
-QString weightNet(const SlaughterOrderCarcass& c, const TicketSheet& s)
-{
-    return s.number(c.pesoTotalDescontado, masks::ThreeTwo);
-}
-QString arrobas(const SlaughterOrderCarcass& c, const TicketSheet& s) { return s.number(c.pesoArroba, masks::TwoTwo); }
-QString typification9(const SlaughterOrderCarcass& c, const TicketSheet&) { return c.classificacao.left(9); }
-QString weightClass17(const SlaughterOrderCarcass& c, const TicketSheet&) { return c.faixaPeso.left(17); }
+using Carcass = SlaughterOrderCarcass;
+
+// an empty slaughter sequence prints as 0
+double sequence(const Carcass& c) { return c.sequenciaAbate.value_or(0); }
+double band1(const Carcass& c) { return c.peso1; }
+double band2(const Carcass& c) { return c.peso2; }
+double weight(const Carcass& c) { return c.pesoTotal; }
+double band1Net(const Carcass& c) { return c.peso1Descontado; }
+double band2Net(const Carcass& c) { return c.peso2Descontado; }
+double weightNet(const Carcass& c) { return c.pesoTotalDescontado; }
+double arrobas(const Carcass& c) { return c.pesoArroba; }
+QStringView species10(const Carcass& c) { return QStringView(c.especie).left(10); }
+QStringView typification9(const Carcass& c) { return QStringView(c.classificacao).left(9); }
+QStringView weightClass17(const Carcass& c) { return QStringView(c.faixaPeso).left(17); }
 
 const std::vector<CarcassColumn> kCarcassJ = {
-    {1, "SEQ", false, sequence},         {5, "DESCRICAO", false, species10}, {15, "BANDA1", false, band1},
-    {22, "BANDA2", false, band2},        {29, "PESO", false, weight},        {36, "BANDA1", true, band1Net},
-    {43, "BANDA2", true, band2Net},      {50, "PESO", true, weightNet},      {57, "@/CAB", false, arrobas},
-    {63, "DESTINO", false, typification9}, {73, "CLASSIFICACAO", false, weightClass17},
+    {1, "SEQ", false, &masks::Three, sequence, nullptr},
+    {5, "DESCRICAO", false, nullptr, nullptr, species10},
+    {15, "BANDA1", false, &masks::ThreeTwo, band1, nullptr},
+    {22, "BANDA2", false, &masks::ThreeTwo, band2, nullptr},
+    {29, "PESO", false, &masks::ThreeTwo, weight, nullptr},
+    {36, "BANDA1", true, &masks::ThreeTwo, band1Net, nullptr},
+    {43, "BANDA2", true, &masks::ThreeTwo, band2Net, nullptr},
+    {50, "PESO", true, &masks::ThreeTwo, weightNet, nullptr},
+    {57, "@/CAB", false, &masks::TwoTwo, arrobas, nullptr},
+    {63, "DESTINO", false, nullptr, nullptr, typification9},
+    {73, "CLASSIFICACAO", false, nullptr, nullptr, weightClass17},
 };
 
 const std::vector<CarcassColumn> kCarcassI = {
-    {1, "SEQ", false, sequence},   {5, "DESCRICAO", false, species10}, {15, "BANDA1", false, band1},
-    {22, "BANDA2", false, band2},  {29, "PESO", false, weight},        {36, "@/CAB", false, arrobas},
-    {44, "CLASSIFICACAO", false, weightClass17},
+    {1, "SEQ", false, &masks::Three, sequence, nullptr},
+    {5, "DESCRICAO", false, nullptr, nullptr, species10},
+    {15, "BANDA1", false, &masks::ThreeTwo, band1, nullptr},
+    {22, "BANDA2", false, &masks::ThreeTwo, band2, nullptr},
+    {29, "PESO", false, &masks::ThreeTwo, weight, nullptr},
+    {36, "@/CAB", false, &masks::TwoTwo, arrobas, nullptr},
+    {44, "CLASSIFICACAO", false, nullptr, nullptr, weightClass17},
 };
 
 QString sumSpecies(const SlaughterOrderSummaryRow& r, const TicketSheet&) { return r.especie.left(8); }
@@ -211,8 +216,12 @@ void SlaughterOrderLayout::carcasses(const std::vector<SlaughterOrderCarcass>& l
     m_sheet.next();
     // After a page break the list goes on under the repeated header, without titles.
     for (const SlaughterOrderCarcass& carcass : list) {
-        for (const CarcassColumn& column : columns)
-            m_sheet.put(column.column, column.value(carcass, m_sheet), boldIf(column.bold));
+        for (const CarcassColumn& column : columns) {
+            if (column.mask)
+                m_sheet.putNumber(column.column, column.number(carcass), *column.mask, boldIf(column.bold));
+            else
+                m_sheet.put(column.column, column.text(carcass), boldIf(column.bold));
+        }
         m_sheet.next();
         m_sheet.check();
     }

@@ -4,7 +4,10 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace purchase_orders::tickets {
@@ -38,34 +41,79 @@ NumberMask::NumberMask(const char* mask)
 
 QString NumberMask::format(double value, const NumberFormat& numbers) const
 {
-    const double rounded = platform::db::roundHalfEven(value, m_decimals);
+    QVarLengthArray<QChar, 48> text;
+    formatInto(value, numbers, text);
+    return QString(text.constData(), text.size());
+}
+
+namespace {
+
+constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+}  // namespace
+
+void NumberMask::formatInto(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
+{
+    // The value as decimal digits: sign, integer digits without leading
+    // zeros, then exactly m_decimals decimals.
     char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, m_decimals);
-    const char* begin = buf;
-    const char* end = r.ptr;
     bool negative = false;
-    if (begin < end && *begin == '-') {
-        negative = true;
-        ++begin;
+    const char* digits = buf;
+    int intDigits = 0;
+    const char* fraction = buf;
+
+    // Away from a tie the nearest count of the mask's units is the rounding
+    // whatever the rule; only a value at (or a hair from) half a unit needs
+    // its shortest decimal text to decide.
+    const double units = m_decimals < int(std::size(kPow10)) ? value * kPow10[m_decimals] : 0.0;
+    const double nearest = std::nearbyint(units);
+    if (m_decimals < int(std::size(kPow10)) && std::abs(units) < 1e12
+        && std::abs(std::abs(units - nearest) - 0.5) > 1e-3) {
+        long long whole = std::llround(nearest);
+        negative = whole < 0;
+        if (negative)
+            whole = -whole;
+        char* end = buf + sizeof buf;
+        char* p = end;
+        for (int i = 0; i < m_decimals; ++i) {
+            *--p = char('0' + whole % 10);
+            whole /= 10;
+        }
+        fraction = p;
+        while (whole > 0) {
+            *--p = char('0' + whole % 10);
+            whole /= 10;
+        }
+        digits = p;
+        intDigits = int(fraction - p);
+        if (negative && intDigits == 0 && std::all_of(fraction, static_cast<const char*>(end), [](char c) { return c == '0'; }))
+            negative = false;
+    } else {
+        const double rounded = platform::db::roundHalfEven(value, m_decimals);
+        const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, m_decimals);
+        const char* begin = buf;
+        const char* end = r.ptr;
+        if (begin < end && *begin == '-') {
+            negative = true;
+            ++begin;
+        }
+        const char* point = begin;
+        while (point < end && *point != '.')
+            ++point;
+        digits = begin;
+        while (digits < point && *digits == '0')
+            ++digits;
+        intDigits = int(point - digits);
+        fraction = point + (point < end ? 1 : 0);
+        if (negative && intDigits == 0 && std::all_of(fraction, static_cast<const char*>(end), [](char c) { return c == '0'; }))
+            negative = false;
     }
-    const char* point = begin;
-    while (point < end && *point != '.')
-        ++point;
-    const char* digits = begin;
-    while (digits < point && *digits == '0')
-        ++digits;
-    const int intDigits = int(point - digits);
-    bool nonZero = intDigits > 0;
-    for (const char* c = point; c < end && !nonZero; ++c)
-        nonZero = *c >= '1' && *c <= '9';
 
     const int width = std::max(intDigits, m_minInteger);
     const int groups = m_grouping ? (width - 1) / 3 : 0;
-    const int fraction = m_decimals > 0 ? int(end - point) : 0;  // the point and the decimals
-    const bool sign = negative && nonZero;
-    QString out(qsizetype(sign) + width + groups + fraction, Qt::Uninitialized);
+    out.resize(qsizetype(negative) + width + groups + (m_decimals > 0 ? 1 + m_decimals : 0));
     QChar* d = out.data();
-    if (sign)
+    if (negative)
         *d++ = QLatin1Char('-');
     for (int i = 0; i < width; ++i) {
         if (m_grouping && i > 0 && (width - i) % 3 == 0)
@@ -75,10 +123,9 @@ QString NumberMask::format(double value, const NumberFormat& numbers) const
     }
     if (m_decimals > 0) {
         *d++ = numbers.decimal;
-        for (const char* c = point + 1; c < end; ++c)
-            *d++ = QLatin1Char(*c);
+        for (int i = 0; i < m_decimals; ++i)
+            *d++ = QLatin1Char(fraction[i]);
     }
-    return out;
 }
 
 namespace masks {

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QVarLengthArray>
 
 namespace purchase_orders::tickets {
 
@@ -27,6 +28,9 @@ public:
     explicit NumberMask(const char* mask);
 
     QString format(double value, const NumberFormat& numbers) const;
+    /// The same text into \a out (replacing what it held), without allocating
+    /// for numbers of ordinary size.
+    void formatInto(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const;
 
 private:
     int m_minInteger = 0;

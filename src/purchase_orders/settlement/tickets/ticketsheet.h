@@ -39,9 +39,19 @@ public:
 
     /// `Imp` / `ImpF` at the counter's row.
     void put(int column, const QString& text, platform::textprint::TextStyles styles = {});
+    void put(int column, QStringView text, platform::textprint::TextStyles styles = {});
+    void put(int column, QLatin1String text, platform::textprint::TextStyles styles = {})
+    {
+        put(column, QString(text), styles);
+    }
     void putAt(int row, int column, const QString& text, platform::textprint::TextStyles styles = {});
 
     QString number(double value, const NumberMask& mask) const { return mask.format(value, m_numbers); }
+    /// Appends the number to \a line without a string of its own.
+    void appendNumber(QVarLengthArray<QChar, 64>& line, double value, const NumberMask& mask);
+    /// A number at the counter's row, as put(column, number(value, mask)).
+    void putNumber(int column, double value, const NumberMask& mask,
+                   platform::textprint::TextStyles styles = {});
     /// `AlinhaDireita(number, width)`.
     QString right(double value, const NumberMask& mask, int width) const;
 
@@ -52,6 +62,7 @@ private:
     platform::textprint::TextReport& m_report;
     platform::textprint::TextRowCounter m_counter;
     NumberFormat m_numbers;
+    QVarLengthArray<QChar, 48> m_buffer;
 };
 
 }  // namespace purchase_orders::tickets

@@ -86,12 +86,17 @@ void TwoColumnLayout::carcasses(const std::vector<WeighingReportCarcass>& list)
             m_sheet.putAt(8, m_offset + 1, Replica(QLatin1Char('='), 40));
             m_sheet.setRow(kFirstCarcassRow);
         }
-        m_sheet.put(m_offset + 1,
-                    m_sheet.number(carcass.numero, masks::Three) + QStringLiteral("  ") + carcass.especie.left(20)
-                        + m_sheet.number(carcass.peso, masks::ThreeOne) + QStringLiteral(" + ")
-                        + m_sheet.number(carcass.peso2, masks::ThreeOne) + QStringLiteral(" = ")
-                        + m_sheet.number(carcass.total, masks::ThreeOne),
-                    TextStyle::Condensed);
+        QVarLengthArray<QChar, 64> line;
+        auto text = [&line](QStringView piece) { line.append(piece.data(), piece.size()); };
+        m_sheet.appendNumber(line, carcass.numero, masks::Three);
+        text(u"  ");
+        text(QStringView(carcass.especie).left(20));
+        m_sheet.appendNumber(line, carcass.peso, masks::ThreeOne);
+        text(u" + ");
+        m_sheet.appendNumber(line, carcass.peso2, masks::ThreeOne);
+        text(u" = ");
+        m_sheet.appendNumber(line, carcass.total, masks::ThreeOne);
+        m_sheet.put(m_offset + 1, QStringView(line.constData(), line.size()), TextStyle::Condensed);
         ++m_columnCount;
         if (!m_rightColumn
             && (m_columnCount > half || m_sheet.row() >= TicketSheet::BreakRow || i == switchIndex)) {
@@ -151,16 +156,16 @@ void TwoColumnLayout::summary(const std::vector<WeighingReportSummaryRow>& rows)
         }
         m_sheet.put(1, row.especie, condensed);
         m_sheet.put(25, quantity(row.quantidade), condensed);
-        m_sheet.put(41, m_sheet.number(row.peso, masks::FiveOne), condensed);
-        m_sheet.put(60, m_sheet.number(row.media, masks::FourOne), condensed);
+        m_sheet.putNumber(41, row.peso, masks::FiveOne, condensed);
+        m_sheet.putNumber(60, row.media, masks::FourOne, condensed);
         if (groupRow == row.totalLinha) {
             m_sheet.next();
             m_sheet.put(1, Replica(QLatin1Char('-'), 80));
             m_sheet.next();
             m_sheet.put(1, QStringLiteral("TOTAIS:"), condensed);
             m_sheet.put(25, quantity(row.quantidadeGrupo), condensed);
-            m_sheet.put(41, m_sheet.number(row.pesoGrupo, masks::FiveOne), condensed);
-            m_sheet.put(60, m_sheet.number(row.mediaGrupo, masks::FourOne), condensed);
+            m_sheet.putNumber(41, row.pesoGrupo, masks::FiveOne, condensed);
+            m_sheet.putNumber(60, row.mediaGrupo, masks::FourOne, condensed);
             m_sheet.next();
             m_sheet.put(1, Replica(QLatin1Char('='), 80));
             groupRow = 0;
@@ -174,8 +179,8 @@ void TwoColumnLayout::summary(const std::vector<WeighingReportSummaryRow>& rows)
             m_sheet.next();
             m_sheet.put(1, QStringLiteral("TOTAL GERAL:"), condensed);
             m_sheet.put(25, quantity(row.quantidadeTotal), condensed);
-            m_sheet.put(41, m_sheet.number(row.pesoTotal, masks::FiveOne), condensed);
-            m_sheet.put(60, m_sheet.number(row.mediaTotal, masks::FourOne), condensed);
+            m_sheet.putNumber(41, row.pesoTotal, masks::FiveOne, condensed);
+            m_sheet.putNumber(60, row.mediaTotal, masks::FourOne, condensed);
             m_sheet.next();
             m_sheet.put(1, Replica(QLatin1Char('*'), 80));
         }

@@ -1,6 +1,7 @@
 #include "heapmeter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <malloc.h>
 
 extern "C" {
@@ -13,15 +14,19 @@ void *__libc_memalign(size_t, size_t);
 
 namespace {
 
-std::atomic<std::size_t> g_inUse{0};
-std::atomic<std::size_t> g_peak{0};
+// Signed: a block the C library allocated on a path not wrapped here and
+// freed through free() takes the count below its start instead of wrapping
+// it round; what the tests read are differences.
+std::atomic<long long> g_inUse{0};
+std::atomic<long long> g_peak{0};
 
 void added(void *p)
 {
     if (!p)
         return;
-    const std::size_t now = g_inUse.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-    std::size_t seen = g_peak.load();
+    const long long size = (long long)malloc_usable_size(p);
+    const long long now = g_inUse.fetch_add(size) + size;
+    long long seen = g_peak.load();
     while (now > seen && !g_peak.compare_exchange_weak(seen, now)) {
     }
 }
@@ -29,7 +34,7 @@ void added(void *p)
 void removed(void *p)
 {
     if (p)
-        g_inUse.fetch_sub(malloc_usable_size(p));
+        g_inUse.fetch_sub((long long)malloc_usable_size(p));
 }
 
 } // namespace
@@ -82,15 +87,15 @@ void *aligned_alloc(size_t alignment, size_t size)
 int posix_memalign(void **out, size_t alignment, size_t size)
 {
     *out = memalign(alignment, size);
-    return *out ? 0 : 12; // ENOMEM
+    return *out ? 0 : ENOMEM;
 }
 
 } // extern "C"
 
 namespace heapmeter {
 
-std::size_t inUse() { return g_inUse.load(); }
-std::size_t peak() { return g_peak.load(); }
+long long inUse() { return g_inUse.load(); }
+long long peak() { return g_peak.load(); }
 void resetPeak() { g_peak.store(g_inUse.load()); }
 
 } // namespace heapmeter

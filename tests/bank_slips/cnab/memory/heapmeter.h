@@ -9,9 +9,9 @@
 
 namespace heapmeter {
 
-std::size_t inUse();
+long long inUse();
 // The peak in use since resetPeak(); resetPeak() starts it at inUse().
-std::size_t peak();
+long long peak();
 void resetPeak();
 
 } // namespace heapmeter

@@ -77,7 +77,7 @@ TEST(RetornoMemory, reading_holds_at_most_a_few_times_the_file_size)
 
         auto cobranca = std::make_unique<TbsCobranca>();
         cobranca->NomeArquivo = path;
-        const std::size_t before = heapmeter::inUse();
+        const long long before = heapmeter::inUse();
         heapmeter::resetPeak();
         ASSERT_TRUE(CnabDriver::lerRetorno(*cobranca));
         const double peak = double(heapmeter::peak() - before);
@@ -115,7 +115,7 @@ TEST(RetornoMemory, a_file_of_short_lines_is_refused_without_being_held)
 
         auto cobranca = std::make_unique<TbsCobranca>();
         cobranca->NomeArquivo = path;
-        const std::size_t before = heapmeter::inUse();
+        const long long before = heapmeter::inUse();
         heapmeter::resetPeak();
         try {
             CnabDriver::lerRetorno(*cobranca);

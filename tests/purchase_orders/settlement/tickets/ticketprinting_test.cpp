@@ -2,6 +2,13 @@
 
 #include "purchase_orders/settlement/tickets/ticketprinting.h"
 #include "purchase_orders/settlement/tickets/twocolumnlayout.h"
+#include "platform/textprint/textpreview.h"
+#include "scriptedmodalrunner.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <QFile>
 #include <QProcess>
@@ -278,6 +285,36 @@ TEST(TicketPrinting, cancelled_dialog_abandons_the_printout)
     EXPECT_TRUE(printTicket(TicketLayout::J, report, j, requestFor()));
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(report.pageCount(), 2);
+}
+
+TEST(TicketPrinting, print_dialog_with_preview_shows_the_ticket_page_by_page)
+{
+    FakeTicketSource source = manyCarcassesLot(70);
+    TextReport report;
+    QString firstPage;
+    QString lastPage;
+    uitest::ScriptedModalRunner runner;
+    runner
+        .then([](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "TextPrintSetupDialog");
+            dialog.findChild<QCheckBox*>("cbVisualizar")->setChecked(true);
+            dialog.findChild<QPushButton*>("B_Imprimir")->click();
+        })
+        .then([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "TextPreviewDialog");
+            auto* preview = dialog.findChild<platform::textprint::TextPreview*>();
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(preview->pageCount(), 2);
+            firstPage = preview->pageText();
+            preview->findChild<QToolButton*>("B_Ultima")->click();
+            lastPage = preview->pageText();
+            dialog.findChild<QPushButton*>("B_Sair")->click();
+        });
+    EXPECT_TRUE(printTicket(TicketLayout::Default, report, source, requestFor()));
+    EXPECT_TRUE(runner.allRun());
+    EXPECT_TRUE(firstPage.startsWith("\nPECUARISTA:  JOSE DA SILVA")) << firstPage.toStdString();
+    EXPECT_TRUE(lastPage.contains("RESUMO"));
+    EXPECT_FALSE(report.isOpen());
 }
 
 // Printed through the painter into a PDF and read back by pdftotext, the

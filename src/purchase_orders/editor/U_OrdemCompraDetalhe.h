@@ -1,0 +1,237 @@
+#pragma once
+
+#include "comissao.h"
+#include "formapagamento.h"
+#include "itensordem.h"
+#include "validacota.h"
+
+#include "C_DetailGrid5.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::ui {
+class QueryGrid;
+}
+
+namespace purchase_orders {
+
+class GrupoRadio;
+class TF_OrdemCompra;
+struct ContextoChecagem;
+
+// The purchase-order detail editor ("Detalhe das Ordens de Compra de
+// Matéria Prima"): the modal window in which one order of the planner is
+// negotiated. It edits the planner's own MainTable row through the
+// record-editor protocol and shows the order's detail tables in tabs.
+class TF_OrdemCompraDetalhe : public framework::TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    explicit TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *parent = nullptr);
+    ~TF_OrdemCompraDetalhe() override;
+
+    TF_OrdemCompra &planejador() const { return *m_planner; }
+    // The order the editor last showed or saved.
+    QVariant ultimaOrdem() const { return m_ultimaOrdem; }
+
+    // --- state the other parts of the editor share --------------------------
+    double v_id_modifica_oc = 0;
+    int digita_funrural_ordem_compra = 0;
+    bool digita_comissao = false;
+    int gera_faturamento_ordem_compra = 0;
+    double v_aliquota_funrural = 0;
+    bool v_atualizando_situacao = false;
+    bool v_modifica = false;
+    int quantidade_inicial = 0;
+    bool forma_pagamento = true;
+
+    // --- data sets ---------------------------------------------------------
+    platform::db::Query &Q_Parametros() const { return *m_parametros; }
+    platform::db::Query &Q_Funcionario() const { return *m_funcionario; }
+    platform::db::Query &Q_Tipo_Entidade() const { return *m_tipoEntidade; }
+    platform::db::Query &Q_Item_Ordem_Compra_Gado() const { return *m_itens; }
+    platform::db::Query &Q_Forma_Pagamento() const { return *m_formaPagamento; }
+    platform::db::Query &Q_LoteAbate() const { return *m_loteAbate; }
+    platform::db::Query &Q_Recebimento() const { return *m_recebimento; }
+    platform::db::Query &Q_PropriedadeRural() const { return *m_propriedadeRural; }
+    platform::db::Query &QPrecoOriginacao() const { return *m_precoOriginacao; }
+    platform::db::Query &QNegociacaoEspecie() const { return *m_negociacaoEspecie; }
+
+    // --- operations other parts call --------------------------------------
+    void AtivaBotoes(platform::db::Query &M_Table);
+    void AtivaQuery();
+    bool AgruparPorIdade() const;
+    bool habilitaBotaoInclui() const;
+    void CalculaTotais();
+    void AtualizaParcelasFormaPagamento();
+    void BloqueiaEdicaoAlcada();
+    void AtivaBotoesCancelamentoLote();
+    void AtualizaComissaoItens();
+    void DigitaValorComissao();
+    void HabilitaValorComissao(bool habilita);
+    void atualizaAliquotaFunrural();
+    void VerificaCartaoAssinatura();
+    void AtualizaResponsavelAbate(const QString &TipoAbate);
+    bool ValidaAlteracaoNegociacao();
+    void HabilitaEdicaoPartes(bool Habilita);
+    void AtivaEntidade(double codigo_entidade);
+
+    // The item and instalment rules as this order and company set them.
+    ContextoItem contextoItem(bool exigeJustificativa) const;
+    ContextoPagamento contextoPagamento() const;
+    // What the quota check of the current lot's prices (ValidaCotaOrdemCompra,
+    // called by the billing release) reads of this order and company.
+    ContextoCota contextoCota() const;
+    // VALIDAR_COTA_OC and INFORMAR_PRECO_TABELA_OC of the planner's company.
+    int validarCotaOc() const;
+    int informarPrecoTabelaOc() const;
+    // Whether the item dialog shows its justification memo.
+    bool justificativaVisivel = false;
+
+    // --- handlers (wired to the controls; public so tests can drive them) --
+    void SpeedButton6Click();    // add an item
+    void SpeedButton11Click();   // change the current item
+    void SpeedButton13Click();   // delete the current item
+    void SpeedButton15Click();   // add an instalment
+    void SpeedButton16Click();   // delete the current instalment
+    void btnDisponibilidadeCaixaClick();
+    void btnModificarClick();
+    void bVisualizarCartaoAssinaturaClick();
+
+    void DBEdit7Exit();            // buyer
+    void DBEdit1Exit();            // adviser
+    void DBEdit2Exit();            // producer
+    void DBEdit3Exit();            // property
+    void DBEdit4Exit();            // currency
+    void DBEdit6Exit();            // carrier
+    void DBEdt_ProcedenciaExit();  // origin
+    void DBEDT_ResponsavelAbateExit();
+
+protected:
+    void FormShow() override;
+    void B_GravaClick() override;
+    void B_NovoClick() override;
+    void closeEvent(QCloseEvent *event) override;
+    // The save of the close question saves as "&Grava" does.
+    void runGrava() override { gravaOrdem(); }
+
+private:
+    bool emEdicaoOrdem() const;
+    // Construction of the window.
+    void montaCabecalho(QWidget *area);
+    void montaAbas(QWidget *area);
+    QWidget *montaGeral();
+    QWidget *montaItens();
+    QWidget *montaFormaPagamento();
+    QWidget *montaPrecosNegociados();
+    QWidget *montaTransporte();
+    QWidget *montaLotes();
+    QWidget *montaObservacao();
+    void criaConsultas();
+    void ligaCampos();
+
+    // Builders of bound controls.
+    QLineEdit *edita(const char *nome, const char *campo, bool leitura = false);
+    QDateEdit *data(const char *nome, const char *campo);
+    QCheckBox *marca(const char *nome, const char *texto, const char *campo);
+    QToolButton *pesquisa(const char *nome, QLineEdit *codigo, std::function<void()> acao);
+
+    // The frame's steps.
+    void gravaOrdem();
+    void OnCommitOrdem(int acao);
+    void reabreDependentes();
+    void abrePagamentos();
+    void abreNegociacao();
+    void focaControle(const QString &nome);
+    void paginaMudou(int indice);
+    void itensPaginaMudou(int indice);
+    void fechaPassos();
+    void aplicaRegras();
+    void abreItemDialogo(int modo);
+    void Q_Forma_PagamentoAfterPost();
+    void freteClick(const QVariant &valor);
+    void tipoAbateClick(const QVariant &valor);
+    void negociacaoClick(const QVariant &valor);
+    QVariant ordem() const;
+    QVariant valor(const char *campo) const;
+    void define(const char *campo, const QVariant &valor);
+    void garanteEdicao();
+
+    // Searches of the code fields.
+    void pesquisaAssessor();
+    void pesquisaPecuarista();
+    void pesquisaPropriedade();
+    void pesquisaMoeda();
+    void pesquisaTransportadora();
+    void pesquisaDestino();
+    void pesquisaResponsavel();
+    void pesquisaComprador();
+
+    TF_OrdemCompra *m_planner;
+    ContextoChecagem *m_checagem;
+
+    std::unique_ptr<platform::db::Query> m_parametros, m_funcionario, m_tipoEntidade, m_itens, m_formaPagamento,
+        m_loteAbate, m_recebimento, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;
+
+    QString GuardaEntradaUF, GuardaSaidaUF;
+    QString LogXarvo;
+    bool vLiberandoFaturamento = false;
+    int vAssessorAnterior = 0;
+    QVariant m_ultimaOrdem;
+
+public:
+    // Controls other parts and tests address.
+    QTabWidget *PageControl2 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *pageControlItens = nullptr;
+    QTabWidget *PageControlPrecosLote = nullptr;
+    QToolBar *ToolBar2 = nullptr;
+    QToolButton *SpeedButton25 = nullptr, *SpeedButton28 = nullptr, *SpeedButton38 = nullptr;
+    QToolButton *btnModificar = nullptr, *btnCalcularAcerto_OLD = nullptr;
+    QToolButton *bVisualizarCartaoAssinatura = nullptr;
+    QToolButton *SpeedButton6 = nullptr, *SpeedButton11 = nullptr, *SpeedButton13 = nullptr;
+    QToolButton *SpeedButton15 = nullptr, *SpeedButton16 = nullptr, *btnDisponibilidadeCaixa = nullptr;
+    QToolButton *btnAlteraPrecoNegociado = nullptr;
+    QToolButton *btnIncluiDesconto = nullptr, *btnAlteraDesconto = nullptr;
+    QToolButton *btnCancelaLote = nullptr, *btnRetornaLote = nullptr;
+    QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit6 = nullptr,
+              *DBEdit7 = nullptr, *DBEdt_Procedencia = nullptr, *DBEDT_ResponsavelAbate = nullptr;
+    QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,
+                *SpeedButton14 = nullptr, *b_moeda = nullptr, *b_transportadora = nullptr,
+                *b_destino_abate = nullptr, *BTN_ResponsavelAbate = nullptr;
+    QDateEdit *AdrockDBDateTimeEdit1 = nullptr, *AdrockDBDateTimeEdit2 = nullptr;
+    GrupoRadio *cxDBRadioGroup1 = nullptr, *cxDBRadioGroupNegociacao = nullptr, *AdrockDBRadioGroup1 = nullptr;
+    QCheckBox *DBCheckBox1 = nullptr, *DBCheckBox4 = nullptr, *chkPesarBalanca = nullptr,
+              *chkDesconsideraDespesa = nullptr, *chkProgramaBonus = nullptr, *chkEtiquetaCouro = nullptr,
+              *ckbNegociacaoMercadoFuturo = nullptr;
+    QFrame *pnlCartaoAssinatura = nullptr, *pnlResponsavelAbate = nullptr, *pnlTipoAbate = nullptr,
+           *Panel5 = nullptr, *pnlPrazoPagamento = nullptr;
+    QLabel *lblCartaoAssinatura = nullptr, *lblValidade = nullptr;
+    QDateEdit *dtValidade = nullptr;
+    platform::ui::QueryGrid *DBGrid13 = nullptr;            // items
+    platform::ui::QueryGrid *grd_FormaPagamento = nullptr;  // instalments
+    platform::ui::QueryGrid *grdNegociacaoEspecie = nullptr;
+    platform::ui::QueryGrid *grdLoteAbate = nullptr;
+    platform::ui::QueryGrid *grdRecebimento = nullptr;
+    QLineEdit *DBEdit5 = nullptr;   // "Prazo Pagamento"
+};
+
+// The editor the planner opened (nullptr when none is open).
+extern QPointer<TF_OrdemCompraDetalhe> F_OrdemCompraDetalhe;
+
+} // namespace purchase_orders
