@@ -119,8 +119,16 @@ CREATE TABLE xarvo_fin.parametros (
     qtde_aprovacao_financeira      integer
 );
 
+-- Cost objects (cost centres) of a company.
+CREATE TABLE xarvo_ger.objeto_custo (
+    codigo_objeto_custo integer PRIMARY KEY,
+    descricao           varchar(100) NOT NULL,
+    codigo_empresa      integer REFERENCES xarvo_fis.empresa,
+    ativo               integer NOT NULL DEFAULT 1
+);
+
 -- Budget commitments and the minimum due time of each, per parameter row.
-CREATE TABLE xarvo_fin.empenho (
+CREATE TABLE xarvo_ger.empenho (
     codigo_empenho      integer PRIMARY KEY,
     descricao           varchar(100) NOT NULL,
     codigo_empresa      integer REFERENCES xarvo_fis.empresa,
@@ -129,7 +137,7 @@ CREATE TABLE xarvo_fin.empenho (
 );
 CREATE TABLE xarvo_fin.parametros_empenho (
     id_parametro           integer NOT NULL REFERENCES xarvo_fin.parametros (id_parametro),
-    codigo_empenho         integer NOT NULL REFERENCES xarvo_fin.empenho,
+    codigo_empenho         integer NOT NULL REFERENCES xarvo_ger.empenho,
     dias_minimo_vencimento integer,
     PRIMARY KEY (id_parametro, codigo_empenho)
 );
@@ -361,11 +369,13 @@ CREATE SEQUENCE xarvo_fin.sq_custo_titulo_pagar;
 CREATE TABLE xarvo_fin.custo_titulo_pagar (
     id_custo_titulo_pagar   integer PRIMARY KEY,
     sequencial_titulo_pagar integer NOT NULL REFERENCES xarvo_fin.titulo_pagar,
-    codigo_empenho          integer REFERENCES xarvo_fin.empenho,
-    codigo_objeto_custo     integer,
+    codigo_empenho          integer REFERENCES xarvo_ger.empenho,
+    codigo_objeto_custo     integer REFERENCES xarvo_ger.objeto_custo,
     conta_contabil          varchar(30),
     valor                   numeric(15, 2) NOT NULL DEFAULT 0,
-    percentual              numeric(9, 4)
+    percentual              numeric(9, 4),
+    observacao              varchar(4000),
+    id_historico            integer
 );
 CREATE INDEX ON xarvo_fin.custo_titulo_pagar (sequencial_titulo_pagar);
 

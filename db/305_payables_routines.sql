@@ -12,7 +12,7 @@ CREATE TABLE xarvo_fis.conta_contabil (
 );
 CREATE TABLE xarvo_mat.nota_entrada_custo (
     sequencial_nota_entrada integer NOT NULL REFERENCES xarvo_mat.nota_entrada,
-    codigo_empenho          integer REFERENCES xarvo_fin.empenho,
+    codigo_empenho          integer REFERENCES xarvo_ger.empenho,
     codigo_objeto_custo     integer,
     conta_contabil          varchar(30),
     valor                   numeric(15, 2) NOT NULL
@@ -24,7 +24,7 @@ CREATE TABLE xarvo_ger.tabela_rateio (
 CREATE TABLE xarvo_ger.tabela_rateio_item (
     id_tabela_rateio    integer NOT NULL REFERENCES xarvo_ger.tabela_rateio,
     item                integer NOT NULL,
-    codigo_empenho      integer REFERENCES xarvo_fin.empenho,
+    codigo_empenho      integer REFERENCES xarvo_ger.empenho,
     codigo_objeto_custo integer,
     conta_contabil      varchar(30),
     percentual          numeric(9, 4) NOT NULL,
@@ -115,7 +115,7 @@ $$;
 CREATE FUNCTION xarvo_fin.procura_conta_empenho(p_empenho numeric, p_empresa numeric, p_objeto_custo numeric)
 RETURNS text
 LANGUAGE sql STABLE AS $$
-    SELECT e.conta_contabil FROM xarvo_fin.empenho e
+    SELECT e.conta_contabil FROM xarvo_ger.empenho e
      WHERE e.codigo_empenho = p_empenho
        AND (e.codigo_empresa IS NULL OR e.codigo_empresa = p_empresa)
        AND (e.codigo_objeto_custo IS NULL OR p_objeto_custo IS NULL OR e.codigo_objeto_custo = p_objeto_custo)

@@ -65,7 +65,11 @@ INSERT INTO xarvo_fin.parametros (id_parametro, codigo_empresa, codigo_empresa_l
  (1, 1, NULL, 0, 0, 0, 1),
  (2, 2, 1, 90, 0, 1, 2);
 
-INSERT INTO xarvo_fin.empenho (codigo_empenho, descricao, codigo_empresa, codigo_objeto_custo, conta_contabil) VALUES
+INSERT INTO xarvo_ger.objeto_custo (codigo_objeto_custo, descricao, codigo_empresa) VALUES
+ (100, 'Compra de Gado', 1), (110, 'Abate', 1), (120, 'Administração', 1), (200, 'Compra de Gado', 2),
+ (220, 'Administração', 2);
+
+INSERT INTO xarvo_ger.empenho (codigo_empenho, descricao, codigo_empresa, codigo_objeto_custo, conta_contabil) VALUES
  (10, 'Compra de gado para abate', 1, NULL, '3.1.01'),
  (11, 'Fretes de gado', NULL, NULL, '3.1.02'),
  (20, 'Despesas administrativas', NULL, NULL, '4.1.01');

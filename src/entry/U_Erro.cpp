@@ -108,6 +108,15 @@ void TF_Erro::Translate(std::exception_ptr error)
                                                      ? e.detail().trimmed() : QString());
             return;
         }
+        // Already in the user's words (a lost connection, a time-out): no
+        // look-up, which could not run on a lost connection anyway; the
+        // server's own text stays for the technical details.
+        if (!e.technicalText().isEmpty()) {
+            m_mensagemTecnica = e.technicalText();
+            m_memo1->setPlainText(QString::fromUtf8(e.what()));
+            platform::ui::ModalRunner::run(*this);
+            return;
+        }
     } catch (...) {
     }
     TranslateMessage(platform::ui::exceptionMessage(error));

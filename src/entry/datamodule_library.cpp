@@ -15,6 +15,17 @@ using platform::db::Session;
 
 namespace entry {
 
+namespace {
+
+// The session package's variables a re-established connection gets back
+// (the current company).
+QStringList sessionPackageSettings()
+{
+    return {QStringLiteral("xarvo.empresa")};
+}
+
+} // namespace
+
 TDataModule_Library::TDataModule_Library(QObject *parent)
     : QObject(parent)
 {
@@ -36,6 +47,9 @@ void TDataModule_Library::adopt(pg_conn *handle)
     close();
     m_database = Session::adopt(handle);
     framework::setDataBase(m_database.get());
+    // The host's role and settings are what a re-established connection gets back.
+    m_database->applyTimeouts(platform::db::Timeouts::fromEnvironment());
+    m_database->rememberSessionState(sessionPackageSettings());
 }
 
 void TDataModule_Library::open(const std::string &conninfo)
@@ -43,7 +57,9 @@ void TDataModule_Library::open(const std::string &conninfo)
     close();
     m_database = Session::open(conninfo);
     framework::setDataBase(m_database.get());
+    m_database->applyTimeouts(platform::db::Timeouts::fromEnvironment());
     Database1AfterConnect();
+    m_database->rememberSessionState(sessionPackageSettings());
 }
 
 void TDataModule_Library::close()
@@ -76,6 +92,7 @@ void TDataModule_Library::SetEmpresa(double codigoEmpresa)
     q.setSqlText(QStringLiteral("SELECT XARVO.PKG_XARVO_SET_EMPRESA(:empresa)"));
     q.setParam(QStringLiteral("empresa"), codigoEmpresa);
     q.execSql();
+    Database1().rememberSessionState(sessionPackageSettings());
 }
 
 void TDataModule_Library::Database1AfterConnect()

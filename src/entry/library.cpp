@@ -15,6 +15,7 @@
 #include "cnabbankrules.h"
 #include "soap/units.h"
 
+#include "platform/ui/busycursor.h"
 #include "platform/ui/languagedispatcher.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalrunner.h"
@@ -69,6 +70,7 @@ Library::~Library()
 void Library::DBSync(pg_conn *handle)
 {
     platform::ui::setErrorHandler([this](std::exception_ptr error) { m_erro->Translate(error); });
+    platform::ui::installBusyCursor();
     m_dataModule->adopt(handle);
     purchase_orders::setConsultaContribuinte(&g_consultaSefaz);
     criaPesquisasGlobais();
@@ -127,6 +129,7 @@ void Library::LibExit()
     if (!g_library)
         return;
     platform::ui::setErrorHandler({});
+    platform::ui::removeBusyCursor();
     purchase_orders::setConsultaContribuinte(nullptr);
     // In this order: the three search dialogs, the error window, the data module.
     auto release = [](auto *&form) {

@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QCoreApplication>
 #include <QTimer>
+
+#include <cmath>
 
 namespace framework {
 
@@ -74,6 +77,17 @@ void TNumEdit::setShowSeparator(bool show)
 {
     m_showSeparator = show;
     update();
+}
+
+bool TNumEdit::fitsCode() const
+{
+    const double value = Value();
+    return std::isfinite(value) && std::abs(value) <= 2147483647.0;
+}
+
+QString TNumEdit::codeTooLargeMessage()
+{
+    return QCoreApplication::translate("TNumEdit", "O código informado é grande demais; verifique o número digitado.");
 }
 
 bool TNumEdit::inRange() const

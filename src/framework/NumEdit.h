@@ -36,6 +36,12 @@ public:
     // True when no range is set or MinValue <= Value <= MaxValue.
     bool inRange() const;
 
+    // For an edit that holds a code: true when the value fits the
+    // database's integer codes (a row of nines does not).
+    bool fitsCode() const;
+    // The message for a code that does not fit.
+    static QString codeTooLargeMessage();
+
     // The text painted while the edit does not have the focus.
     QString paintedText() const;
 

@@ -32,8 +32,10 @@ void setDataBase(platform::db::Session *session)
 
 platform::db::Session &SideConnection()
 {
-    if (!g_side || !g_side->isConnected())
+    if (!g_side || !g_side->isConnected()) {
         g_side = platform::db::Session::open(DataBase().connectionString());
+        g_side->applyTimeouts(DataBase().timeouts());
+    }
     return *g_side;
 }
 

@@ -160,7 +160,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
                          QStringLiteral("       C.CODIGO_EMPENHO, E.DESCRICAO AS DESCRICAO_EMPENHO, C.CONTA_CONTABIL,"),
                          QStringLiteral("       C.CODIGO_OBJETO_CUSTO, C.VALOR, C.PERCENTUAL"),
                          QStringLiteral("  FROM XARVO_FIN.CUSTO_TITULO_PAGAR C"),
-                         QStringLiteral("  LEFT JOIN XARVO_FIN.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO"),
+                         QStringLiteral("  LEFT JOIN XARVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO"),
                          QStringLiteral(" WHERE C.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                          QStringLiteral(" ORDER BY C.ID_CUSTO_TITULO_PAGAR")});
     m_modalidade = novaQuery("Q_Titulo_Modalidade",

@@ -400,7 +400,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit()
         platform::ui::abortSilently();
     }
     if (r.value(0, 4).toString() == QLatin1String("B")) {
-        Messages::warning(QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"), this);
+        Messages::warning(QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"), this,
+                          QStringLiteral("Fornecedor bloqueado"));
         DBEdit2->setFocus(Qt::OtherFocusReason);
         platform::ui::abortSilently();
     }

@@ -439,12 +439,14 @@ void TF_OrdemCompra::B_ExcluiClick()
 {
     if (!MainTable->isActive() || MainTable->currentRow() < 0)
         return;
+    const QVariant ordem = valor(*MainTable, "Número Ordem Compra");
     {
         // The editor is not shown: it deletes the planner's current row.
         TF_OrdemCompraDetalhe editor(this);
         editor.ExcluiRegistro(*MainTable, true, 0);
     }
-    mostraOrdem(QVariant());
+    // A kept order stays selected.
+    mostraOrdem(ordem);
 }
 
 void TF_OrdemCompra::mostraOrdem(const QVariant &ordem)

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/planner/dayplanner.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/slotguard.h"
 
@@ -256,6 +257,14 @@ void TF_OrdemCompraPesquisa::pesquisaCodigo(framework::TNumEdit *edit, int idTip
 bool TF_OrdemCompraPesquisa::validaEntidade(framework::TNumEdit *edit, QLabel *rotulo, int idTipo,
                                             const QString &mensagem, double &id)
 {
+    if (!edit->fitsCode()) {
+        platform::ui::Messages::information(framework::TNumEdit::codeTooLargeMessage(), this);
+        edit->setValue(0);
+        rotulo->clear();
+        id = 0;
+        edit->setFocus();
+        return false;
+    }
     const QVariant codigo = edit->Value();
     rotulo->setText(framework::BuscaValor(QStringLiteral("xarvo_ven.entidade"), QStringLiteral("NOME"),
                                           QStringLiteral("CODIGO_ENTIDADE"), QString(), codigo)
@@ -392,6 +401,11 @@ void TF_OrdemCompraPesquisa::SpeedButton1Click()
         (this->*campo.saida)();
         if (campo.edit->Value() != digitado)
             return;
+    }
+    if (!m_numeroOc->fitsCode()) {
+        platform::ui::Messages::information(framework::TNumEdit::codeTooLargeMessage(), this);
+        m_numeroOc->setFocus();
+        throw platform::ui::Abort();
     }
     const PesquisaOrdens p = pesquisa();
     Query &ordens = *m_planner->MainTable;

@@ -363,6 +363,7 @@ TEST_F(TituloPagar, the_issue_date_of_a_new_other_expenses_title_keeps_within_th
             EXPECT_EQ(mensagens.shown()[0].text,
                       QStringLiteral("Data de Emissão não permitida!\r Informe uma data entre %1 e %2").arg(primeira, hoje));
             EXPECT_EQ(mensagens.shown()[0].type, MessageType::Warning);
+            EXPECT_EQ(mensagens.shown()[0].title, QStringLiteral("Atenção"));
         }
         EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar WHERE numero_titulo = 'AV-%1'")
                                .arg(diasAtras))

@@ -271,6 +271,7 @@ TEST_F(TituloPagarDetalhe, a_blocked_supplier_or_a_species_not_allowed_is_refuse
         EXPECT_FALSE(platform::ui::guarded([&] { platform::ui::ExitHandler::of(e.DBEdit15)->run(); }));
         ASSERT_EQ(caixas.shown().size(), 2u);
         EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Não é possível realizar esta operação com um fornecedor bloqueado"));
+        EXPECT_EQ(caixas.shown()[0].title, QStringLiteral("Fornecedor bloqueado"));
         EXPECT_EQ(caixas.shown()[1].text,
                   QStringLiteral("Espécie de título não permitida para o usuário! Por favor, verifique!"));
         EXPECT_TRUE(t.fieldByName(QStringLiteral("CODIGO_ESPECIE")).isNull());

@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/planner/dayplanner.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
 
@@ -517,6 +518,37 @@ TEST_F(Planner, the_entity_look_up_opens_above_the_search_dialog)
     dialogo.findChild<QToolButton *>("SpeedButton2")->click();
     EXPECT_TRUE(runner.allRun());
     EXPECT_TRUE(acima);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Planner, a_code_too_large_for_its_field_is_refused_with_a_message)
+{
+    auto &dialogo = m_planner->F_OrdemCompraPesquisa();
+    dialogo.show();
+    auto *numero = dialogo.findChild<framework::TNumEdit *>("NumEdit6");
+    auto *pecuarista = dialogo.findChild<framework::TNumEdit *>("NumEdit5");
+    ASSERT_TRUE(numero && pecuarista);
+    const QString noves(10000, QLatin1Char('9'));
+
+    pecuarista->setText(noves);
+    m_messages.answer(platform::ui::mrOk);
+    dialogo.NumEdit5Exit();
+    EXPECT_EQ(textos(m_messages), QStringList{framework::TNumEdit::codeTooLargeMessage()});
+    EXPECT_EQ(pecuarista->Value(), 0);
+    EXPECT_EQ(dialogo.proprietario, 0);
+
+    dialogo.SpeedButton1Click();
+    const int antes = m_planner->MainTable->recordCount();
+    numero->setText(QStringLiteral("99999999999"));
+    m_messages.answer(platform::ui::mrOk);
+    EXPECT_THROW(dialogo.SpeedButton1Click(), platform::ui::Abort);
+    EXPECT_EQ(textos(m_messages).size(), 2);
+    EXPECT_EQ(textos(m_messages).last(), framework::TNumEdit::codeTooLargeMessage());
+    EXPECT_EQ(m_planner->MainTable->recordCount(), antes);
+    EXPECT_EQ(numero->text(), QStringLiteral("99999999999"));
 }
 
 } // namespace

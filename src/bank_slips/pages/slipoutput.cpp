@@ -23,9 +23,22 @@ using namespace platform::report;
 
 namespace {
 
+// The system's temporary folder. QDir::tempPath() answers an empty path
+// when TMPDIR names a folder that does not exist, and an empty folder is the
+// working directory: the system's own temporary folder is taken then, and a
+// message given when there is none.
 QString pastaOuTemporaria(const QString &pasta)
 {
-    return pasta.isEmpty() ? QDir::tempPath() : pasta;
+    if (!pasta.isEmpty())
+        return pasta;
+    const QString temporaria = QDir::tempPath();
+    if (!temporaria.isEmpty() && QDir::isAbsolutePath(temporaria) && QFileInfo(temporaria).isDir())
+        return temporaria;
+    const QString sistema = QStringLiteral("/tmp");
+    if (QFileInfo(sistema).isDir())
+        return sistema;
+    throw BankSlipError(QStringLiteral("A pasta temporária %1 não existe; o arquivo do boleto não foi gravado.")
+                            .arg(qEnvironmentVariable("TMPDIR")));
 }
 
 // Runs \a escrever on a file of the title being prepared, then \a antes

@@ -1,5 +1,6 @@
 #include "framework/login/logincheck.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/session.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,16 @@ LoginOutcome verifyPassword(platform::db::Session &library, const QString &typed
     // environment: that proves nothing about the person at the keyboard.
     if (password.isEmpty())
         return LoginOutcome::EmptyPassword;
-    std::string info = loginConnInfo(library.connectionParameters(), loginRole(library, typedUser), password);
+    QString role;
+    try {
+        role = loginRole(library, typedUser);
+    } catch (const platform::db::DbError &e) {
+        // The library's own connection is gone: so is the server, for now.
+        if (e.isConnectionLost())
+            return LoginOutcome::Unreachable;
+        throw;
+    }
+    std::string info = loginConnInfo(library.connectionParameters(), role, password);
     const LoginOutcome outcome = attemptLogin(info);
     std::fill(info.begin(), info.end(), '\0');
     return outcome;

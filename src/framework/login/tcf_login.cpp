@@ -58,9 +58,12 @@ TCF_Login::TCF_Login(QWidget *parent)
 
 LoginOutcome TCF_Login::provaSenha()
 {
-    const LoginOutcome outcome = verifyPassword(DataBase(), Edit1->text().trimmed(), Edit2->text());
-    Edit2->clear();
-    return outcome;
+    // The typed password goes whatever happens, an error included.
+    struct Clear {
+        QLineEdit *edit;
+        ~Clear() { edit->clear(); }
+    } clear{Edit2};
+    return verifyPassword(DataBase(), Edit1->text().trimmed(), Edit2->text());
 }
 
 int TCF_Login::codigoUsuario(const QString &usuario)

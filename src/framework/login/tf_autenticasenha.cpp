@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace framework {
 
 using platform::ui::connectGuarded;
@@ -56,6 +58,10 @@ void TF_AutenticaSenha::retranslateUi()
     if (lblEmail) {
         lblEmail->setText(QCoreApplication::translate("TF_AutenticaSenha", "Email"));
         lblSenha->setText(QCoreApplication::translate("TF_AutenticaSenha", "Senha"));
+        // Wide enough for its caption in the title bar (with the window's
+        // buttons) and for a whole e-mail address.
+        edtEmail->setMinimumWidth(edtEmail->fontMetrics().averageCharWidth() * 40);
+        setMinimumWidth(std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 160));
     }
 }
 

@@ -93,7 +93,10 @@ void TF_LoginFaturamento::B_OkClick()
         done(platform::ui::mrOk);
         return;
     }
-    platform::ui::Messages::warning(loginMessage(resultado), this);
+    // A refused login is the caller's to tell; a server out of reach is not
+    // a refusal, and the user is told so.
+    if (resultado == LoginOutcome::Unreachable)
+        platform::ui::Messages::warning(loginMessage(resultado), this);
     done(platform::ui::mrCancel);
 }
 

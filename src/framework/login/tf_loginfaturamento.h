@@ -10,7 +10,8 @@ namespace framework {
 // current user is filled in, OK proves the typed user's password with a
 // second connection (closed at once) and the dialog closes either way.
 // The caller reads conectou, current_user and codigo_user; resultado says
-// why a login was refused, and the dialog has told the user.
+// why a login was refused (the dialog itself tells the user only of a
+// server it could not reach).
 class TF_LoginFaturamento : public TCF_Login {
     Q_OBJECT
 public:

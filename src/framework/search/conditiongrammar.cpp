@@ -24,6 +24,7 @@ struct Token {
 
 QList<Token> tokenize(const QString &s)
 {
+    rejectNulCharacter(s);
     QList<Token> tokens;
     qsizetype i = 0;
     const qsizetype n = s.size();

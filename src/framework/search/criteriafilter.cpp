@@ -58,6 +58,7 @@ public:
     QString add(const QString &typed)
     {
         using platform::db::ParamType;
+        rejectNulCharacter(typed);
         const QString name = QStringLiteral("Filtro_%1_%2").arg(m_row).arg(++m_count);
         const QString text = typed.trimmed();
         switch (classifyColumn(m_column.typeOid)) {

@@ -136,17 +136,21 @@ void PesquisaDialog::queryAfterOpen()
         rowid.setVisible(false);
 }
 
-void PesquisaDialog::fillChoices(int defaultField, int defaultOperator, const QStringList &skipped)
+void PesquisaDialog::fillChoices(int defaultField, int defaultOperator, const QStringList &skipped,
+                                 DefaultFieldOf countedIn)
 {
     ComboBox1->clear();
     for (const SearchColumn &c : m_columns)
         ComboBox1->addItem(c.name);
-    ComboBox1->setCurrentIndex(defaultField - 1);
+    if (countedIn == DefaultFieldOf::AllFields)
+        ComboBox1->setCurrentIndex(defaultField - 1);
     for (const QString &name : skipped) {
         const int at = ComboBox1->findText(name, Qt::MatchFixedString);
         if (at >= 0)
             ComboBox1->removeItem(at);
     }
+    if (countedIn == DefaultFieldOf::OfferedFields)
+        ComboBox1->setCurrentIndex(defaultField - 1);
     ComboBox2->setCurrentIndex(defaultOperator - 1);
 }
 

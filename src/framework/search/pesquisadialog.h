@@ -62,7 +62,12 @@ protected:
     virtual void queryAfterOpen();
     // Fills the panel's choices after the first open; fields not offered
     // as search columns are skipped.
-    void fillChoices(int defaultField, int defaultOperator, const QStringList &skipped);
+    // Which list DefaultField counts in: the query's fields (the older
+    // dialogs choose before they take ROWID out) or what is left once the
+    // skipped columns are gone (the multi-select dialog).
+    enum class DefaultFieldOf { AllFields, OfferedFields };
+    void fillChoices(int defaultField, int defaultOperator, const QStringList &skipped,
+                     DefaultFieldOf countedIn = DefaultFieldOf::AllFields);
     void setWordSearchPanel(bool visible);
     void openQuery();
     void titleClick(const QString &field);

@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace framework {
@@ -75,6 +76,13 @@ SearchInputError::SearchInputError(const QString &message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
 {
+}
+
+void rejectNulCharacter(const QString &typed)
+{
+    if (typed.contains(QChar(u'\0')))
+        throw SearchInputError(QCoreApplication::translate(
+            "framework::SearchColumns", "O valor informado contém um caractere nulo, que não pode ser pesquisado."));
 }
 
 std::optional<double> parseUserNumber(const QString &text)

@@ -62,6 +62,11 @@ private:
     QString m_message;
 };
 
+// Throws SearchInputError when a typed value holds a NUL character: the
+// database takes none, and cutting the text there would search for
+// something else than what was typed.
+void rejectNulCharacter(const QString &typed);
+
 // Typed-value readers shared by the dialogs. A number as users type it:
 // "1234", "-12,5", "1.234,56" or "1234.56". A date as dd/mm/yyyy.
 std::optional<double> parseUserNumber(const QString &text);

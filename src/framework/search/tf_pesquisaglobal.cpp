@@ -100,6 +100,13 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::B_PesquisaClick()
 {
+    try {
+        rejectNulCharacter(Word_Search->text());
+    } catch (const SearchInputError &e) {
+        platform::ui::Messages::warning(e.message(), this);
+        Word_Search->setFocus();
+        return;
+    }
     setWordParam();
     Query->close();
     Query->open();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -48,6 +49,13 @@ protected:
         option->palette.setColor(QPalette::Text, colours.text);
         if (colours.background.isValid())
             option->backgroundBrush = colours.background;
+        // The selection column is a check box.
+        if (m_form->isSelectionColumn(index.column())) {
+            option->features |= QStyleOptionViewItem::HasCheckIndicator;
+            option->checkState = m_form->isMarked(index.row()) ? Qt::Checked : Qt::Unchecked;
+            option->text.clear();
+            option->displayAlignment = Qt::AlignCenter;
+        }
     }
 
 private:
@@ -113,6 +121,45 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { gridDoubleClicked(); });
     connectGuarded(DBGrid1, &QAbstractItemView::clicked, this,
                    [this](const QModelIndex &index) { gridClicked(index); });
+    // Space marks or unmarks the current row.
+    DBGrid1->installEventFilter(this);
+    // The search that runs on show (and every later one) reopens the query,
+    // which would give every column its default width again.
+    connect(DBGrid1->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keepWidths(); });
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, [this] { restoreWidths(); });
+}
+
+bool TF_PesquisaGlobal5Report::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && parametrosPesquisa.utilizaMultiplasSelecao) {
+        platform::ui::guarded([this] {
+            if (Query->currentRow() >= 0)
+                setSelected(Query->currentRow(), !isSelected(Query->currentRow()));
+        });
+        return true;
+    }
+    return PesquisaDialog::eventFilter(watched, event);
+}
+
+void TF_PesquisaGlobal5Report::keepWidths()
+{
+    if (!m_trackWidths)
+        return;
+    for (int column = 0; column < DBGrid1->model()->columnCount(); ++column)
+        if (!DBGrid1->isColumnHidden(column))
+            m_widths[DBGrid1->fieldName(column).toUpper()] = DBGrid1->columnWidth(column);
+}
+
+void TF_PesquisaGlobal5Report::restoreWidths()
+{
+    if (!m_trackWidths)
+        return;
+    for (int column = 0; column < DBGrid1->model()->columnCount(); ++column) {
+        const auto it = m_widths.constFind(DBGrid1->fieldName(column).toUpper());
+        if (it != m_widths.constEnd())
+            DBGrid1->setColumnWidth(column, *it);
+    }
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
@@ -121,11 +168,14 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         TF_PesquisaGlobal5Report &form;
         ~Reset()
         {
+            form.m_trackWidths = false;
             form.parametrosPesquisa = TParametrosPesquisa();
             form.Query->close();
         }
     } reset{*this};
     const TParametrosPesquisa &p = parametrosPesquisa;
+    m_trackWidths = false;
+    m_widths.clear();
     pnlMultiplasSelecao->setVisible(p.utilizaMultiplasSelecao);
 
     Query->close();
@@ -149,9 +199,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     if (p.utilizaMultiplasSelecao)
         skipped << Sel;
     setWordSearchPanel(p.Style == pgWordSearch);
-    fillChoices(p.DefaultField.toInt(), p.DefaultOperator.toInt(), skipped);
+    fillChoices(p.DefaultField.toInt(), p.DefaultOperator.toInt(), skipped, DefaultFieldOf::OfferedFields);
     if (m_columns.size() > 3)
         DBGrid1->resizeColumnsToContents();
+    m_trackWidths = true;
 
     const int resultField = p.ResultField.toInt();
     if (platform::ui::ModalRunner::run(*this) != platform::ui::mrOk)
@@ -222,6 +273,17 @@ TF_PesquisaGlobal5Report::CellColours TF_PesquisaGlobal5Report::cellColours(int 
             return {Qt::red, {}};
     }
     return {Qt::black, {}};
+}
+
+bool TF_PesquisaGlobal5Report::isSelectionColumn(int column) const
+{
+    return parametrosPesquisa.utilizaMultiplasSelecao
+        && DBGrid1->fieldName(column).compare(Sel, Qt::CaseInsensitive) == 0;
+}
+
+bool TF_PesquisaGlobal5Report::isMarked(int row) const
+{
+    return isSelected(row);
 }
 
 bool TF_PesquisaGlobal5Report::isSelected(int row) const

@@ -3,6 +3,7 @@
 #include "framework/search/pesquisadialog.h"
 
 #include <QColor>
+#include <QHash>
 
 #include <optional>
 
@@ -54,6 +55,10 @@ public:
         QColor background; // invalid: the grid's own
     };
     CellColours cellColours(int row) const;
+    // Whether a grid column is the selection column (drawn as a check box)
+    // and whether a row is marked in it.
+    bool isSelectionColumn(int column) const;
+    bool isMarked(int row) const;
 
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
@@ -64,6 +69,7 @@ protected:
     QList<SqlCondition> extraConditions() const override;
     void queryAfterOpen() override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Mark { All, None, Invert };
@@ -73,7 +79,13 @@ private:
     void gridClicked(const QModelIndex &index);
     void gridDoubleClicked();
 
+    void keepWidths();
+    void restoreWidths();
+
     QString m_activeColumn;
+    // Column widths by field name (upper case) across the query's reopenings.
+    QHash<QString, int> m_widths;
+    bool m_trackWidths = false;
 };
 
 } // namespace framework

@@ -122,6 +122,7 @@ SqlCondition wordCondition(const QList<SearchColumn> &columns, const QString &co
     if (!op)
         throw SearchInputError(tr("Operador de pesquisa inválido: %1").arg(operatorText));
 
+    rejectNulCharacter(word);
     using platform::db::ParamType;
     const QString value = word.trimmed();
     const QString quoted = quoteIdentifier(column->name);

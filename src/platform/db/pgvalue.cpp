@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace platform::db {
@@ -104,6 +105,13 @@ QByteArray cText(qint64 value)
     throw DbError(ErrorCode::Conversion,
                   QStringLiteral("Valor \"%1\" não pode ser convertido para %2.")
                       .arg(value.toString(), QString::fromLatin1(target)));
+}
+
+// A number beyond what a double holds ("inf" to libpq): no column takes it.
+[[noreturn]] void tooLarge()
+{
+    throw DbError(ErrorCode::InvalidValue,
+                  QStringLiteral("O número informado é grande demais para ser gravado ou pesquisado."));
 }
 
 bool isIntegerType(int typeId)
@@ -262,6 +270,8 @@ PgParam toPgParam(const QVariant &value, ParamType type)
         return p;
     }
     p.isNull = false;
+    if ((value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) && !std::isfinite(value.toDouble()))
+        tooLarge();
     switch (effective) {
     case ParamType::Integer: {
         const qint64 v = toInteger(value);
@@ -270,9 +280,13 @@ PgParam toPgParam(const QVariant &value, ParamType type)
         p.data = cText(v);
         break;
     }
-    case ParamType::Numeric:
-        p.data = shortestText(toNumber(value));
+    case ParamType::Numeric: {
+        const double number = toNumber(value);
+        if (!std::isfinite(number))
+            tooLarge();
+        p.data = shortestText(number);
         break;
+    }
     case ParamType::Date: {
         QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         if (!d.isValid())
@@ -319,6 +333,11 @@ PgParam toPgParam(const QVariant &value, ParamType type)
             p.data = value.toString().toUtf8();
         break;
     }
+    // libpq takes text parameters as C strings: a NUL would silently cut the
+    // value, and "inf" or "nan" reach no numeric column as the user meant.
+    if (!p.binary && p.data.contains('\0'))
+        throw DbError(ErrorCode::InvalidValue,
+                      QStringLiteral("O texto informado contém um caractere nulo, que o banco de dados não aceita."));
     return p;
 }
 

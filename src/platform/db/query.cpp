@@ -1034,6 +1034,8 @@ void Query::applyUpdates()
     if (!m_updateSql)
         throw DbError(ErrorCode::NoUpdateObject,
                       QStringLiteral("A consulta %1 não tem instruções de gravação.").arg(objectName()));
+    // The pipeline waits on the connection by itself: keep the busy cursor on.
+    Session::Busy busy;
     UpdateApplier(*this).apply(pending);
 }
 

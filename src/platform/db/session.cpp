@@ -3,11 +3,71 @@
 #include "platform/db/dberror.h"
 #include "platform/db/savepoint.h"
 
+#include <QDeadlineTimer>
+
 #include <libpq-fe.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 
 namespace platform::db {
 
 namespace {
+
+BusyHook &busyHook()
+{
+    static BusyHook hook;
+    return hook;
+}
+
+int g_busyDepth = 0;
+
+int environmentMs(const char *name, int fallback)
+{
+    const QByteArray text = qgetenv(name).trimmed();
+    bool ok = false;
+    const double seconds = QString::fromLatin1(text).toDouble(&ok);
+    if (text.isEmpty() || !ok || !std::isfinite(seconds) || seconds < 0)
+        return fallback;
+    return static_cast<int>(std::min(seconds * 1000.0, 24.0 * 3600 * 1000));
+}
+
+// Waits until the socket can be read (or written); false when the deadline
+// passed first. Interrupted waits are resumed.
+bool waitSocket(PGconn *conn, bool forWrite, const QDeadlineTimer &deadline)
+{
+    pollfd p{};
+    p.fd = PQsocket(conn);
+    p.events = static_cast<short>(POLLIN | (forWrite ? POLLOUT : 0));
+    for (;;) {
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining == 0)
+            return false;
+        const int r = ::poll(&p, 1, remaining < 0 ? -1 : static_cast<int>(std::min<qint64>(remaining, 1 << 30)));
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return true; // let libpq report the broken socket
+    }
+}
+
+bool failed(const PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY;
+}
+
+// Settings a re-established session must not copy from the old one: the
+// role goes last and apart, the time-outs come from applyTimeouts, and the
+// key of the session-private rows belongs to one server session only.
+const QString RememberedSettings = QStringLiteral(
+    "SELECT name, current_setting(name) FROM pg_settings WHERE source = 'session' "
+    "AND name NOT IN ('role', 'session_authorization', 'xarvo.session_key', 'lock_timeout', "
+    "'statement_timeout', 'transaction_isolation', 'transaction_read_only', 'transaction_deferrable') "
+    "ORDER BY name");
 
 void appendQuoted(std::string &out, const std::string &value)
 {
@@ -22,6 +82,35 @@ void appendQuoted(std::string &out, const std::string &value)
 
 } // namespace
 
+Timeouts Timeouts::fromEnvironment()
+{
+    Timeouts t;
+    t.lockMs = environmentMs("XARVO_LOCK_TIMEOUT", t.lockMs);
+    t.statementMs = environmentMs("XARVO_STATEMENT_TIMEOUT", t.statementMs);
+    t.connectMs = environmentMs("XARVO_CONNECT_TIMEOUT", t.connectMs);
+    t.graceMs = std::clamp(t.statementMs / 2, 1000, 5000);
+    return t;
+}
+
+BusyHook Session::setBusyHook(BusyHook hook)
+{
+    BusyHook previous = std::move(busyHook());
+    busyHook() = std::move(hook);
+    return previous;
+}
+
+Session::Busy::Busy()
+{
+    if (g_busyDepth++ == 0 && busyHook())
+        busyHook()(true);
+}
+
+Session::Busy::~Busy()
+{
+    if (--g_busyDepth == 0 && busyHook())
+        busyHook()(false);
+}
+
 std::unique_ptr<Session> Session::adopt(PGconn *conn)
 {
     return std::make_unique<Session>(conn, Ownership::Adopted);
@@ -31,7 +120,9 @@ std::unique_ptr<Session> Session::open(const std::string &conninfo)
 {
     PGconn *conn = PQconnectdb(conninfo.c_str());
     if (PQstatus(conn) != CONNECTION_OK) {
-        DbError error = DbError::fromConnection(conn, {});
+        DbError error(ErrorCode::Connection,
+                      QStringLiteral("Não foi possível conectar ao servidor do banco de dados."));
+        error.setTechnicalText(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
         PQfinish(conn);
         throw error;
     }
@@ -42,8 +133,20 @@ Session::Session(PGconn *conn, Ownership ownership) : m_conn(conn), m_ownership(
 
 Session::~Session()
 {
-    if (m_ownership == Ownership::Owned && m_conn)
+    if (m_ownership == Ownership::Owned && m_conn) {
         PQfinish(m_conn);
+        return;
+    }
+    // The host goes on with its connection: its own time-outs come back.
+    if (m_conn && !m_hostValues.empty() && !m_broken && PQstatus(m_conn) == CONNECTION_OK
+        && PQtransactionStatus(m_conn) != PQTRANS_INERROR) {
+        try {
+            for (const auto &[name, value] : m_hostValues)
+                exec(QStringLiteral("SELECT set_config($1, $2, false)"), {name, value});
+        } catch (const DbError &) {
+            // Nothing to be done: the host keeps the library's limits.
+        }
+    }
 }
 
 bool Session::isConnected() const
@@ -99,8 +202,6 @@ void Session::rollback()
 Result Session::execParams(const QByteArray &sqlUtf8, const std::vector<PgParam> &params,
                            const QString &statement)
 {
-    if (!m_conn)
-        throw DbError::fromConnection(nullptr, statement);
     const int n = static_cast<int>(params.size());
     std::vector<unsigned> types(n);
     std::vector<const char *> values(n);
@@ -113,15 +214,144 @@ Result Session::execParams(const QByteArray &sqlUtf8, const std::vector<PgParam>
         lengths[i] = static_cast<int>(p.data.size());
         formats[i] = p.binary ? 1 : 0;
     }
-    PGresult *raw = PQexecParams(m_conn, sqlUtf8.constData(), n, types.data(), values.data(),
-                                 lengths.data(), formats.data(), 0);
-    if (!raw)
+    return run(
+        [&] {
+            return PQsendQueryParams(m_conn, sqlUtf8.constData(), n, types.data(), values.data(), lengths.data(),
+                                     formats.data(), 0);
+        },
+        statement);
+}
+
+Result Session::run(const std::function<int()> &send, const QString &statement)
+{
+    ensureConnected(statement);
+    Busy busy;
+    if (send() != 1)
         throw DbError::fromConnection(m_conn, statement);
-    Result result(raw);
-    const ExecStatusType status = PQresultStatus(raw);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
-        throw DbError::fromResult(raw, statement);
-    return result;
+    // The server enforces the statement time-out; a server that does not
+    // answer at all is given up a little later.
+    const int limit = m_timeoutsApplied && m_timeouts.statementMs > 0 ? m_timeouts.statementMs + m_timeouts.graceMs
+                                                                       : 0;
+    const QDeadlineTimer deadline = limit > 0 ? QDeadlineTimer(limit) : QDeadlineTimer(QDeadlineTimer::Forever);
+    auto waitReady = [&] {
+        for (;;) {
+            const int flushed = PQflush(m_conn);
+            if (flushed < 0)
+                throw DbError::fromConnection(m_conn, statement);
+            if (flushed == 0 && !PQisBusy(m_conn))
+                return;
+            if (!waitSocket(m_conn, flushed == 1, deadline)) {
+                // Whatever answer comes later belongs to a statement nobody
+                // waits for: the connection is started afresh next time.
+                m_broken = true;
+                throw DbError::serverNotResponding((limit + 999) / 1000, statement);
+            }
+            if (!PQconsumeInput(m_conn))
+                throw DbError::fromConnection(m_conn, statement);
+        }
+    };
+    Result chosen;
+    bool chosenFailed = false;
+    for (;;) {
+        waitReady();
+        PGresult *raw = PQgetResult(m_conn);
+        if (!raw)
+            break;
+        Result result(raw);
+        const bool resultFailed = failed(raw);
+        // The first failure, else the last result (as PQexec answers).
+        if (!chosenFailed) {
+            chosen = std::move(result);
+            chosenFailed = resultFailed;
+        }
+    }
+    if (!chosen.handle())
+        throw DbError::fromConnection(m_conn, statement);
+    if (chosenFailed)
+        throw DbError::fromResult(chosen.handle(), statement);
+    return chosen;
+}
+
+void Session::ensureConnected(const QString &statement)
+{
+    if (!m_conn)
+        throw DbError::connectionLost(QStringLiteral("no connection"), statement);
+    if (!m_broken && PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    reconnect(statement);
+}
+
+void Session::reconnect(const QString &statement)
+{
+    Busy busy;
+    m_broken = true;
+    if (PQresetStart(m_conn) != 1)
+        throw DbError::reconnectFailed(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), statement);
+    const QDeadlineTimer deadline = m_timeouts.connectMs > 0 ? QDeadlineTimer(m_timeouts.connectMs)
+                                                             : QDeadlineTimer(QDeadlineTimer::Forever);
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (status != PGRES_POLLING_OK) {
+        if (status == PGRES_POLLING_FAILED)
+            throw DbError::reconnectFailed(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), statement);
+        if (!waitSocket(m_conn, status == PGRES_POLLING_WRITING, deadline))
+            throw DbError::reconnectFailed(
+                QStringLiteral("no answer from the server within %1 s").arg((m_timeouts.connectMs + 999) / 1000),
+                statement);
+        status = PQresetPoll(m_conn);
+    }
+    m_broken = false;
+    try {
+        restoreSessionState();
+    } catch (const DbError &e) {
+        m_broken = true;
+        throw DbError::reconnectFailed(e.technicalText().isEmpty() ? e.message() : e.technicalText(), statement);
+    }
+}
+
+void Session::restoreSessionState()
+{
+    for (const auto &[name, value] : m_settings) {
+        // A setting the new session refuses is left at the server's default
+        // rather than keeping the user out.
+        try {
+            exec(QStringLiteral("SELECT set_config($1, $2, false)"), {name, value});
+        } catch (const DbError &) {
+        }
+    }
+    if (m_timeoutsApplied)
+        exec(QStringLiteral("SELECT set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false)"),
+             {QString::number(m_timeouts.lockMs), QString::number(m_timeouts.statementMs)});
+    if (!m_role.isEmpty() && m_role != QLatin1String("none"))
+        exec(QStringLiteral("SELECT set_config('role', $1, false)"), {m_role});
+}
+
+void Session::applyTimeouts(const Timeouts &timeouts)
+{
+    if (m_ownership == Ownership::Adopted && m_hostValues.empty()) {
+        Result host = exec(QStringLiteral("SELECT current_setting('lock_timeout'), current_setting('statement_timeout')"));
+        m_hostValues = {{QStringLiteral("lock_timeout"), host.value(0, 0).toString()},
+                        {QStringLiteral("statement_timeout"), host.value(0, 1).toString()}};
+    }
+    exec(QStringLiteral("SELECT set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false)"),
+         {QString::number(timeouts.lockMs), QString::number(timeouts.statementMs)});
+    m_timeouts = timeouts;
+    m_timeoutsApplied = true;
+}
+
+void Session::rememberSessionState(const QStringList &customSettings)
+{
+    if (!customSettings.isEmpty())
+        m_customSettings = customSettings;
+    m_role = scalar(QStringLiteral("SELECT current_setting('role')")).toString();
+    Result settings = exec(RememberedSettings);
+    m_settings.clear();
+    for (int row = 0; row < settings.rowCount(); ++row)
+        m_settings.emplace_back(settings.value(row, 0).toString(), settings.value(row, 1).toString());
+    for (const QString &name : m_customSettings) {
+        const QVariant value = scalar(QStringLiteral("SELECT current_setting($1, true)"), {name});
+        if (!value.isNull() && !value.toString().isEmpty())
+            m_settings.emplace_back(name, value.toString());
+    }
 }
 
 Result Session::exec(const QString &sql, const QVariantList &params)
@@ -148,14 +378,8 @@ QVariant Session::scalar(const QString &sql, const QVariantList &params)
 
 void Session::execScript(const QString &sql)
 {
-    if (!m_conn)
-        throw DbError::fromConnection(nullptr, sql);
-    Result result(PQexec(m_conn, sql.toUtf8().constData()));
-    if (!result.handle())
-        throw DbError::fromConnection(m_conn, sql);
-    const ExecStatusType status = PQresultStatus(result.handle());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
-        throw DbError::fromResult(result.handle(), sql);
+    const QByteArray text = sql.toUtf8();
+    run([&] { return PQsendQuery(m_conn, text.constData()); }, sql);
 }
 
 bool Session::tryExec(const QString &sql, const QVariantList &params, DbError *error)

@@ -4,6 +4,7 @@
 #include "platform/db/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -18,6 +19,32 @@ struct pg_conn;
 namespace platform::db {
 
 class DbError;
+
+/// Time limits of a session's statements, in milliseconds (0: no limit).
+///
+/// `lockMs` bounds the wait for a row or table lock held by another session
+/// (the server's lock_timeout), `statementMs` the run of one statement (the
+/// server's statement_timeout). A server that stops answering altogether
+/// (a frozen process) cannot enforce either, so the session itself gives up
+/// waiting `graceMs` after `statementMs`. `connectMs` bounds re-establishing
+/// a lost connection.
+struct Timeouts {
+    int lockMs = 10000;
+    int statementMs = 120000;
+    int graceMs = 5000;
+    int connectMs = 10000;
+
+    /// The defaults above, each replaced by the environment variable
+    /// XARVO_LOCK_TIMEOUT, XARVO_STATEMENT_TIMEOUT or XARVO_CONNECT_TIMEOUT
+    /// (seconds, decimals allowed; 0 turns a limit off) when it holds a number;
+    /// the grace is half the statement limit, between 1 and 5 seconds.
+    static Timeouts fromEnvironment();
+};
+
+/// Told when the first statement of a burst starts (true) and when the last
+/// one ends (false): the user interface shows a busy cursor meanwhile. The
+/// database layer knows no widgets; the interface installs the hook.
+using BusyHook = std::function<void(bool busy)>;
 
 /// One database connection (a libpq `PGconn*`) and the statements run on it.
 ///
@@ -36,6 +63,22 @@ class DbError;
 /// in order; values are always bound, never spliced (see pgvalue.h for how a
 /// QVariant travels). For `:name` parameters use `Query`.
 /// Every failure throws `DbError`.
+///
+/// **Waiting is bounded.** `applyTimeouts()` sets the server's lock and
+/// statement time-outs; a lock held elsewhere or a statement running too
+/// long ends in a DbError with a Portuguese message (ErrorCode::
+/// LockNotAvailable, ErrorCode::QueryCanceled) and the statement changed
+/// nothing. While a statement runs, the busy hook is on.
+///
+/// **A lost connection recovers.** When the connection breaks (server
+/// restarted, network gone, no answer in time), the failing statement throws
+/// a DbError whose `isConnectionLost()` is true. The next statement first
+/// re-establishes the connection on the same `PGconn` (PQreset, so the
+/// host's handle stays valid) and gives the new server session what the
+/// old one had: the settings remembered by `rememberSessionState()` and the
+/// time-outs, then the role. If the server is still away, that statement
+/// throws again and nothing is run. A transaction open when the connection
+/// broke is gone (the server rolled it back).
 class Session {
 public:
     enum class Ownership { Adopted, Owned };
@@ -115,10 +158,58 @@ public:
     /// A number unique within this session, for savepoint names.
     int nextSavepointId() { return ++m_savepointCounter; }
 
+    /// Sets the server's lock_timeout and statement_timeout for this
+    /// connection and keeps them for a re-established one. On an adopted
+    /// connection the host's own values are given back when the session is
+    /// destroyed.
+    void applyTimeouts(const Timeouts &timeouts);
+    const Timeouts &timeouts() const { return m_timeouts; }
+
+    /// Takes note of what a re-established connection must get back: the
+    /// current role, every server setting this session changed (SET,
+    /// set_config) and the custom settings named in `customSettings` (the
+    /// server does not list those; the names are kept for later calls).
+    /// Call it after the steps that set the session up, and again when they
+    /// change it.
+    void rememberSessionState(const QStringList &customSettings = {});
+
+    /// Installs the hook told when statements start and end; returns the
+    /// previous one. Empty: none.
+    static BusyHook setBusyHook(BusyHook hook);
+
+    /// Keeps the busy hook on for a scope that runs several statements or
+    /// waits on the connection by itself (pipelines).
+    class Busy {
+    public:
+        Busy();
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+    };
+
+    /// Re-establishes the connection when it is broken (see above); throws
+    /// DbError when that fails. Statements call it themselves.
+    void ensureConnected(const QString &statement = {});
+
 private:
+    // Sends with `send`, waits for the answer within the time limits and
+    // returns the statement's result (the first failed one, else the last).
+    Result run(const std::function<int()> &send, const QString &statement);
+    void reconnect(const QString &statement);
+    void restoreSessionState();
+
     pg_conn *m_conn = nullptr;
     Ownership m_ownership = Ownership::Adopted;
     int m_savepointCounter = 0;
+    // Set when the connection cannot be trusted any more (no answer in time).
+    bool m_broken = false;
+    Timeouts m_timeouts;
+    bool m_timeoutsApplied = false;
+    // The host's lock_timeout and statement_timeout, given back at the end.
+    std::vector<std::pair<QString, QString>> m_hostValues;
+    QString m_role;
+    QStringList m_customSettings;
+    std::vector<std::pair<QString, QString>> m_settings;
 };
 
 } // namespace platform::db

@@ -116,8 +116,17 @@ bool ReportPainter::writePdf(const ReportDocument& document, const QString& path
 
 void ReportPainter::print(const ReportDocument& document, QPrinter& printer, int fromPage, int toPage)
 {
+    // The laid-out pages hold their margins already: the painter's origin
+    // must be the paper's corner, as in the PDF. A page layout in standard
+    // mode would switch full-page printing off again and move everything by
+    // the margins a second time, so the layout goes in full-page mode and
+    // full-page is set last.
+    QPageLayout layout = document.pageLayout;
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    printer.setPageLayout(layout);
     printer.setFullPage(true);
-    printer.setPageLayout(document.pageLayout);
     if (printer.docName().isEmpty())
         printer.setDocName(document.title);
     const int first = fromPage > 0 ? fromPage : 1;

@@ -959,6 +959,13 @@ void TF_OrdemCompraDetalhe::ligaCampos()
     connect(qApp, &QApplication::focusChanged, this, [this, guardaEntrada](QWidget *, QWidget *agora) {
         if (agora == DBEdit1 || agora == DBEdit3)
             guardaEntrada(agora);
+        // Entering the payment days saves the order first, so the table in force is its own.
+        if (agora == DBEdit5 && MainTable->state() == Query::State::Edit)
+            platform::ui::guarded([this] {
+                gravaOrdem();
+                MainTable->edit();
+                abreNegociacao();
+            });
     });
     connect(cxDBRadioGroup1, &GrupoRadio::clicado, this, [this](const QVariant &v) {
         platform::ui::guarded([&] { tipoAbateClick(v); });

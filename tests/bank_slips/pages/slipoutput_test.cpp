@@ -173,6 +173,32 @@ TEST(SlipPdf, GerarPdfWritesANewOwnerOnlyFileInsideTheFolder)
     EXPECT_EQ(mensagens, s.titulo.Instrucoes);
 }
 
+TEST(SlipPdf, AMissingTemporaryFolderNeverSendsTheFileToTheWorkingDirectory)
+{
+    QTemporaryDir trabalho;
+    ASSERT_TRUE(trabalho.isValid());
+    const QString antes = QDir::currentPath();
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+    qputenv("TMPDIR", QFile::encodeName(trabalho.filePath(QStringLiteral("nao-existe"))));
+
+    SlipSample s = amostra(QStringLiteral("341"));
+    QStringList mensagens;
+    QString arquivo;
+    try {
+        arquivo = GerarPDF(s.titulo, QString(), QString(), mensagens);
+    } catch (const BankSlipError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    QDir::setCurrent(antes);
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+
+    EXPECT_TRUE(QDir(trabalho.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(QStringLiteral("/tmp")).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(arquivo).isFile());
+    QFile::remove(arquivo);
+}
+
 TEST(SlipPdf, RefusedTitleLeavesNoFile)
 {
     QTemporaryDir dir;

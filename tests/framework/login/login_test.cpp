@@ -12,6 +12,7 @@
 #include "scriptedmodalrunner.h"
 #include "librarytest.h"
 #include "testdatabase.h"
+#include "privatecluster.h"
 #include "trustcluster.h"
 
 #include <QCheckBox>
@@ -154,7 +155,6 @@ TEST_F(Login, a_wrong_password_then_enter_closes_the_login_refused)
     TF_LoginFaturamento dialog;
     ScriptedModalRunner runner;
     ScriptedMessages messages;
-    messages.answer(mrOk);
     runner.then([&](QDialog &) {
         QTest::keyClicks(dialog.Edit2, "errada");
         QTest::keyClick(dialog.Edit2, Qt::Key_Return);
@@ -163,8 +163,34 @@ TEST_F(Login, a_wrong_password_then_enter_closes_the_login_refused)
     EXPECT_EQ(ModalRunner::run(dialog), mrCancel);
     EXPECT_FALSE(dialog.conectou);
     EXPECT_EQ(dialog.resultado, LoginOutcome::WrongPassword);
+    // The refusal is the caller's to tell.
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(dialog.Edit2->text().isEmpty());
+}
+
+TEST_F(Login, a_server_gone_away_is_told_in_portuguese_and_the_password_cleared)
+{
+    xarvo::test::PrivateCluster cluster;
+    ASSERT_TRUE(cluster.ready()) << cluster.error();
+    ASSERT_TRUE(cluster.loadSchema("xarvo")) << cluster.error();
+    auto library = Session::open(cluster.dsn("xarvo"));
+    setDataBase(library.get());
+    TF_LoginFaturamento dialog;
+    ScriptedModalRunner runner;
+    ScriptedMessages messages;
+    messages.answer(mrOk);
+    runner.then([&](QDialog &) {
+        QTest::keyClicks(dialog.Edit2, "segredo");
+        ASSERT_TRUE(cluster.stop()) << cluster.error();
+        dialog.B_Ok->click();
+    });
+    EXPECT_EQ(ModalRunner::run(dialog), mrCancel);
+    EXPECT_FALSE(dialog.conectou);
+    EXPECT_EQ(dialog.resultado, LoginOutcome::Unreachable);
+    EXPECT_TRUE(dialog.Edit2->text().isEmpty());
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, loginMessage(LoginOutcome::WrongPassword));
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Não foi possível conectar ao servidor do banco de dados!"));
+    setDataBase(m_session.get());
 }
 
 TEST_F(Login, the_mail_password_dialog_needs_a_typed_password)
@@ -195,3 +221,23 @@ TEST_F(Login, the_mail_password_dialog_needs_a_typed_password)
     EXPECT_TRUE(dialog.Autenticou);
     EXPECT_FALSE(dialog.edtEmail->isEnabled());
 }
+
+namespace {
+
+TEST_F(Login, the_mail_password_dialog_is_wide_enough_for_its_texts)
+{
+    TF_AutenticaSenha dialog;
+    const QString address = QStringLiteral("financeiro.compras@frigorifico-modelo.com.br");
+    dialog.edtEmail->setText(address);
+    dialog.show();
+    QTest::qWait(20);
+    // Its caption beside the title bar's buttons, the whole address, the buttons' texts.
+    EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 120);
+    EXPECT_GE(dialog.edtEmail->width(), dialog.edtEmail->fontMetrics().horizontalAdvance(address));
+    for (QToolButton *button : {dialog.B_Confirma, dialog.B_Sair})
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    if (!qEnvironmentVariableIsEmpty("XARVO_KEEP_TEST_FILES"))
+        dialog.grab().save(QStringLiteral("/tmp/tf_autenticasenha.png"));
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,11 +216,12 @@ TEST_F(SearchDialogs, the_multi_select_dialog_returns_the_marked_rows_and_filter
     dialog.parametrosPesquisa.params = {{"ate", 6}};
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
     dialog.parametrosPesquisa.ResultField = 3;
-    dialog.parametrosPesquisa.DefaultField = 3;
+    dialog.parametrosPesquisa.DefaultField = 2;
     ScriptedModalRunner runner;
     ScriptedMessages messages;
     messages.answer(mrOk);
     runner.then([&](QDialog &) {
+        EXPECT_EQ(dialog.ComboBox1->currentText(), "nome");
         EXPECT_TRUE(dialog.pnlAtivo->isVisible());
         EXPECT_TRUE(dialog.pnlMultiplasSelecao->isVisible());
         EXPECT_EQ(dialog.ComboBox1->findText("ativo"), -1);
@@ -256,6 +258,61 @@ TEST_F(SearchDialogs, the_multi_select_dialog_returns_the_marked_rows_and_filter
     EXPECT_TRUE(dialog.parametrosPesquisa.Sql.isEmpty());
     EXPECT_FALSE(dialog.parametrosPesquisa.utilizaMultiplasSelecao);
     EXPECT_EQ(dialog.parametrosPesquisa.DefaultOperator.toInt(), 3);
+}
+
+TEST_F(SearchDialogs, the_multi_select_grid_marks_with_a_check_box_or_space_and_keeps_its_widths)
+{
+    TF_PesquisaGlobal5Report dialog;
+    dialog.parametrosPesquisa.Sql = "SELECT sel, codigo, nome, ativo, data FROM public.busca_item";
+    dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    dialog.parametrosPesquisa.nomeCampoAtivo = "ativo";
+    // Counted once "sel" and "ativo" are out of the list: codigo, nome, data.
+    dialog.parametrosPesquisa.DefaultField = 3;
+    dialog.parametrosPesquisa.ResultField = 2;
+    ScriptedModalRunner runner;
+    runner.then([&](QDialog &) {
+        EXPECT_EQ(dialog.ComboBox1->currentText(), "data");
+        platform::ui::QueryGrid *grid = dialog.DBGrid1;
+        auto columnOf = [&](const char *field) { return grid->queryModel()->columnOf(field); };
+        EXPECT_TRUE(dialog.isSelectionColumn(columnOf("sel")));
+        EXPECT_FALSE(dialog.isSelectionColumn(columnOf("nome")));
+        // The search run on show left the widths sized to the contents.
+        auto contentWidth = [&](int column) {
+            return std::max(static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(column),
+                            grid->horizontalHeader()->sectionSizeHint(column));
+        };
+        QMap<int, int> widths;
+        for (const char *field : {"codigo", "nome", "data"}) {
+            const int column = columnOf(field);
+            EXPECT_EQ(grid->columnWidth(column), contentWidth(column)) << field;
+            widths[column] = grid->columnWidth(column);
+        }
+        // A width the user set survives the next search too.
+        grid->setColumnWidth(columnOf("nome"), 250);
+        widths[columnOf("nome")] = 250;
+        type(dialog.Word_Search, "o");
+        dialog.ComboBox1->setCurrentText("nome");
+        dialog.ComboBox2->setCurrentText("Contendo");
+        dialog.B_Localiza()->click();
+        for (auto it = widths.begin(); it != widths.end(); ++it)
+            EXPECT_EQ(grid->columnWidth(it.key()), it.value()) << it.key();
+
+        // Space marks and unmarks the current row.
+        dialog.Query->setCurrentRow(1);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_TRUE(dialog.isMarked(1));
+        EXPECT_FALSE(dialog.isMarked(0));
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_FALSE(dialog.isMarked(1));
+        QTest::keyClick(grid, Qt::Key_Space);
+        if (!qEnvironmentVariableIsEmpty("XARVO_KEEP_TEST_FILES"))
+            dialog.grab().save("/tmp/tf_pesquisaglobal5report.png");
+        dialog.B_OK->click();
+    });
+    const std::optional<QStringList> chosen = dialog.Open();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->size(), 1);
 }
 
 TEST_F(SearchDialogs, the_criteria_filter_rewrites_the_list_or_leaves_it_alone)

@@ -142,6 +142,9 @@ TEST_F(Filters, criteria_that_cannot_be_used_are_refused_with_a_message)
             }
         }
     }
+    Criterio nul = row("E", "nome", "IGUAL", "a");
+    nul.valor1 = QStringLiteral("Boi") + QChar(u'\0') + QStringLiteral("Gordo");
+    EXPECT_THROW(criteriaSql(m_columns, {nul}), SearchInputError);
 }
 
 TEST_F(Filters, the_condition_language_is_rebuilt_with_bound_values)

@@ -167,6 +167,16 @@ TEST_F(WordSearch, a_word_that_does_not_fit_the_column_is_refused_before_the_ser
     for (const Case &c : cases)
         EXPECT_THROW(wordCondition(m_columns, c.column, c.op, c.word, CaseMode::Upper), SearchInputError)
             << c.column << " " << c.op << " " << c.word;
+    // A NUL would cut the word where libpq reads it: refused, not searched for its first part.
+    const QString withNul = QStringLiteral("Boi") + QChar(u'\0') + QStringLiteral("Gordo");
+    for (const char *column : {"nome", "valor"}) {
+        try {
+            wordCondition(m_columns, column, "Contendo", withNul, CaseMode::Upper);
+            ADD_FAILURE() << "accepted a NUL in " << column;
+        } catch (const SearchInputError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("caractere nulo"))) << e.message().toStdString();
+        }
+    }
     EXPECT_EQ(sentinelRows(), 3);
 }
 

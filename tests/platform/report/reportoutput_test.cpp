@@ -215,6 +215,48 @@ TEST(ReportOutput, printer_prints_the_chosen_pages_on_the_report_paper)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Pag.: 2/%1").arg(doc.pageCount())));
 }
 
+// The words of page 1 with their top left corner in points, as pdftotext
+// -bbox reads them from a PDF file.
+QList<std::pair<QString, QPointF>> wordPositions(const QString& pdf)
+{
+    const QString xhtml = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    QList<std::pair<QString, QPointF>> words;
+    for (auto it = word.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())});
+    }
+    return words;
+}
+
+TEST(ReportOutput, printed_pages_put_every_word_where_the_pdf_export_does)
+{
+    for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        Inconsistencies listing(5);
+        listing.report.setOrientation(orientation);
+        listing.report.setMargins(QMarginsF(12, 15, 12, 10));
+        const ReportDocument doc = ReportLayouter::layout(listing.report);
+
+        QTemporaryDir dir;
+        ASSERT_TRUE(ReportPainter::writePdf(doc, dir.filePath("exportado.pdf")));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("impresso.pdf"));
+        ReportPainter::print(doc, printer);
+
+        const auto exported = wordPositions(dir.filePath("exportado.pdf"));
+        const auto printed = wordPositions(dir.filePath("impresso.pdf"));
+        ASSERT_GT(exported.size(), 20);
+        ASSERT_EQ(printed.size(), exported.size());
+        for (int i = 0; i < exported.size(); ++i) {
+            EXPECT_EQ(printed[i].first, exported[i].first);
+            EXPECT_NEAR(printed[i].second.x(), exported[i].second.x(), 1.0) << exported[i].first.toStdString();
+            EXPECT_NEAR(printed[i].second.y(), exported[i].second.y(), 1.0) << exported[i].first.toStdString();
+        }
+    }
+}
+
 TEST(ReportOutput, an_unwritable_pdf_path_is_reported)
 {
     Inconsistencies listing(1);

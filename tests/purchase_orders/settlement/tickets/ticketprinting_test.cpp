@@ -172,6 +172,37 @@ TEST(TicketFamily, layout_k_differs_from_the_default_in_carcass_rows_only_from_c
     EXPECT_FALSE(byK.join('\n').contains("1.433,00"));
 }
 
+TEST(TicketFamily, company_line_is_the_name_cut_to_30_and_centred_in_80_columns)
+{
+    struct Case {
+        const char* name;  ///< null: the company has no row
+        const char* row1;
+    };
+    const Case cases[] = {
+        {"FRIGORIFICO MODELO LTDA", "                            FRIGORIFICO MODELO LTDA"},
+        {"FRIGORIFICO E ENTREPOSTO DE CARNES DO NOROESTE S/A",
+         "                         FRIGORIFICO E ENTREPOSTO DE CA"},
+        {nullptr, "                                        "},
+    };
+    for (const Case& c : cases) {
+        for (TicketLayout layout : {TicketLayout::Default, TicketLayout::L}) {
+            FakeTicketSource source = baseLot();
+            source.variant = "LAYOUT_A";
+            source.companies.clear();
+            if (c.name)
+                source.companies[kCompany] = c.name;
+            const QStringList all = lines(ticketText(layout, source, requestFor(), false));
+            EXPECT_EQ(all[0], c.row1);
+            EXPECT_EQ(all[1], "");
+            EXPECT_TRUE(all[2].startsWith("PECUARISTA:"));
+        }
+    }
+    // without "LAYOUT_A" the default layout has no company line; L always has one
+    FakeTicketSource plain = baseLot();
+    EXPECT_EQ(lines(ticketText(TicketLayout::Default, plain, requestFor(), false))[0], "");
+    EXPECT_TRUE(lines(ticketText(TicketLayout::L, plain, requestFor(), false))[0].endsWith("MODELO LTDA"));
+}
+
 TEST(TicketFamily, ticket_file_shows_the_carcasses_of_the_print_and_whole_carcass_counts)
 {
     FakeTicketSource a = baseLot();
