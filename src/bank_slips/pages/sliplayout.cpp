@@ -6,6 +6,9 @@
 
 #include <QFont>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bank_slips {
 
 using namespace platform::report;
@@ -18,6 +21,14 @@ constexpr double kCabecalho = 34;  // foot of the header row
 constexpr double kLinha = 24;      // height of a box row
 constexpr double kPagador = 256;   // top of the payer block
 constexpr double kFimPagador = 312;
+// The registration card has no guarantor line: its payer block ends under
+// its two right-column boxes.
+constexpr double kFimPagadorFicha = kPagador + 2 * kLinha;
+// The compensation slip's bar code, in its band.
+const QRectF kCodigoBarras(10, kFimPagador + 12, 415, 49);
+// Below the bar code the paper keeps 5 mm that printers leave blank.
+constexpr double kMargemCodigoBarras = 18.9;
+constexpr double kFicha = 339;     // height of the registration card's band
 
 QFont fonte(int pixels, bool negrito = false)
 {
@@ -289,17 +300,18 @@ void secaoCompleta(ReportBand &band, SlipLayout layout, Secao secao)
         s.campo(s.nome(QStringLiteral("txtSacadoAvalistaNome")), QRectF(74, y + 42, 300, 12), 8, esquerda, true);
         s.campo(s.nome(QStringLiteral("txtSacadoAvalistaCPFCGC")), QRectF(380, y + 42, 156, 12), 8, esquerda, true);
     }
-    s.horizontal(kFimPagador, 0, kLargura, 1.5);
+    const double fimPagador = secao == Secao::Ficha ? kFimPagadorFicha : kFimPagador;
+    s.horizontal(fimPagador, 0, kLargura, 1.5);
 
     // The foot.
-    const QRectF autenticacao(380, kFimPagador + 2, kLargura - 380, 10);
+    const QRectF autenticacao(380, fimPagador + 2, kLargura - 380, 10);
     if (secao == Secao::Compensacao) {
         s.legenda(QStringLiteral("lblAutenticacao"), autenticacao,
                   QStringLiteral("Autenticação mecânica - Ficha de Compensação"))
             .setAlignment(Qt::AlignRight);
         // 405 narrow elements at one unit each: 1/96 inch, the narrowest bar
         // that scanners read reliably on paper.
-        band.add(ReportElement::custom(QStringLiteral("imgCodigoBarras3"), QRectF(10, kFimPagador + 12, 415, 49), {}));
+        band.add(ReportElement::custom(QStringLiteral("imgCodigoBarras3"), kCodigoBarras, {}));
     } else {
         s.legenda(QStringLiteral("lblAutenticacao"), autenticacao, QStringLiteral("Autenticação mecânica"))
             .setAlignment(Qt::AlignRight);
@@ -393,6 +405,17 @@ void secaoEntrega(ReportBand &band, SlipLayout layout)
     s.horizontal(fim, 0, kLargura, 1.5);
 }
 
+// The registration card's band: its full height where the page has room
+// for it between the payer's receipt and the compensation slip; on the
+// layouts whose receipt is taller, its blank foot gives way so that the
+// compensation slip and its bar code stay on the same page, the bar code
+// clear of the paper's unprintable edge.
+double alturaFicha(const Report &report, double recibo, double compensacao)
+{
+    const double pagina = report.bodyRect().height() - recibo;
+    return std::floor(std::min({kFicha, pagina - compensacao, pagina - kCodigoBarras.bottom() - kMargemCodigoBarras}));
+}
+
 } // namespace
 
 const QList<MarcaBanco> &marcasBoleto()
@@ -475,7 +498,9 @@ void montarLayout(Report &report, SlipLayout layout)
 
     secaoEntrega(report.addBand(BandKind::Title, 187, QLatin1String(Bandas::ComprovanteEntrega)), layout);
     secaoCompleta(report.addBand(BandKind::Detail, recibo, QLatin1String(Bandas::ReciboPagador)), layout, Secao::Recibo);
-    secaoCompleta(report.addBand(BandKind::Detail, 339, QLatin1String(Bandas::FichaRegistro)), layout, Secao::Ficha);
+    secaoCompleta(report.addBand(BandKind::Detail, alturaFicha(report, recibo, compensacao),
+                                 QLatin1String(Bandas::FichaRegistro)),
+                  layout, Secao::Ficha);
     ReportBand &ficha = report.addBand(BandKind::Summary, compensacao, QLatin1String(Bandas::FichaCompensacao));
     // An unpainted frame over the whole band: where the compensation slip
     // sits on the page, for cutting its picture out.

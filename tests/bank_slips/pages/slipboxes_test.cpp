@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <limits>
 
 namespace bank_slips::test {
@@ -170,16 +171,19 @@ TEST(SlipBoxes, every_text_of_every_layout_stays_in_its_box)
         s.titulo.ImprimeComprovanteEntrega = entrega ? aSim : aNao;
         s.titulo.ImprimeFichaRegistro = entrega ? tNao : tSim;
         const SlipLayout layout = layoutDoTitulo(s.titulo);
-        // (the receipts of bank 104 and of the unregistered layout are
-        // taller: with the registration card their bands run 5.5 and 1.5
-        // units past the paper)
-        if ((layout == SlipLayout::Boleto104 || layout == SlipLayout::BoletoSemRegistro) && !entrega)
-            continue;
         const auto page = montarBoleto(s.titulo, layout, kHoje);
         const ReportDocument doc = paginasDoBoleto(s.titulo, layout, kHoje);
         ASSERT_EQ(doc.pageCount(), 1);
         const QStringList erros = faltas(*page, doc);
         EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        // The bar code clear of the 5 mm at the paper's foot that printers
+        // leave blank.
+        const auto &itens = doc.pages.value(0).items;
+        const auto barras = std::find_if(itens.begin(), itens.end(), [](const LayoutItem &i) {
+            return i.element == QLatin1String("imgCodigoBarras3");
+        });
+        ASSERT_NE(barras, itens.end());
+        EXPECT_LE(barras->rect.bottom(), 1122.5 - 18.9);
     }
 }
 
@@ -248,19 +252,41 @@ TEST(SlipBoxes, instructions_beyond_the_box_are_told_apart)
 TEST(SlipBoxes, reference_pictures_of_long_values)
 {
     const QString pasta = qEnvironmentVariable("XARVO_SLIP_PNG_DIR");
-    for (const Caso &c : {Caso{QStringLiteral("341"), [](TbsTitulo &) {}},
-                          Caso{QStringLiteral("399"), [](TbsTitulo &t) { t.CobrancaRegistrada = 0; t.DataJuliana = "1234"; }},
-                          Caso{QStringLiteral("001"), [](TbsTitulo &t) { t.ImprimeComprovanteEntrega = aNao; t.ImprimeFichaRegistro = tSim; }}}) {
-        SlipSample s = amostra(c.banco);
+    const auto semRegistro = [](TbsTitulo &t) {
+        t.CobrancaRegistrada = 0;
+        t.DataJuliana = "1234";
+    };
+    const auto comFicha = [](TbsTitulo &t) {
+        t.ImprimeComprovanteEntrega = aNao;
+        t.ImprimeFichaRegistro = tSim;
+    };
+    struct Referencia
+    {
+        const char *arquivo;
+        Caso caso;
+    };
+    const QList<Referencia> referencias = {
+        {"caixas_341", {QStringLiteral("341"), [](TbsTitulo &) {}}},
+        {"caixas_399_sem_registro", {QStringLiteral("399"), semRegistro}},
+        {"caixas_001", {QStringLiteral("001"), comFicha}},
+        {"caixas_104_ficha", {QStringLiteral("104"), comFicha}},
+        {"caixas_399_sem_registro_ficha", {QStringLiteral("399"), [=](TbsTitulo &t) {
+                                               semRegistro(t);
+                                               comFicha(t);
+                                           }}},
+    };
+    for (const Referencia &r : referencias) {
+        SCOPED_TRACE(r.arquivo);
+        SlipSample s = amostra(r.caso.banco);
         alongar(s.titulo);
         s.titulo.ImprimeFichaRegistro = tNao;
-        c.ajuste(s.titulo);
-        const SlipLayout layout = layoutDoTitulo(s.titulo);
-        const ReportDocument doc = paginasDoBoleto(s.titulo, layout, kHoje);
+        r.caso.ajuste(s.titulo);
+        const ReportDocument doc = paginasDoBoleto(s.titulo, layoutDoTitulo(s.titulo), kHoje);
+        ASSERT_EQ(doc.pageCount(), 1);
         const QImage imagem = platform::report::ReportPainter::renderPage(doc, 0, 96);
         EXPECT_EQ(imagem.size(), QSize(794, 1123));
         if (!pasta.isEmpty())
-            imagem.save(pasta + QStringLiteral("/caixas_%1%2.png").arg(c.banco, layout == SlipLayout::BoletoSemRegistro ? "_sem_registro" : ""));
+            imagem.save(pasta + u'/' + QLatin1String(r.arquivo) + QStringLiteral(".png"));
     }
 }
 
