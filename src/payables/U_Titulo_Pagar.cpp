@@ -126,6 +126,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget *parent) : TF_EntryGrid2(parent)
     ev.beforeOpen = [this](Query &) { Q_TituloPagarBeforeOpen(); };
     ev.afterOpen = [this](Query &) { Q_TituloPagarAfterOpen(); };
     ev.afterInsert = [this](Query &q) { tituloAfterInsert(q, empresaEscolhida()); };
+    ev.beforeEdit = [](Query &q) { tituloBeforeEdit(q); };
     ev.afterEdit = [this](Query &q) { tituloAfterEdit(q, m_editor); };
     ev.beforePost = [this](Query &q) { tituloBeforePost(q, m_editor, QDate::currentDate()); };
     ev.afterPost = [this](Query &q) { tituloAfterPost(q, m_editor); };

@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 #include <stdexcept>
 
 namespace payables {
@@ -163,27 +165,57 @@ void tituloAfterInsert(Query &titulo, int empresaDaLista)
     define(titulo, "DATA_EMISSAO", QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
+namespace {
+
+struct Guardado {
+    QVariant situacao, vencimento, legenda;
+};
+
+std::optional<Guardado> leGuardado(const Query &titulo)
+{
+    const auto r = framework::DataBase().exec(
+        QStringLiteral("SELECT T.SITUACAO_APROVACAO, T.DATA_VENCIMENTO,"
+                       "       CASE T.SITUACAO_APROVACAO WHEN 'N' THEN 'Pendente' WHEN 'V' THEN 'Vistado'"
+                       "            WHEN 'A' THEN 'Aprovado' WHEN 'R' THEN 'Não Aprovado' END"
+                       "  FROM XARVO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = $1"),
+        {titulo.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value()});
+    if (r.rowCount() == 0)
+        return std::nullopt;
+    return Guardado{r.value(0, 0), r.value(0, 1), r.value(0, 2)};
+}
+
+} // namespace
+
+void tituloBeforeEdit(Query &titulo)
+{
+    if (titulo.currentRow() < 0)
+        return;
+    const auto guardado = leGuardado(titulo);
+    if (!guardado)
+        return;
+    // The row as read, with the stored values in place of the old ones.
+    QVariantList lidos;
+    for (const QString &nome : titulo.fieldNames()) {
+        const platform::db::Field f = titulo.fieldByName(nome);
+        if (f.kind() != platform::db::FieldKind::Data)
+            break;
+        if (nome.compare(QLatin1String("SITUACAO_APROVACAO"), Qt::CaseInsensitive) == 0)
+            lidos << guardado->situacao;
+        else if (nome.compare(QLatin1String("SITUACAO"), Qt::CaseInsensitive) == 0)
+            lidos << guardado->legenda;
+        else if (nome.compare(QLatin1String("DATA_VENCIMENTO"), Qt::CaseInsensitive) == 0)
+            lidos << guardado->vencimento;
+        else
+            lidos << f.oldValue();
+    }
+    titulo.refreshCurrentRow(lidos);
+}
+
 void tituloAfterEdit(Query &titulo, EditorTituloPagar *editor)
 {
     titulo.fieldByName(QStringLiteral("VALOR_LIQUIDO")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
     if (editor)
         editor->ajustaOrigens();
-
-    const auto guardado = framework::DataBase().exec(
-        QStringLiteral("SELECT T.SITUACAO_APROVACAO, T.DATA_VENCIMENTO,"
-                       "       CASE T.SITUACAO_APROVACAO WHEN 'N' THEN 'Pendente' WHEN 'V' THEN 'Vistado'"
-                       "            WHEN 'A' THEN 'Aprovado' WHEN 'R' THEN 'Não Aprovado' END"
-                       "  FROM XARVO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = $1"),
-        {valor(titulo, "SEQUENCIAL_TITULO_PAGAR")});
-    if (guardado.rowCount() == 0)
-        return;
-    // Only what differs is written, so an untouched title stays unchanged.
-    if (guardado.value(0, 0).toString() != texto(titulo, "SITUACAO_APROVACAO")) {
-        define(titulo, "SITUACAO_APROVACAO", guardado.value(0, 0));
-        define(titulo, "SITUACAO", guardado.value(0, 2));
-    }
-    if (guardado.value(0, 1).toDateTime() != titulo.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime())
-        define(titulo, "DATA_VENCIMENTO", guardado.value(0, 1));
 }
 
 void tituloBeforePost(Query &titulo, EditorTituloPagar *editor, const QDate &hoje)

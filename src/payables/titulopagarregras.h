@@ -32,8 +32,14 @@ public:
 // workstation's date.
 void tituloAfterInsert(platform::db::Query &titulo, int empresaDaLista);
 
-// When editing begins: the approval state and the due date are read again
-// from the stored row, and the editor adjusts its origins.
+// Before editing begins: the approval state and the due date are read
+// again from the stored row and become the row's values as read, so an
+// approval or a due-date change made elsewhere shows in the editor and the
+// next save compares with it instead of taking it for a conflict.
+void tituloBeforeEdit(platform::db::Query &titulo);
+
+// When editing begins: display format of the net value and the origins the
+// editor offers.
 void tituloAfterEdit(platform::db::Query &titulo, EditorTituloPagar *editor);
 
 // The checks before a title is posted, in their order. A refusal shows its

@@ -187,9 +187,19 @@ TEST_F(TituloPagarSalva, an_approval_made_elsewhere_shows_when_editing_begins)
     titulos().edit();
     EXPECT_EQ(titulos().fieldByName(QStringLiteral("SITUACAO")).asString(), QStringLiteral("Vistado"));
     EXPECT_EQ(titulos().fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDate(), QDate::currentDate().addDays(25));
+    EXPECT_FALSE(titulos().isModified());
+    // Saving now neither takes the refreshed values for a conflict nor undoes them.
+    define("OBSERVACAO", QStringLiteral("Depois do visto"));
+    editor().Gravar(titulos());
+    EXPECT_EQ(coluna(4001, "observacao").toString(), QStringLiteral("Depois do visto"));
+    EXPECT_EQ(coluna(4001, "situacao_aprovacao").toString(), QStringLiteral("V"));
+    EXPECT_EQ(guardado(QStringLiteral("SELECT data_vencimento::date = current_date + 25 FROM xarvo_fin.titulo_pagar"
+                                      " WHERE sequencial_titulo_pagar = 4001"))
+                  .toBool(),
+              true);
     titulos().cancel();
-    s_db->exec("UPDATE xarvo_fin.titulo_pagar SET situacao_aprovacao = 'N', data_vencimento = current_date + 20"
-               " WHERE sequencial_titulo_pagar = 4001");
+    s_db->exec("UPDATE xarvo_fin.titulo_pagar SET situacao_aprovacao = 'N', data_vencimento = current_date + 20,"
+               " observacao = 'Material de escritório' WHERE sequencial_titulo_pagar = 4001");
 }
 
 TEST_F(TituloPagarSalva, leaving_other_expenses_for_a_forecast_unlinks_the_entry_note_at_once_when_confirmed)
