@@ -22,9 +22,9 @@ INSERT INTO xarvo_ger.empenho_conta (codigo_empenho, codigo_empresa, codigo_obje
 INSERT INTO xarvo_fis.historico (id_historico, codigo_historico, descricao) VALUES
  (1, 101, 'Compra de gado conforme nota'), (2, 102, 'Frete de gado');
 
-INSERT INTO xarvo_ger.tabela_rateio (id_tabela_rateio, descricao) VALUES (1, 'Rateio compra e abate');
+INSERT INTO xarvo_ger.tabela_rateio (id_tabela_rateio, descricao) VALUES (10, 'Rateio compra e abate');
 INSERT INTO xarvo_ger.tabela_rateio_item (id_tabela_rateio, item, codigo_empenho, codigo_objeto_custo, percentual) VALUES
- (1, 1, 10, 100, 33.3333), (1, 2, 10, 110, 33.3333), (1, 3, 11, 110, 33.3334);
+ (10, 1, 10, 100, 33.3333), (10, 2, 10, 110, 33.3333), (10, 3, 11, 110, 33.3334);
 
 INSERT INTO xarvo_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao, obrigatorio_rateio_custo_pagar)
 VALUES (6, 'RAT', 'Título com rateio obrigatório', 1);

@@ -74,7 +74,7 @@ TEST_F(Custo, apportionment_table_and_closing_total)
 {
     auto s = entra("aprovador");
     const QString falta = QStringLiteral("O total do rateio custo ( %1 ) não confere com o \r\nvalor do título ( %2 ) !");
-    EXPECT_EQ(descricaoTabelaRateio(*s, QStringLiteral("1")), QStringLiteral("Rateio compra e abate"));
+    EXPECT_EQ(descricaoTabelaRateio(*s, QStringLiteral("10")), QStringLiteral("Rateio compra e abate"));
     EXPECT_TRUE(descricaoTabelaRateio(*s, QStringLiteral("99")).isEmpty());
     // Species 6 requires the distribution; the title has none yet.
     EXPECT_EQ(recusaRateio(*s, 4021, 6, Decimal(1000)), falta.arg("0,00", "1.000,00"));
@@ -82,7 +82,7 @@ TEST_F(Custo, apportionment_table_and_closing_total)
     EXPECT_TRUE(recusaRateio(*s, 4021, 1, Decimal(1000)).isEmpty());
     EXPECT_TRUE(recusaRateio(*s, 4021, 6, Decimal(0)).isEmpty());
 
-    aplicaTabelaRateio(*s, 1, 4021);
+    aplicaTabelaRateio(*s, 10, 4021);
     EXPECT_EQ(linhas(4021), QStringLiteral("10/100=333.33 10/110=333.33 11/110=333.34"));
     EXPECT_TRUE(recusaRateio(*s, 4021, 6, Decimal(1000)).isEmpty());
     EXPECT_EQ(recusaRateio(*s, 4021, 6, Decimal::fromText(QStringLiteral("1000.01"))), falta.arg("1.000,00", "1.000,01"));

@@ -111,7 +111,7 @@ protected:
 TEST_F(Parcelas, twelve_on_a_fixed_day_keep_value_and_distribution_to_the_cent)
 {
     // The title of 1,000.00 distributed by the apportionment table in thirds.
-    aplicaTabelaRateio(*operador, 1, 4021);
+    aplicaTabelaRateio(*operador, 10, 4021);
     EXPECT_TRUE(recusaRateio(*operador, 4021, 6, Decimal(1000)).isEmpty());
     const QString origemAntes = admin->scalar(QStringLiteral(
         "SELECT row_to_json(t)::text FROM xarvo_fin.titulo_pagar t WHERE sequencial_titulo_pagar = 4021")).toString();
@@ -229,7 +229,7 @@ TEST_F(Parcelas, refused_runs_leave_the_database_unchanged)
         EXPECT_EQ(retrato(), antes) << c.nome;
     }
     // A statement failing midway (no right to insert cost lines) undoes the titles already written.
-    aplicaTabelaRateio(*operador, 1, 4998);
+    aplicaTabelaRateio(*operador, 10, 4998);
     admin->exec(QStringLiteral("REVOKE INSERT ON xarvo_fin.custo_titulo_pagar FROM xarvo_user"));
     const QString antes = retrato();
     PedidoParcelas uma = base;
