@@ -71,6 +71,8 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     auto &db = framework::DataBase();
     MainTable->setSql(ordensCompraSql());
     MainTable->setUpdateSql(ordensCompraUpdateSql());
+    // Tens of thousands of wide rows: kept packed, never whole as libpq holds them.
+    MainTable->setPackedRows(true);
     // Opened by the list base before the first search: nothing until then.
     PesquisaOrdens().aplicar(*MainTable);
     MainTable->events().afterScroll = [this](Query &) { MainTableAfterScroll(); };
@@ -128,6 +130,20 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
 
     m_planner = new DayPlanner(clientArea());
     m_planner->setObjectName(QStringLiteral("DBPlanner2"));
+    // The items' texts stay in the orders' rows; the planner asks for those
+    // it paints. Items are loaded one per row, in order; should the rows have
+    // changed since, an order is found by its number.
+    m_planner->setItemTextSource([this](int index) {
+        const Query &q = *MainTable;
+        const int texto = q.fieldIndex(QStringLiteral("NUMERO_DESCRICAO_OC"));
+        const int numero = q.fieldIndex(QStringLiteral("Número Ordem Compra"));
+        const QVariant ordem = m_planner->item(index).tag;
+        const QVariant valor = index < q.recordCount() && q.valueAt(index, numero) == ordem
+                                   ? q.valueAt(index, texto)
+                                   : q.lookup(QStringLiteral("Número Ordem Compra"), ordem,
+                                              QStringLiteral("NUMERO_DESCRICAO_OC"));
+        return platform::planner::plannerMarkupToHtml(valor.toString());
+    });
 
     // Bottom tool bar: state buttons and the legend.
     auto *rodape = new QHBoxLayout;
@@ -288,7 +304,6 @@ void TF_OrdemCompra::carregaItens()
     const Query &q = *MainTable;
     const int dataAbate = q.fieldIndex(QStringLiteral("Data Abate"));
     const int posicao = q.fieldIndex(QStringLiteral("CAMPO_RESOURCE"));
-    const int texto = q.fieldIndex(QStringLiteral("NUMERO_DESCRICAO_OC"));
     const int numero = q.fieldIndex(QStringLiteral("Número Ordem Compra"));
     const int situacao = q.fieldIndex(QStringLiteral("Situação"));
     const int escala = q.fieldIndex(QStringLiteral("SITUACAO_ESCALA_OC"));
@@ -297,7 +312,6 @@ void TF_OrdemCompra::carregaItens()
         PlannerItem item;
         item.day = q.valueAt(row, dataAbate).toDateTime().date();
         item.position = q.valueAt(row, posicao).toInt();
-        item.html = platform::planner::plannerMarkupToHtml(q.valueAt(row, texto).toString());
         item.tag = q.valueAt(row, numero);
         if (const auto cor = corSituacao(q.valueAt(row, situacao).toString()))
             item.fontColor = *cor;

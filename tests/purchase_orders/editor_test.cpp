@@ -989,3 +989,61 @@ TEST_F(Editor, exclui_deletes_the_order_with_its_modification_requests_after_the
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, item_values_changed_by_the_header_are_written_with_the_order_and_not_before)
+{
+    const int ordem = novaOrdemPendente();   // steer item, tax-table value 4200 (MS), adviser 2001
+    auto pauta = [&] {
+        return m_admin->scalar("SELECT valor_pauta::integer || '|' || COALESCE(aliquota_comissao::integer::text, '-')"
+                               " FROM xarvo_pec.item_ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).toString();
+    };
+    const QString antes = pauta();
+    m_messages.answer(platform::ui::mrOk);
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        // Another producer and his property in Mato Grosso, another adviser.
+        digita(editor.DBEdit2, "1003");
+        digita(editor.DBEdit3, "13");
+        EXPECT_EQ(editor.Q_Item_Ordem_Compra_Gado().fieldByName("Valor Pauta").asDouble(), 4000.0);
+        digita(editor.DBEdit1, "2002");
+        EXPECT_EQ(editor.Q_Item_Ordem_Compra_Gado().fieldByName("ALIQUOTA_COMISSAO").asDouble(), 0.0);
+        EXPECT_EQ(pauta(), antes);   // nothing written yet
+        // A refused save writes nothing either.
+        editor.MainTable->fieldByName("Data Abate").setValue(QDateTime(QDate::currentDate().addDays(60), QTime(0, 0)));
+        editor.B_Grava->click();
+        EXPECT_EQ(editor.MainTable->state(), Query::State::Edit);
+        EXPECT_EQ(pauta(), antes);
+        editor.MainTable->fieldByName("Data Abate").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        editor.B_Grava->click();
+    });
+    // The validity of the order refused the first save.
+    EXPECT_EQ(textos(m_messages).size(), 1);
+    EXPECT_TRUE(textos(m_messages).first().startsWith("Operação não Permitida!")) << textos(m_messages).first().toStdString();
+    EXPECT_EQ(pauta(), "4000|0");
+    EXPECT_EQ(m_admin->scalar("SELECT id_entidade_proprietario || '|' || id_propriedade_rural || '|' || id_entidade_acessor"
+                              " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).toString(),
+              "103|13|202");
+}
+
+TEST_F(Editor, an_order_of_a_closed_settlement_opens_read_only_but_for_sair)
+{
+    const int ordem = novaOrdemPendente();
+    m_admin->execScript(QString("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote) VALUES (9901, %1, 1);"
+                                "INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, encerrado) VALUES (9901, %1, 1);"
+                                "INSERT INTO xarvo_pec.acerto_lote VALUES (9901, 9901);").arg(ordem));
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        EXPECT_TRUE(editor.DBEdit1->isReadOnly());
+        EXPECT_TRUE(editor.DBEdit2->isReadOnly());
+        EXPECT_FALSE(editor.SpeedButton6->isEnabled());
+        EXPECT_FALSE(editor.SpeedButton15->isEnabled());
+        EXPECT_FALSE(editor.grd_FormaPagamento->queryModel()->isEditable());
+        EXPECT_FALSE(editor.SpeedButton25->isEnabled());
+        EXPECT_TRUE(editor.B_Sair->isEnabled());
+        editor.MainTable->cancel();
+    });
+}
+
+} // namespace

@@ -241,7 +241,7 @@ TEST_F(Planner, a_move_keeps_what_another_user_changed_in_the_same_order)
     // The planner shows the order as stored, the other user's head count too.
     const int item = itemOf(ordem);
     EXPECT_EQ(grid().item(item).day, target);
-    EXPECT_TRUE(grid().item(item).html.contains("Cabeças: 77")) << grid().item(item).html.toStdString();
+    EXPECT_TRUE(grid().itemText(item).contains("Cabeças: 77")) << grid().itemText(item).toStdString();
     EXPECT_EQ(grid().selectedItem(), item);
 }
 

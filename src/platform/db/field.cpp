@@ -54,7 +54,7 @@ QString Field::asString() const
 {
     std::string_view raw;
     bool null = false;
-    if (isTextOid(typeOid()) && m_query->sourceText(m_index, raw, null))
+    if (m_query->sourceTextOf(m_index, isTextOid, raw, null))
         return null ? QString() : QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     const QVariant v = value();
     switch (v.typeId()) {
@@ -80,7 +80,7 @@ qint64 Field::asLargeInt() const
 {
     std::string_view raw;
     bool null = false;
-    if (isIntegerOid(typeOid()) && m_query->sourceText(m_index, raw, null)) {
+    if (m_query->sourceTextOf(m_index, isIntegerOid, raw, null)) {
         qint64 out = 0;
         if (null)
             return 0;
@@ -115,7 +115,7 @@ double Field::asDouble() const
 {
     std::string_view raw;
     bool null = false;
-    if (isNumberOid(typeOid()) && m_query->sourceText(m_index, raw, null)) {
+    if (m_query->sourceTextOf(m_index, isNumberOid, raw, null)) {
         double out = 0;
         if (null)
             return 0;
@@ -140,7 +140,7 @@ QDate Field::asDate() const
 {
     std::string_view raw;
     bool null = false;
-    if (typeOid() == Oid::Date && m_query->sourceText(m_index, raw, null)) {
+    if (m_query->sourceTextOf(m_index, [](unsigned oid) { return oid == Oid::Date; }, raw, null)) {
         if (null)
             return {};
         const QDate d = parseDate(raw);

@@ -196,7 +196,22 @@ void Query::open()
         m_events.beforeOpen(*this);
     takeMasterParams();
     const std::vector<PgParam> params = boundParams();
-    m_result = m_session->execParams(parsed().text.toUtf8(), params, sqlText());
+    if (m_packedRows) {
+        // Packed as they arrive: the whole result is never held as libpq
+        // keeps it.
+        RowStore packed;
+        bool first = true;
+        m_session->execRows(parsed().text.toUtf8(), params, sqlText(), [&](const Result &result) {
+            if (first)
+                packed.setColumns(result.handle());
+            first = false;
+            packed.append(result.handle());
+        });
+        packed.squeeze();
+        m_result = std::move(packed);
+    } else {
+        m_result = RowStore(m_session->execParams(parsed().text.toUtf8(), params, sqlText()));
+    }
     m_openedSql = sqlText();
 
     rebuildFields();
@@ -252,7 +267,7 @@ void Query::close()
         return;
     if (m_events.beforeClose)
         m_events.beforeClose(*this);
-    m_result = Result();
+    m_result = RowStore();
     m_records.clear();
     m_order.clear();
     m_visible.clear();

@@ -4,6 +4,7 @@
 #include "platform/db/param.h"
 #include "platform/db/pgvalue.h"
 #include "platform/db/result.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sqlparser.h"
 #include "platform/db/updatesql.h"
 
@@ -160,6 +161,13 @@ public:
     qint64 execSql();
     /// Rows touched by the last `execSql()`.
     qint64 rowsAffected() const { return m_rowsAffected; }
+    /// Packed rows: the rows are received one at a time and packed as they
+    /// arrive (rowstore.h), so a data set of many wide rows takes a fraction
+    /// of the memory libpq's result would, and never holds that result whole.
+    /// Costs some time per row; for narrow rows the whole result is kept, as
+    /// by default. Takes effect at the next open.
+    void setPackedRows(bool on) { m_packedRows = on; }
+    bool packedRows() const { return m_packedRows; }
 
     // --- rows -------------------------------------------------------------
 
@@ -336,6 +344,13 @@ private:
     /// it (`null` set for a null); false when the value is not the result's
     /// own (changed, being edited, computed, no row).
     bool sourceText(int field, std::string_view &text, bool &null) const;
+    /// The same for a field of one of `oids` only (its type is put in `oid`).
+    template<typename Accept>
+    bool sourceTextOf(int field, Accept accept, std::string_view &text, bool &null) const
+    {
+        return field >= 0 && field < int(m_fields.size()) && accept(m_fields[field].oid)
+            && sourceText(field, text, null);
+    }
     QVariant computedValue(int visibleRow, int field) const;
     QVariant coerce(int field, const QVariant &value) const;
     void writeValue(int field, const QVariant &value);
@@ -361,7 +376,8 @@ private:
     mutable bool m_parsedValid = false;
     std::map<QString, Param> m_params;  // key: name in upper case
 
-    Result m_result;
+    RowStore m_result;
+    bool m_packedRows = false;
     std::vector<FieldDef> m_fields;
     std::vector<FieldDef> m_extraFields;    // calculated and lookup fields
     std::map<QString, int> m_fieldIndex;    // key: name in upper case

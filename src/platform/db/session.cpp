@@ -469,4 +469,54 @@ QString Session::user() const
     return m_conn ? QString::fromUtf8(PQuser(m_conn)) : QString();
 }
 
+void Session::execRows(const QByteArray &sqlUtf8, const std::vector<PgParam> &params, const QString &statement,
+                       const std::function<void(const Result &rows)> &onRows)
+{
+    if (!m_conn)
+        throw DbError::fromConnection(nullptr, statement);
+    const int n = static_cast<int>(params.size());
+    std::vector<unsigned> types(n);
+    std::vector<const char *> values(n);
+    std::vector<int> lengths(n);
+    std::vector<int> formats(n);
+    for (int i = 0; i < n; ++i) {
+        const PgParam &p = params[i];
+        types[i] = p.oid;
+        values[i] = p.isNull ? nullptr : p.data.constData();
+        lengths[i] = static_cast<int>(p.data.size());
+        formats[i] = p.binary ? 1 : 0;
+    }
+    if (!PQsendQueryParams(m_conn, sqlUtf8.constData(), n, types.data(), values.data(), lengths.data(),
+                           formats.data(), 0))
+        throw DbError::fromConnection(m_conn, statement);
+    PQsetSingleRowMode(m_conn);
+    // Every result is read, so the connection is free for the next
+    // statement whatever happens; the first failure is what is thrown.
+    Result failure;
+    bool any = false;
+    while (PGresult *raw = PQgetResult(m_conn)) {
+        Result result(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK
+            || status == PGRES_EMPTY_QUERY) {
+            any = true;
+            if (!failure.handle()) {
+                try {
+                    onRows(result);
+                } catch (...) {
+                    while (PGresult *rest = PQgetResult(m_conn))
+                        PQclear(rest);
+                    throw;
+                }
+            }
+        } else if (!failure.handle()) {
+            failure = std::move(result);
+        }
+    }
+    if (failure.handle())
+        throw DbError::fromResult(failure.handle(), statement);
+    if (!any)
+        throw DbError::fromConnection(m_conn, statement);
+}
+
 } // namespace platform::db

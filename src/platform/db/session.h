@@ -126,6 +126,12 @@ public:
     /// parameters; `statement` is what an error reports.
     Result execParams(const QByteArray &sqlUtf8, const std::vector<PgParam> &params,
                       const QString &statement);
+    /// The same, handing the rows over as they arrive, one result of one row
+    /// at a time (the first call may have none, only the columns), so a
+    /// large result is never held whole. On an error no further call is
+    /// made and DbError is thrown (rows handed over before it stand).
+    void execRows(const QByteArray &sqlUtf8, const std::vector<PgParam> &params, const QString &statement,
+                  const std::function<void(const Result &rows)> &onRows);
     /// Runs a script of several statements without parameters (simple protocol).
     void execScript(const QString &sql);
     /// Runs `exec` inside a savepoint; on a database error the savepoint is

@@ -205,6 +205,12 @@ void DayPlanner::updateScrollBars()
 
 // Items
 
+void DayPlanner::setItemTextSource(std::function<QString(int index)> source)
+{
+    m_painter.setTextSource(std::move(source));
+    viewport()->update();
+}
+
 int DayPlanner::addItem(const PlannerItem &item)
 {
     const int index = m_store.add(item);

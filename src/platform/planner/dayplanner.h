@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace platform::planner {
@@ -103,6 +104,13 @@ public:
     /// Scrolls so that the item is in view (the left column moves only when
     /// its day is not shown).
     void scrollToItem(int index);
+
+    /// Where items with no text of their own get it when they are painted:
+    /// an owner with many items keeps their texts once, in its own rows, and
+    /// only items in view are asked for theirs. Empty: none.
+    void setItemTextSource(std::function<QString(int index)> source);
+    /// The text an item shows (its own, or the source's).
+    QString itemText(int index) const { return m_painter.text(index, m_store.at(index)); }
 
     /// Adds an item and returns its index.
     int addItem(const PlannerItem &item);

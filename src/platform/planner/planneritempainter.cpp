@@ -29,6 +29,17 @@ void PlannerItemPainter::setStyle(const PlannerItemStyle &style)
     clear();
 }
 
+void PlannerItemPainter::setTextSource(TextSource source)
+{
+    m_textSource = std::move(source);
+    clear();
+}
+
+QString PlannerItemPainter::text(int index, const PlannerItem &item) const
+{
+    return item.html.isEmpty() && m_textSource ? m_textSource(index) : item.html;
+}
+
 void PlannerItemPainter::invalidate(int index)
 {
     if (index >= 0 && index < int(m_documents.size()))
@@ -57,7 +68,7 @@ QTextDocument &PlannerItemPainter::document(int index, const PlannerItem &item, 
         document->setDocumentMargin(textMargin);
         document->setDefaultFont(m_style.font);
         document->setDefaultStyleSheet(compactBlocks);
-        document->setHtml(plannerMarkupToHtml(item.html));
+        document->setHtml(plannerMarkupToHtml(text(index, item)));
         document->setTextWidth(textWidth);
     } else if (int(document->textWidth()) != textWidth) {
         document->setTextWidth(textWidth);

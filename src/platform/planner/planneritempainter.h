@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
     void setStyle(const PlannerItemStyle &style);
     const PlannerItemStyle &style() const { return m_style; }
 
+    /// Where items without text of their own get it (see DayPlanner::setItemTextSource).
+    using TextSource = std::function<QString(int index)>;
+    void setTextSource(TextSource source);
+    /// The text an item shows: its own, or the source's when it has none.
+    QString text(int index, const PlannerItem &item) const;
+
     /// Paints `item` (number `index`) into `rect`, clipped to it.
     void paint(QPainter &painter, const QRect &rect, int index, const PlannerItem &item,
                bool selected);
@@ -56,6 +63,7 @@ private:
     QTextDocument &document(int index, const PlannerItem &item, int textWidth);
 
     PlannerItemStyle m_style;
+    TextSource m_textSource;
     std::vector<std::unique_ptr<QTextDocument>> m_documents;
 };
 

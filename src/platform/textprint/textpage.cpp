@@ -37,7 +37,7 @@ void TextPage::write(int row, int column, const QString& text, TextStyles styles
     write(row, column, QStringView(text), styles);
 }
 
-void TextPage::write(int row, int column, QStringView text, TextStyles styles)
+void TextPage::writeSlow(int row, int column, QStringView text, TextStyles styles)
 {
     if (row < 1 || column < 1)
         throw std::invalid_argument(

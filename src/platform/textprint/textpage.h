@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -45,7 +46,26 @@ public:
     /// Places \a text at \a row, \a column. Throws std::invalid_argument for
     /// a row or column below 1.
     void write(int row, int column, const QString& text, TextStyles styles = {});
-    void write(int row, int column, QStringView text, TextStyles styles = {});
+    void write(int row, int column, QStringView text, TextStyles styles = {})
+    {
+        // The usual case inline: plain text within a row of the block on a
+        // row without attributes.
+        const qsizetype end = column - 1 + text.size();
+        if (row >= 1 && column >= 1 && size_t(row) <= m_lengths.size() && end <= Stride && styles == TextStyles()
+            && m_wideRows.empty() && m_styles.size() < size_t(row)) {
+            char16_t* cells = m_cells.data() + size_t(row - 1) * Stride + (column - 1);
+            const QChar* from = text.data();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t u = from[i].unicode();
+                cells[i] = u < 0x20 || (u >= 0x7f && u < 0xa0) ? u' ' : u;
+            }
+            int& length = m_lengths[size_t(row - 1)];
+            length = std::max(length, int(end));
+            m_lineCount = std::max(m_lineCount, row);
+            return;
+        }
+        writeSlow(row, column, text, styles);
+    }
 
     /// The highest row written so far (an empty text counts), 0 for a blank page.
     int lineCount() const { return m_lineCount; }
@@ -64,6 +84,8 @@ private:
     // written, with the length of each row; a row written past Stride moves
     // to a string of its own. Attributes are kept only for rows that have some.
     static constexpr int Stride = 96;
+
+    void writeSlow(int row, int column, QStringView text, TextStyles styles);
 
     std::vector<char16_t> m_cells;
     std::vector<int> m_lengths;

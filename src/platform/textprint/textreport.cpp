@@ -62,11 +62,9 @@ void TextReport::write(int row, int column, const QString& text, TextStyles styl
     write(row, column, QStringView(text), styles);
 }
 
-void TextReport::write(int row, int column, QStringView text, TextStyles styles)
+void TextReport::throwNotOpen()
 {
-    if (!m_open)
-        throw std::logic_error("O relatório de texto não está aberto");
-    m_pages.last().write(row, column, text, styles);
+    throw std::logic_error("O relatório de texto não está aberto");
 }
 
 void TextReport::newPage()

@@ -86,7 +86,12 @@ public:
     /// Writes on the current page. Throws std::logic_error when the report is
     /// not open and std::invalid_argument for a row or column below 1.
     void write(int row, int column, const QString& text, TextStyles styles = {});
-    void write(int row, int column, QStringView text, TextStyles styles = {});
+    void write(int row, int column, QStringView text, TextStyles styles = {})
+    {
+        if (!m_open)
+            throwNotOpen();
+        m_pages.last().write(row, column, text, styles);
+    }
     /// Ends the current page and starts the next one.
     void newPage();
     /// Ends the report: carries out the choice of setup() (print or preview),
@@ -120,6 +125,8 @@ public:
     void print(const TextPrintChoice& choice) const;
 
 private:
+    [[noreturn]] static void throwNotOpen();
+
     int m_rows = 66;
     int m_columns = 80;
     int m_linesPerInch = 6;

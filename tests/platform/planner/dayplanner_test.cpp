@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using platform::planner::DayPlanner;
 using platform::planner::PlannerCell;
@@ -448,6 +450,34 @@ TEST_F(DayPlannerTest, a_changed_item_is_painted_with_its_new_text)
     item.html.clear();
     planner->setItem(index, item);
     EXPECT_FALSE(holdsColour(planner->grab().toImage(), *planner, planner->itemRect(index), red));
+}
+
+TEST_F(DayPlannerTest, items_without_text_take_it_from_the_source_and_only_those_painted_ask)
+{
+    const QColor red(0xFF, 0x00, 0x00);
+    std::vector<int> asked;
+    planner->setItemTextSource([&](int index) {
+        asked.push_back(index);
+        return index == 0 ? QStringLiteral("<span style=\"font-size:20px\">\u2588\u2588</span>")
+                          : QStringLiteral("O.C: Nº %1").arg(index);
+    });
+    for (int i = 0; i < 2900; ++i) {
+        PlannerItem item = order(march1.addDays(i % 29), i / 29, i, QStringLiteral("-"));
+        item.html.clear();
+        item.fontColor = red;
+        planner->addItem(item);
+    }
+    // An item with text of its own keeps it.
+    PlannerItem own = order(march1, 0, 9999, QStringLiteral("Própria"));
+    const int ownIndex = planner->addItem(own);
+
+    const QImage frame = planner->grab().toImage();
+    EXPECT_TRUE(holdsColour(frame, *planner, planner->itemRect(0), red));
+    EXPECT_EQ(planner->itemText(5), QStringLiteral("O.C: Nº 5"));
+    EXPECT_EQ(planner->itemText(ownIndex), QStringLiteral("Própria"));
+    EXPECT_FALSE(asked.empty());
+    EXPECT_LE(int(asked.size()), planner->cachedLayoutCount() + 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), ownIndex), 0);
 }
 
 } // namespace

@@ -170,7 +170,7 @@ void GeraRomaneioLayoutG(TextReport& report, bool Imprime, const QString& NomeAr
 }
 
 bool printTicket(TicketLayout layout, TextReport& report, TicketDataSource& source, const TicketRequest& request,
-                 QWidget* parent)
+                 QWidget* parent, CarcassRange* range)
 {
     switch (layout) {
     case TicketLayout::I:
@@ -183,20 +183,23 @@ bool printTicket(TicketLayout layout, TextReport& report, TicketDataSource& sour
     setTicketPage(report, layout);
     report.open();
     CloseGuard guard(report);
+    CarcassRange covered;
     switch (layout) {
     case TicketLayout::K:
-        ImprimeRomaneioLayoutK(report, source, request);
+        covered = ImprimeRomaneioLayoutK(report, source, request);
         break;
     case TicketLayout::L:
-        ImprimeRomaneioLayoutL(report, source, request);
+        covered = ImprimeRomaneioLayoutL(report, source, request);
         break;
     case TicketLayout::G:
         ImprimeRomaneioLayoutG(report, source, request);
         break;
     default:
-        ImprimeRomaneioPadrao(report, source, request);
+        covered = ImprimeRomaneioPadrao(report, source, request);
         break;
     }
+    if (range && layout != TicketLayout::G)
+        *range = covered;
     const bool confirmed = report.setup(parent);
     guard.close();
     return confirmed;

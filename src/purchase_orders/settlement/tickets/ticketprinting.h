@@ -66,9 +66,11 @@ void setTicketPage(platform::textprint::TextReport& report, TicketLayout layout)
 
 /// The ticket button's path: the page, `Abrir`, the layout, the print
 /// dialog (printer, copies, pages, preview) and `Fechar`, which runs also
-/// when the layout fails. False when the dialog was cancelled.
+/// when the layout fails. False when the dialog was cancelled. The default
+/// family's layouts give the carcass range they covered in \a range (the
+/// detail form's `primeira_cabeca` and `ultima_cabeca`); I, J and G leave it.
 bool printTicket(TicketLayout layout, platform::textprint::TextReport& report, TicketDataSource& source,
-                 const TicketRequest& request, QWidget* parent = nullptr);
+                 const TicketRequest& request, QWidget* parent = nullptr, CarcassRange* range = nullptr);
 
 /// The settlement's path: the ticket written into the text file \a path
 /// with the file variant of \a layout (see fileLayoutFor()). Throws

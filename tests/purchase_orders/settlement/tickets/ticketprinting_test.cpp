@@ -303,8 +303,13 @@ TEST(TicketPrinting, cancelled_dialog_abandons_the_printout)
         return TextPrintChoice{};
     });
     report.setPreviewHandler([&](const TextReport&, const TextPrintChoice&, QWidget*) { ++previews; });
-    EXPECT_FALSE(printTicket(TicketLayout::Default, report, source, requestFor()));
+    CarcassRange range;
+    TicketRequest request = requestFor();
+    request.lastCarcass = 104;
+    EXPECT_FALSE(printTicket(TicketLayout::Default, report, source, request, nullptr, &range));
     EXPECT_FALSE(report.isOpen());
+    EXPECT_EQ(range.first, 101);
+    EXPECT_EQ(range.last, 104);
     EXPECT_EQ(previews, 0);
 
     report.setSetupHandler([](const TextReport&, QWidget*) {

@@ -1,0 +1,180 @@
+#include "platform/db/rowstore.h"
+
+#include "platform/db/pgvalue.h"
+#include "platform/db/result.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::db {
+
+namespace {
+
+// The first byte of a cell: its length up to kLongMark - 1, or one of these.
+constexpr unsigned char kNullMark = 0xFE;
+constexpr unsigned char kLongMark = 0xFF;  // a four-byte length follows
+constexpr size_t kBlockSize = 256 * 1024;
+
+} // namespace
+
+namespace {
+
+void readColumns(const pg_result *result, std::vector<QString> &names, std::vector<unsigned> &types)
+{
+    names.clear();
+    types.clear();
+    if (!result)
+        return;
+    const int columns = PQnfields(result);
+    names.reserve(columns);
+    types.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        names.push_back(QString::fromUtf8(PQfname(result, c)));
+        types.push_back(PQftype(result, c));
+    }
+}
+
+} // namespace
+
+RowStore::RowStore(Result &&result) : m_whole(std::move(result))
+{
+    readColumns(m_whole.handle(), m_names, m_types);
+}
+
+void RowStore::setColumns(const pg_result *result)
+{
+    clear();
+    m_whole = Result();
+    m_packed = true;
+    readColumns(result, m_names, m_types);
+}
+
+void RowStore::append(const pg_result *result)
+{
+    if (!result)
+        return;
+    const int rows = PQntuples(result);
+    const int columns = columnCount();
+    std::vector<int> &lengths = m_lengths;
+    lengths.resize(columns);
+    for (int r = 0; r < rows; ++r) {
+        size_t size = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int n = PQgetisnull(result, r, c) ? -1 : PQgetlength(result, r, c);
+            lengths[c] = n;
+            size += n < 0 ? 1 : 1 + size_t(n) + (n >= kNullMark ? 4 : 0);
+        }
+        char *const start = reserve(size);
+        char *out = start;
+        for (int c = 0; c < columns; ++c) {
+            const int n = lengths[c];
+            if (n < 0) {
+                *out++ = char(kNullMark);
+                continue;
+            }
+            if (n >= kNullMark) {
+                const quint32 size32 = quint32(n);
+                *out++ = char(kLongMark);
+                std::memcpy(out, &size32, 4);
+                out += 4;
+            } else {
+                *out++ = char(n);
+            }
+            std::memcpy(out, PQgetvalue(result, r, c), size_t(n));
+            out += n;
+        }
+        m_rowStart.push_back(start);
+    }
+    m_lastRow = -1;
+}
+
+char *RowStore::reserve(size_t size)
+{
+    if (m_blocks.empty() || m_blockUsed + size > m_blockSize) {
+        m_blockSize = std::max(kBlockSize, size);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
+        m_blockUsed = 0;
+    }
+    char *out = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += size;
+    return out;
+}
+
+void RowStore::clear()
+{
+    m_whole = Result();
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = 0;
+    m_rowStart.clear();
+    m_rowStart.shrink_to_fit();
+    m_lastRow = -1;
+    m_zone = LocalZone();
+}
+
+void RowStore::squeeze()
+{
+    m_rowStart.shrink_to_fit();
+}
+
+RowStore::Cell RowStore::cell(int row, int column) const
+{
+    if (!m_packed) {
+        pg_result *r = m_whole.handle();
+        return {PQgetvalue(r, row, column), quint32(PQgetlength(r, row, column)), PQgetisnull(r, row, column) != 0};
+    }
+    const char *at;
+    int c;
+    if (row == m_lastRow && column >= m_lastColumn) {
+        if (column == m_lastColumn)
+            return m_lastCell;
+        at = m_lastEnd;
+        c = m_lastColumn + 1;
+    } else {
+        at = m_rowStart[row];
+        c = 0;
+    }
+    for (;; ++c) {
+        const unsigned char mark = static_cast<unsigned char>(*at++);
+        Cell cell{at, 0, false};
+        if (mark == kNullMark) {
+            cell.null = true;
+        } else if (mark == kLongMark) {
+            std::memcpy(&cell.size, at, 4);
+            cell.data = at + 4;
+            at += 4 + cell.size;
+        } else {
+            cell.size = mark;
+            at += mark;
+        }
+        if (c == column) {
+            m_lastRow = row;
+            m_lastColumn = column;
+            m_lastCell = cell;
+            m_lastEnd = at;
+            return cell;
+        }
+    }
+}
+
+bool RowStore::isNull(int row, int column) const
+{
+    return cell(row, column).null;
+}
+
+std::string_view RowStore::text(int row, int column) const
+{
+    const Cell c = cell(row, column);
+    return {c.data, c.size};
+}
+
+QVariant RowStore::value(int row, int column, unsigned oid) const
+{
+    const Cell c = cell(row, column);
+    if (c.null)
+        return {};
+    return fromPgText(std::string_view(c.data, c.size), oid, m_zone);
+}
+
+} // namespace platform::db
