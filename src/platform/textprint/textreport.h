@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -85,12 +86,15 @@ public:
     bool isOpen() const { return m_open; }
     /// Writes on the current page. Throws std::logic_error when the report is
     /// not open and std::invalid_argument for a row or column below 1.
-    void write(int row, int column, const QString& text, TextStyles styles = {});
+    void write(int row, int column, const QString& text, TextStyles styles = {})
+    {
+        write(row, column, QStringView(text), styles);
+    }
     void write(int row, int column, QStringView text, TextStyles styles = {})
     {
         if (!m_open)
             throwNotOpen();
-        m_pages.last().write(row, column, text, styles);
+        m_pages.back().write(row, column, text, styles);
     }
     /// Ends the current page and starts the next one.
     void newPage();
@@ -99,10 +103,10 @@ public:
     /// readable afterwards. A printer that cannot be opened throws std::runtime_error.
     void close();
 
-    int pageCount() const { return m_pages.size(); }
+    int pageCount() const { return int(m_pages.size()); }
     /// The page \a number, counted from 1 (the current page is the last one).
     const TextPage& page(int number) const;
-    int currentPageNumber() const { return m_pages.size(); }
+    int currentPageNumber() const { return int(m_pages.size()); }
 
     /// The whole report as the text file holds it (without encoding).
     QString toText() const;
@@ -135,7 +139,7 @@ private:
     QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
     QString m_lineEnding = QStringLiteral("\r\n");
     bool m_open = false;
-    QVector<TextPage> m_pages;
+    std::vector<TextPage> m_pages;
     TextPrintChoice m_choice;
     SetupHandler m_setupHandler;
     PreviewHandler m_previewHandler;

@@ -110,9 +110,9 @@ DefaultFamilyLayout::DefaultFamilyLayout(FamilyMember member, TicketSheet& sheet
 {
 }
 
-bool DefaultFamilyLayout::variantIs(const char* value)
+bool DefaultFamilyLayout::variantIs(const char* value) const
 {
-    return m_profile.honoursVariant && m_source.weighingVariant() == QLatin1String(value);
+    return m_profile.honoursVariant && m_variant == QLatin1String(value);
 }
 
 QString DefaultFamilyLayout::separator()
@@ -123,6 +123,10 @@ QString DefaultFamilyLayout::separator()
 CarcassRange DefaultFamilyLayout::write(double lotId, double companyCode, double lastCarcass)
 {
     m_lot = lotId;
+    // The configuration is read once a ticket: every row of it follows the
+    // same variant.
+    m_variant = m_profile.honoursVariant ? m_source.weighingVariant() : QString();
+    m_abbreviations.clear();
     const QString company = m_source.companyName(companyCode);
     m_sheet.setRow(1);
     m_singleWeighing = 0;
@@ -216,27 +220,41 @@ void DefaultFamilyLayout::carcassTitles()
     m_sheet.next();
 }
 
-QString DefaultFamilyLayout::abbreviation(const CarcassWeighing& carcass)
+QStringView DefaultFamilyLayout::abbreviation(const CarcassWeighing& carcass)
 {
-    const std::optional<QString> abbreviation = m_source.typificationAbbreviation(carcass.idTipificacao);
-    if (!abbreviation || *abbreviation == QLatin1String("N"))
-        return QString();
-    return *abbreviation;
+    // A ticket asks once for each typification its carcasses name.
+    auto known = m_abbreviations.find(carcass.idTipificacao);
+    if (known == m_abbreviations.end()) {
+        std::optional<QString> abbreviation = m_source.typificationAbbreviation(carcass.idTipificacao);
+        if (!abbreviation || *abbreviation == QLatin1String("N"))
+            abbreviation = QString();
+        known = m_abbreviations.emplace(carcass.idTipificacao, std::move(*abbreviation)).first;
+    }
+    return known->second;
 }
+
+namespace {
+
+bool weighedAsOnePiece(const CarcassWeighing& carcass)
+{
+    return carcass.pesagemUnica.size() == 1 && carcass.pesagemUnica.front() == QLatin1Char('U');
+}
+
+}  // namespace
 
 void DefaultFamilyLayout::carcassRow(const CarcassWeighing& carcass)
 {
-    const bool single = carcass.pesagemUnica == QLatin1String("U");
+    const bool single = weighedAsOnePiece(carcass);
     m_sheet.putNumber(1, single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four);
     m_sheet.putNumber(9, carcass.peso, masks::ThreeTwo);
     if (!single) {
         m_sheet.putNumber(32, carcass.numeroCarcaca2, masks::Four);
         m_sheet.putNumber(40, carcass.peso2, masks::ThreeTwo);
     }
-    m_sheet.put(47, QStringLiteral("="));
+    m_sheet.put(47, QStringView(u"="));
     m_sheet.putNumber(49, carcass.total, masks::ThreeTwo);
-    m_sheet.put(58, carcass.especie.left(10));
-    if (const QString sigla = abbreviation(carcass); !sigla.isEmpty())
+    m_sheet.put(58, QStringView(carcass.especie).left(10));
+    if (const QStringView sigla = abbreviation(carcass); !sigla.isEmpty())
         m_sheet.put(m_profile.abbreviationColumn, sigla.left(10));
     if (m_profile.sequenceColumn)
         m_sheet.putNumber(71, carcass.sequenciaAbateRegistro, masks::Four);
@@ -246,17 +264,17 @@ void DefaultFamilyLayout::carcassRow(const CarcassWeighing& carcass)
 void DefaultFamilyLayout::carcassRowTwoUp(const CarcassWeighing& carcass)
 {
     const int o = m_twoUpOffset;
-    const bool single = carcass.pesagemUnica == QLatin1String("U");
+    const bool single = weighedAsOnePiece(carcass);
     m_sheet.putNumber(1 + o, single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four);
     m_sheet.putNumber(6 + o, carcass.peso, masks::ThreeTwo);
     if (!single) {
         m_sheet.putNumber(13 + o, carcass.numeroCarcaca2, masks::Four);
         m_sheet.putNumber(18 + o, carcass.peso2, masks::ThreeTwo);
     }
-    m_sheet.put(25 + o, QStringLiteral("="));
+    m_sheet.put(25 + o, QStringView(u"="));
     m_sheet.putNumber(27 + o, carcass.total, masks::ThreeTwo);
-    m_sheet.put(34 + o, carcass.especie.left(2));
-    if (const QString sigla = abbreviation(carcass); !sigla.isEmpty())
+    m_sheet.put(34 + o, QStringView(carcass.especie).left(2));
+    if (const QStringView sigla = abbreviation(carcass); !sigla.isEmpty())
         m_sheet.put(37 + o, sigla);
     if (!m_twoUpLeftFilled) {
         m_twoUpLeftFilled = true;
@@ -270,7 +288,7 @@ void DefaultFamilyLayout::carcassRowTwoUp(const CarcassWeighing& carcass)
 
 void DefaultFamilyLayout::carcassRowL(const CarcassWeighing& carcass)
 {
-    if (carcass.pesagemUnica == QLatin1String("U")) {
+    if (weighedAsOnePiece(carcass)) {
         m_sheet.putNumber(1, ++m_singleWeighing, masks::Four);
         m_sheet.putNumber(6, carcass.peso, masks::ThreeTwo);
     } else {

@@ -49,65 +49,83 @@ QString NumberMask::format(double value, const NumberFormat& numbers) const
 namespace {
 
 constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// The widest integer part of a mask that the count path pads.
+constexpr int kMaxMaskZeros = 24;
 
 }  // namespace
 
 void NumberMask::formatInto(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
 {
+    // Away from a tie the nearest count of the mask's units is the rounding
+    // whatever the rule: the text is written from that count, right to left.
+    // Only a value at (or a hair from) half a unit, or too large for the
+    // count, needs its shortest decimal text to decide.
+    if (m_decimals < int(std::size(kPow10)) && m_minInteger <= kMaxMaskZeros) {
+        const double units = value * kPow10[m_decimals];
+        const double nearest = std::nearbyint(units);
+        if (std::abs(units) < 1e12 && std::abs(std::abs(units - nearest) - 0.5) > 1e-3) {
+            formatCount(static_cast<long long>(nearest), numbers, out);
+            return;
+        }
+    }
+    formatDecimalText(value, numbers, out);
+}
+
+void NumberMask::formatCount(long long units, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
+{
+    // Below 1e12 units: at most 12 digits, 3 group characters, the point,
+    // zeros up to the mask's integer width and the sign.
+    char16_t text[40 + kMaxMaskZeros];
+    char16_t* const end = text + std::size(text);
+    char16_t* p = end;
+    const bool negative = units < 0;
+    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    if (m_decimals > 0) {
+        for (int i = 0; i < m_decimals; ++i) {
+            *--p = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        }
+        *--p = numbers.decimal.unicode();
+    }
+    int digits = 0;
+    while (rest > 0 || digits < m_minInteger) {
+        if (m_grouping && digits > 0 && digits % 3 == 0)
+            *--p = numbers.group.unicode();
+        *--p = char16_t(u'0' + rest % 10);
+        rest /= 10;
+        ++digits;
+    }
+    if (negative && units != 0)
+        *--p = u'-';
+    const qsizetype length = end - p;
+    out.resize(length);
+    std::copy(p, end, reinterpret_cast<char16_t*>(out.data()));
+}
+
+void NumberMask::formatDecimalText(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
+{
     // The value as decimal digits: sign, integer digits without leading
     // zeros, then exactly m_decimals decimals.
     char buf[400];
+    const double rounded = platform::db::roundHalfEven(value, m_decimals);
+    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, m_decimals);
+    const char* begin = buf;
+    const char* end = r.ptr;
     bool negative = false;
-    const char* digits = buf;
-    int intDigits = 0;
-    const char* fraction = buf;
-
-    // Away from a tie the nearest count of the mask's units is the rounding
-    // whatever the rule; only a value at (or a hair from) half a unit needs
-    // its shortest decimal text to decide.
-    const double units = m_decimals < int(std::size(kPow10)) ? value * kPow10[m_decimals] : 0.0;
-    const double nearest = std::nearbyint(units);
-    if (m_decimals < int(std::size(kPow10)) && std::abs(units) < 1e12
-        && std::abs(std::abs(units - nearest) - 0.5) > 1e-3) {
-        long long whole = std::llround(nearest);
-        negative = whole < 0;
-        if (negative)
-            whole = -whole;
-        char* end = buf + sizeof buf;
-        char* p = end;
-        for (int i = 0; i < m_decimals; ++i) {
-            *--p = char('0' + whole % 10);
-            whole /= 10;
-        }
-        fraction = p;
-        while (whole > 0) {
-            *--p = char('0' + whole % 10);
-            whole /= 10;
-        }
-        digits = p;
-        intDigits = int(fraction - p);
-        if (negative && intDigits == 0 && std::all_of(fraction, static_cast<const char*>(end), [](char c) { return c == '0'; }))
-            negative = false;
-    } else {
-        const double rounded = platform::db::roundHalfEven(value, m_decimals);
-        const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, m_decimals);
-        const char* begin = buf;
-        const char* end = r.ptr;
-        if (begin < end && *begin == '-') {
-            negative = true;
-            ++begin;
-        }
-        const char* point = begin;
-        while (point < end && *point != '.')
-            ++point;
-        digits = begin;
-        while (digits < point && *digits == '0')
-            ++digits;
-        intDigits = int(point - digits);
-        fraction = point + (point < end ? 1 : 0);
-        if (negative && intDigits == 0 && std::all_of(fraction, static_cast<const char*>(end), [](char c) { return c == '0'; }))
-            negative = false;
+    if (begin < end && *begin == '-') {
+        negative = true;
+        ++begin;
     }
+    const char* point = begin;
+    while (point < end && *point != '.')
+        ++point;
+    const char* digits = begin;
+    while (digits < point && *digits == '0')
+        ++digits;
+    const int intDigits = int(point - digits);
+    const char* fraction = point + (point < end ? 1 : 0);
+    if (negative && intDigits == 0 && std::all_of(fraction, end, [](char c) { return c == '0'; }))
+        negative = false;
 
     const int width = std::max(intDigits, m_minInteger);
     const int groups = m_grouping ? (width - 1) / 3 : 0;

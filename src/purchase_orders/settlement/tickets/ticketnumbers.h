@@ -33,6 +33,9 @@ public:
     void formatInto(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const;
 
 private:
+    void formatCount(long long units, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const;
+    void formatDecimalText(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const;
+
     int m_minInteger = 0;
     int m_decimals = 0;
     bool m_grouping = false;

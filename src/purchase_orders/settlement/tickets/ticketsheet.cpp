@@ -11,32 +11,10 @@ TicketSheet::TicketSheet(platform::textprint::TextReport& report, const NumberFo
 {
 }
 
-void TicketSheet::put(int column, const QString& text, platform::textprint::TextStyles styles)
-{
-    m_report.write(m_counter.row(), column, text, styles);
-}
-
-void TicketSheet::put(int column, QStringView text, platform::textprint::TextStyles styles)
-{
-    m_report.write(m_counter.row(), column, text, styles);
-}
-
 void TicketSheet::appendNumber(QVarLengthArray<QChar, 64>& line, double value, const NumberMask& mask)
 {
     mask.formatInto(value, m_numbers, m_buffer);
     line.append(m_buffer.constData(), m_buffer.size());
-}
-
-void TicketSheet::putAt(int row, int column, const QString& text, platform::textprint::TextStyles styles)
-{
-    m_report.write(row, column, text, styles);
-}
-
-void TicketSheet::putNumber(int column, double value, const NumberMask& mask,
-                            platform::textprint::TextStyles styles)
-{
-    mask.formatInto(value, m_numbers, m_buffer);
-    m_report.write(m_counter.row(), column, QStringView(m_buffer.constData(), m_buffer.size()), styles);
 }
 
 QString TicketSheet::right(double value, const NumberMask& mask, int width) const

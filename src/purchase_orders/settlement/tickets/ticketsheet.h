@@ -38,20 +38,32 @@ public:
     void setNewPageHandler(std::function<void()> handler) { m_counter.setNewPageHandler(std::move(handler)); }
 
     /// `Imp` / `ImpF` at the counter's row.
-    void put(int column, const QString& text, platform::textprint::TextStyles styles = {});
-    void put(int column, QStringView text, platform::textprint::TextStyles styles = {});
+    void put(int column, const QString& text, platform::textprint::TextStyles styles = {})
+    {
+        m_report.write(m_counter.row(), column, QStringView(text), styles);
+    }
+    void put(int column, QStringView text, platform::textprint::TextStyles styles = {})
+    {
+        m_report.write(m_counter.row(), column, text, styles);
+    }
     void put(int column, QLatin1String text, platform::textprint::TextStyles styles = {})
     {
         put(column, QString(text), styles);
     }
-    void putAt(int row, int column, const QString& text, platform::textprint::TextStyles styles = {});
+    void putAt(int row, int column, const QString& text, platform::textprint::TextStyles styles = {})
+    {
+        m_report.write(row, column, QStringView(text), styles);
+    }
 
     QString number(double value, const NumberMask& mask) const { return mask.format(value, m_numbers); }
     /// Appends the number to \a line without a string of its own.
     void appendNumber(QVarLengthArray<QChar, 64>& line, double value, const NumberMask& mask);
     /// A number at the counter's row, as put(column, number(value, mask)).
-    void putNumber(int column, double value, const NumberMask& mask,
-                   platform::textprint::TextStyles styles = {});
+    void putNumber(int column, double value, const NumberMask& mask, platform::textprint::TextStyles styles = {})
+    {
+        mask.formatInto(value, m_numbers, m_buffer);
+        m_report.write(m_counter.row(), column, QStringView(m_buffer.constData(), m_buffer.size()), styles);
+    }
     /// `AlinhaDireita(number, width)`.
     QString right(double value, const NumberMask& mask, int width) const;
 
