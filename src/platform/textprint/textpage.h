@@ -51,24 +51,15 @@ public:
     }
     void write(int row, int column, QStringView text, TextStyles styles = {})
     {
-        // The usual case inline: text within a row of the block.
-        const qsizetype end = column - 1 + text.size();
-        if (row >= 1 && column >= 1 && size_t(row) <= m_lengths.size() && end <= Stride && m_wideRows.empty()) {
-            const size_t first = size_t(row - 1) * Stride + size_t(column - 1);
-            char16_t* cells = m_cells.data() + first;
-            const QChar* from = text.data();
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const char16_t u = from[i].unicode();
-                cells[i] = u < 0x20 || (u >= 0x7f && u < 0xa0) ? u' ' : u;
-            }
-            int& length = m_lengths[size_t(row - 1)];
-            length = std::max(length, int(end));
-            m_lineCount = std::max(m_lineCount, row);
-            if (styles != TextStyles() || !m_styles.empty())
-                setStyles(first, text.size(), styles);
-            return;
-        }
-        writeSlow(row, column, text, styles);
+        if (!writeInBlock<true>(row, column, text, styles))
+            writeSlow(row, column, text, styles);
+    }
+    /// write() for a text its caller knows to hold no control characters
+    /// (the digits and signs of a number), which it copies as it stands.
+    void writePrintable(int row, int column, QStringView text, TextStyles styles = {})
+    {
+        if (!writeInBlock<false>(row, column, text, styles))
+            writeSlow(row, column, text, styles);
     }
 
     /// The highest row written so far (an empty text counts), 0 for a blank page.
@@ -96,6 +87,30 @@ private:
         std::vector<TextStyles> styles;
     };
 
+    // The usual case inline: text within a row of the block.
+    template <bool CheckControls>
+    bool writeInBlock(int row, int column, QStringView text, TextStyles styles)
+    {
+        const qsizetype end = column - 1 + text.size();
+        if (row < 1 || column < 1 || size_t(row) > m_lengths.size() || end > Stride || !m_wideRows.empty())
+            return false;
+        const size_t first = size_t(row - 1) * Stride + size_t(column - 1);
+        char16_t* cells = m_cells.data() + first;
+        const char16_t* from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = from[i];
+            if constexpr (CheckControls)
+                cells[i] = u < 0x20 || (u >= 0x7f && u < 0xa0) ? u' ' : u;
+            else
+                cells[i] = u;
+        }
+        int& length = m_lengths[size_t(row - 1)];
+        length = std::max(length, int(end));
+        m_lineCount = std::max(m_lineCount, row);
+        if (styles != TextStyles() || !m_styles.empty())
+            setStyles(first, text.size(), styles);
+        return true;
+    }
     void writeSlow(int row, int column, QStringView text, TextStyles styles);
     void setStyles(size_t first, qsizetype count, TextStyles styles);
 

@@ -22,6 +22,32 @@ TextReport::TextReport()
     };
 }
 
+TextReport::TextReport(const TextReport& other)
+    : m_rows(other.m_rows)
+    , m_columns(other.m_columns)
+    , m_linesPerInch(other.m_linesPerInch)
+    , m_charactersPerInch(other.m_charactersPerInch)
+    , m_title(other.m_title)
+    , m_encoding(other.m_encoding)
+    , m_lineEnding(other.m_lineEnding)
+    , m_open(other.m_open)
+    , m_pages(other.m_pages)
+    , m_current(m_pages.empty() ? nullptr : &m_pages.back())
+    , m_choice(other.m_choice)
+    , m_setupHandler(other.m_setupHandler)
+    , m_previewHandler(other.m_previewHandler)
+{
+}
+
+TextReport& TextReport::operator=(const TextReport& other)
+{
+    if (this != &other) {
+        TextReport copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 void TextReport::setRows(int rows)
 {
     if (rows < 1)
@@ -53,7 +79,7 @@ void TextReport::setCharactersPerInch(int cpi)
 void TextReport::open()
 {
     m_pages.clear();
-    m_pages.emplace_back();
+    m_current = &m_pages.emplace_back();
     m_choice = {};
     m_open = true;
 }
@@ -67,7 +93,7 @@ void TextReport::newPage()
 {
     if (!m_open)
         throw std::logic_error("O relatório de texto não está aberto");
-    m_pages.emplace_back();
+    m_current = &m_pages.emplace_back();
 }
 
 void TextReport::close()

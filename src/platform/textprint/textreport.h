@@ -6,8 +6,8 @@
 #include <QStringConverter>
 #include <QVector>
 
+#include <deque>
 #include <functional>
-#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -66,6 +66,11 @@ public:
     using PreviewHandler = std::function<void(const TextReport&, const TextPrintChoice&, QWidget* parent)>;
 
     TextReport();
+    TextReport(const TextReport& other);
+    TextReport& operator=(const TextReport& other);
+    // A moved deque keeps its pages where they are, and so the current one.
+    TextReport(TextReport&&) noexcept = default;
+    TextReport& operator=(TextReport&&) noexcept = default;
 
     void setRows(int rows);
     int rows() const { return m_rows; }
@@ -94,7 +99,14 @@ public:
     {
         if (!m_open)
             throwNotOpen();
-        m_pages.back().write(row, column, text, styles);
+        m_current->write(row, column, text, styles);
+    }
+    /// write() for a text known to hold no control characters (see TextPage::writePrintable()).
+    void writePrintable(int row, int column, QStringView text, TextStyles styles = {})
+    {
+        if (!m_open)
+            throwNotOpen();
+        m_current->writePrintable(row, column, text, styles);
     }
     /// Ends the current page and starts the next one.
     void newPage();
@@ -139,7 +151,8 @@ private:
     QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
     QString m_lineEnding = QStringLiteral("\r\n");
     bool m_open = false;
-    std::vector<TextPage> m_pages;
+    std::deque<TextPage> m_pages;  // pages stay in place as the report grows
+    TextPage* m_current = nullptr;  // the last page while the report is open
     TextPrintChoice m_choice;
     SetupHandler m_setupHandler;
     PreviewHandler m_previewHandler;

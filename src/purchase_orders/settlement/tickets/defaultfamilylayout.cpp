@@ -98,8 +98,9 @@ QString headerValue(HeaderField field, const LotHeader& lot)
 constexpr int kNotesRowLength = 75;
 constexpr int kNotesRestLength = 150;
 
-TableCell left(const QString& text, int width) { return {text, width, false}; }
-TableCell right(const QString& text, int width) { return {text, width, true}; }
+TableCell left(QStringView text, int width) { return {text, width, false}; }
+TableCell right(QStringView text, int width) { return {text, width, true}; }
+TableCell number(double value, const NumberMask& mask, int width) { return {{}, width, true, &mask, value}; }
 
 }  // namespace
 
@@ -144,11 +145,12 @@ CarcassRange DefaultFamilyLayout::write(double lotId, double companyCode, double
 
     if (m_profile.layoutL)
         carcassTitles();
+    const bool twoUp = variantIs("LAYOUT_A");
     for (const CarcassWeighing& carcass : list) {
         m_sheet.check();
         if (m_profile.layoutL)
             carcassRowL(carcass);
-        else if (variantIs("LAYOUT_A"))
+        else if (twoUp)
             carcassRowTwoUp(carcass);
         else
             carcassRow(carcass);
@@ -331,7 +333,7 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
     const NumberMask& weight = wide ? masks::Plain : m_profile.groupedWeight;
     const NumberMask& quantity = m_profile.tableQuantity;
     // A table: its title and separator (always, or only when it has rows), then its rows.
-    auto table = [this](bool titleAlways, const QString& title, const auto& rows, auto rowText) {
+    auto table = [this](bool titleAlways, QStringView title, const auto& rows, auto rowText) {
         if (titleAlways || !rows.empty()) {
             m_sheet.put(1, title);
             m_sheet.next();
@@ -372,33 +374,33 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
 
         if (m_profile.layoutL) {
             table(false,
-                  TicketSheet::line({left("CLASSIFICACAO", 15), right("QTD.", 8), right("PESO", 12),
-                                     right("MEDIA", 12), right("MEDIA@", 12), right("VALOR@", 12)}),
+                  m_sheet.line({left(u"CLASSIFICACAO", 15), right(u"QTD.", 8), right(u"PESO", 12),
+                                     right(u"MEDIA", 12), right(u"MEDIA@", 12), right(u"VALOR@", 12)}),
                   m_source.pricedClassificationTotals(m_lot, species.id, m_range),
                   [&](const PricedClassification& r) {
-                      return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, masks::Four), 8),
-                                                right(num(r.peso, masks::Plain), 12),
-                                                right(num(r.media, masks::Plain), 12),
-                                                right(num(r.mediaArroba, masks::Plain), 12),
-                                                right(num(r.valorArroba, masks::Plain), 12)});
+                      return m_sheet.line({left(r.descricao, 15), number(r.quantidade, masks::Four, 8),
+                                                number(r.peso, masks::Plain, 12),
+                                                number(r.media, masks::Plain, 12),
+                                                number(r.mediaArroba, masks::Plain, 12),
+                                                number(r.valorArroba, masks::Plain, 12)});
                   });
         } else if (wide) {
             table(false,
-                  TicketSheet::line({left("CLASSIFICACAO", 15), right("QTD.", 12), right("PESO", 18),
-                                     right("MEDIA", 21)}),
+                  m_sheet.line({left(u"CLASSIFICACAO", 15), right(u"QTD.", 12), right(u"PESO", 18),
+                                     right(u"MEDIA", 21)}),
                   m_source.classificationTotals(m_lot, species.id, m_range), [&](const GroupTotal& r) {
-                      return TicketSheet::line({left(r.descricao, 15),
-                                                right(num(r.quantidade, m_profile.wideClassificationQuantity), 12),
-                                                right(num(r.peso, masks::Plain), 18),
-                                                right(num(r.media, masks::Plain), 21)});
+                      return m_sheet.line({left(r.descricao, 15),
+                                                number(r.quantidade, m_profile.wideClassificationQuantity, 12),
+                                                number(r.peso, masks::Plain, 18),
+                                                number(r.media, masks::Plain, 21)});
                   });
         } else {
             table(false,
-                  TicketSheet::line({left("CLASSIFICACAO", 15), right("QTD.", 8), right("PESO", 15),
-                                     right("MEDIA", 15)}),
+                  m_sheet.line({left(u"CLASSIFICACAO", 15), right(u"QTD.", 8), right(u"PESO", 15),
+                                     right(u"MEDIA", 15)}),
                   m_source.classificationTotals(m_lot, species.id, m_range), [&](const GroupTotal& r) {
-                      return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, quantity), 8),
-                                                right(num(r.peso, weight), 15), right(num(r.media, masks::Plain), 15)});
+                      return m_sheet.line({left(r.descricao, 15), number(r.quantidade, quantity, 8),
+                                                number(r.peso, weight, 15), number(r.media, masks::Plain, 15)});
                   });
         }
 
@@ -407,10 +409,10 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
         const int quantityWidth = wide ? 12 : 8;
         const int weightWidth = wide ? 18 : 15;
         table(true,
-              TicketSheet::line({left("TIPIFICACAO", 15), right("QTD.", quantityWidth), right("PESO", weightWidth)}),
+              m_sheet.line({left(u"TIPIFICACAO", 15), right(u"QTD.", quantityWidth), right(u"PESO", weightWidth)}),
               m_source.typificationTotals(m_lot, species.id, m_range, m_profile.counting), [&](const GroupTotal& r) {
-                  return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, quantity), quantityWidth),
-                                            right(num(r.peso, weight), weightWidth)});
+                  return m_sheet.line({left(r.descricao, 15), number(r.quantidade, quantity, quantityWidth),
+                                            number(r.peso, weight, weightWidth)});
               });
         if (wide)
             continue;
@@ -418,10 +420,10 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
         m_sheet.next();
         m_sheet.check();
         table(true,
-              TicketSheet::line({left("QUALIDADE", 15), right("QTD.", 8), right("PESO", 15), right("MEDIA", 15)}),
+              m_sheet.line({left(u"QUALIDADE", 15), right(u"QTD.", 8), right(u"PESO", 15), right(u"MEDIA", 15)}),
               m_source.qualityTotals(m_lot, species.id, m_range, m_profile.counting), [&](const GroupTotal& r) {
-                  return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, quantity), 8),
-                                            right(num(r.peso, weight), 15), right(num(r.media, masks::Plain), 15)});
+                  return m_sheet.line({left(r.descricao, 15), number(r.quantidade, quantity, 8),
+                                            number(r.peso, weight, 15), number(r.media, masks::Plain, 15)});
               });
     }
 }
@@ -429,20 +431,20 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
 void DefaultFamilyLayout::combinedTable()
 {
     m_sheet.next();
-    m_sheet.put(1, TicketSheet::line({left("ESPECIE", 15), left("CLASSIFICACAO", 15), left("TIPIFICACAO", 12),
-                                      left("QUALIDADE", 10), right("QTD.", 6), right("PESO", 10),
-                                      right("MEDIA", 10)}));
+    m_sheet.put(1, m_sheet.line({left(u"ESPECIE", 15), left(u"CLASSIFICACAO", 15), left(u"TIPIFICACAO", 12),
+                                      left(u"QUALIDADE", 10), right(u"QTD.", 6), right(u"PESO", 10),
+                                      right(u"MEDIA", 10)}));
     m_sheet.next();
     m_sheet.check();
     m_sheet.put(1, separator());
     m_sheet.next();
     m_sheet.check();
     for (const CombinedTotal& r : m_source.combinedTotals(m_lot, m_range, m_profile.counting)) {
-        m_sheet.put(1, TicketSheet::line({left(r.especie, 15), left(r.classificacao, 15), left(r.tipificacao, 12),
+        m_sheet.put(1, m_sheet.line({left(r.especie, 15), left(r.classificacao, 15), left(r.tipificacao, 12),
                                           left(r.qualidade, 10),
-                                          right(m_sheet.number(r.quantidade, m_profile.tableQuantity), 6),
-                                          right(m_sheet.number(r.peso, masks::Plain), 10),
-                                          right(m_sheet.number(r.media, masks::Plain), 10)}));
+                                          number(r.quantidade, m_profile.tableQuantity, 6),
+                                          number(r.peso, masks::Plain, 10),
+                                          number(r.media, masks::Plain, 10)}));
         m_sheet.next();
         m_sheet.check();
     }

@@ -41,9 +41,8 @@ NumberMask::NumberMask(const char* mask)
 
 QString NumberMask::format(double value, const NumberFormat& numbers) const
 {
-    QVarLengthArray<QChar, 48> text;
-    formatInto(value, numbers, text);
-    return QString(text.constData(), text.size());
+    NumberText room;
+    return format(value, numbers, room).toString();
 }
 
 namespace {
@@ -54,7 +53,7 @@ constexpr int kMaxMaskZeros = 24;
 
 }  // namespace
 
-void NumberMask::formatInto(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
+QStringView NumberMask::format(double value, const NumberFormat& numbers, NumberText& room) const
 {
     // Away from a tie the nearest count of the mask's units is the rounding
     // whatever the rule: the text is written from that count, right to left.
@@ -62,47 +61,93 @@ void NumberMask::formatInto(double value, const NumberFormat& numbers, QVarLengt
     // count, needs its shortest decimal text to decide.
     if (m_decimals < int(std::size(kPow10)) && m_minInteger <= kMaxMaskZeros) {
         const double units = value * kPow10[m_decimals];
-        const double nearest = std::nearbyint(units);
-        if (std::abs(units) < 1e12 && std::abs(std::abs(units - nearest) - 0.5) > 1e-3) {
-            formatCount(static_cast<long long>(nearest), numbers, out);
-            return;
+        if (std::abs(units) < 1e12) {
+            long long nearest = static_cast<long long>(units);  // toward zero
+            const double fraction = units - double(nearest);
+            if (std::abs(std::abs(fraction) - 0.5) > 1e-3) {
+                if (fraction > 0.5)
+                    ++nearest;
+                else if (fraction < -0.5)
+                    --nearest;
+                return formatCount(nearest, numbers, room);
+            }
         }
     }
-    formatDecimalText(value, numbers, out);
+    return formatDecimalText(value, numbers, room);
 }
 
-void NumberMask::formatCount(long long units, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// Writes the last \a count digits of \a rest right to left, ending at \a p.
+template <typename Unsigned>
+inline char16_t* putDigits(char16_t* p, Unsigned& rest, int count)
 {
-    // Below 1e12 units: at most 12 digits, 3 group characters, the point,
-    // zeros up to the mask's integer width and the sign.
-    char16_t text[40 + kMaxMaskZeros];
-    char16_t* const end = text + std::size(text);
+    for (; count >= 2; count -= 2) {
+        const unsigned pair = unsigned(rest % 100) * 2;
+        rest /= 100;
+        *--p = char16_t(kDigitPairs[pair + 1]);
+        *--p = char16_t(kDigitPairs[pair]);
+    }
+    if (count > 0) {
+        *--p = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    }
+    return p;
+}
+
+}  // namespace
+
+QStringView NumberMask::formatCount(long long units, const NumberFormat& numbers, NumberText& room) const
+{
+    // Below 1e12 units: at most 12 digits (or the mask's zeros), their group
+    // characters, the point with up to 9 decimals and the sign.
+    static_assert(kMaxMaskZeros + kMaxMaskZeros / 3 + 1 + 9 + 1 <= NumberText::Cells);
+    char16_t* const end = room.m_cells + NumberText::Cells;
     char16_t* p = end;
     const bool negative = units < 0;
     unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
     if (m_decimals > 0) {
-        for (int i = 0; i < m_decimals; ++i) {
-            *--p = char16_t(u'0' + rest % 10);
-            rest /= 10;
-        }
+        p = putDigits(p, rest, m_decimals);
         *--p = numbers.decimal.unicode();
     }
-    int digits = 0;
-    while (rest > 0 || digits < m_minInteger) {
-        if (m_grouping && digits > 0 && digits % 3 == 0)
-            *--p = numbers.group.unicode();
-        *--p = char16_t(u'0' + rest % 10);
-        rest /= 10;
-        ++digits;
+    if (m_grouping) {
+        int digits = 0;
+        while (rest > 0 || digits < m_minInteger) {
+            if (digits > 0 && digits % 3 == 0)
+                *--p = numbers.group.unicode();
+            *--p = char16_t(u'0' + rest % 10);
+            rest /= 10;
+            ++digits;
+        }
+    } else {
+        char16_t* const integer = p;
+        // The integer parts of weights and counts fit 32 bits.
+        if (rest <= 0xffffffffULL) {
+            auto small = static_cast<unsigned>(rest);
+            while (small >= 10)
+                p = putDigits(p, small, 2);
+            if (small > 0)
+                p = putDigits(p, small, 1);
+        } else {
+            while (rest >= 10)
+                p = putDigits(p, rest, 2);
+            if (rest > 0)
+                p = putDigits(p, rest, 1);
+        }
+        while (integer - p < m_minInteger)
+            *--p = u'0';
     }
     if (negative && units != 0)
         *--p = u'-';
-    const qsizetype length = end - p;
-    out.resize(length);
-    std::copy(p, end, reinterpret_cast<char16_t*>(out.data()));
+    return QStringView(p, end);
 }
 
-void NumberMask::formatDecimalText(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const
+QStringView NumberMask::formatDecimalText(double value, const NumberFormat& numbers, NumberText& room) const
 {
     // The value as decimal digits: sign, integer digits without leading
     // zeros, then exactly m_decimals decimals.
@@ -129,6 +174,7 @@ void NumberMask::formatDecimalText(double value, const NumberFormat& numbers, QV
 
     const int width = std::max(intDigits, m_minInteger);
     const int groups = m_grouping ? (width - 1) / 3 : 0;
+    QString& out = room.m_large;
     out.resize(qsizetype(negative) + width + groups + (m_decimals > 0 ? 1 + m_decimals : 0));
     QChar* d = out.data();
     if (negative)
@@ -144,6 +190,7 @@ void NumberMask::formatDecimalText(double value, const NumberFormat& numbers, QV
         for (int i = 0; i < m_decimals; ++i)
             *d++ = QLatin1Char(fraction[i]);
     }
+    return out;
 }
 
 namespace masks {

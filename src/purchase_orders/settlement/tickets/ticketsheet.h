@@ -10,11 +10,13 @@
 namespace purchase_orders::tickets {
 
 /// One cell of a fixed-width table line: a text left- or right-aligned in
-/// `width` columns (cut when longer).
+/// `width` columns (cut when longer), or a number in a mask.
 struct TableCell {
-    QString text;
+    QStringView text;
     int width = 0;
     bool right = false;
+    const NumberMask* mask = nullptr;  ///< set: the number \a value in this mask instead of the text
+    double value = 0;
 };
 
 /// The page a ticket layout writes on: the text report, the row counter with
@@ -61,20 +63,21 @@ public:
     /// A number at the counter's row, as put(column, number(value, mask)).
     void putNumber(int column, double value, const NumberMask& mask, platform::textprint::TextStyles styles = {})
     {
-        mask.formatInto(value, m_numbers, m_buffer);
-        m_report.write(m_counter.row(), column, QStringView(m_buffer.constData(), m_buffer.size()), styles);
+        m_report.writePrintable(m_counter.row(), column, mask.format(value, m_numbers, m_room), styles);
     }
     /// `AlinhaDireita(number, width)`.
     QString right(double value, const NumberMask& mask, int width) const;
 
-    /// The cells joined into one line (`AlinhaEsquerda` / `AlinhaDireita`).
-    static QString line(std::initializer_list<TableCell> cells);
+    /// The cells joined into one line (`AlinhaEsquerda` / `AlinhaDireita`);
+    /// valid until the next line().
+    QStringView line(std::initializer_list<TableCell> cells);
 
 private:
     platform::textprint::TextReport& m_report;
     platform::textprint::TextRowCounter m_counter;
     NumberFormat m_numbers;
-    QVarLengthArray<QChar, 48> m_buffer;
+    NumberText m_room;
+    QVarLengthArray<QChar, 128> m_line;
 };
 
 }  // namespace purchase_orders::tickets
