@@ -61,8 +61,8 @@ void TextPage::writeSlow(int row, int column, QStringView text, TextStyles style
     if (wide == m_wideRows.end()) {
         WideRow moved{lineView(row).toString(), {}};
         if (!m_styles.empty())
-            moved.styles.assign(m_styles.begin() + qsizetype(rowStart),
-                                m_styles.begin() + qsizetype(rowStart) + m_lengths[size_t(row - 1)]);
+            for (int i = 0; i < m_lengths[size_t(row - 1)]; ++i)
+                moved.styles.push_back(TextStyles::fromInt(m_styles[rowStart + size_t(i)]));
         wide = m_wideRows.emplace(row, std::move(moved)).first;
     }
     QString& line = wide->second.text;
@@ -80,8 +80,8 @@ void TextPage::writeSlow(int row, int column, QStringView text, TextStyles style
 void TextPage::setStyles(size_t first, qsizetype count, TextStyles styles)
 {
     if (m_styles.empty())
-        m_styles.assign(m_cells.size(), TextStyles());
-    std::fill_n(m_styles.begin() + qsizetype(first), count, styles);
+        m_styles.assign(m_cells.size(), 0);
+    std::fill_n(m_styles.begin() + qsizetype(first), count, quint8(styles.toInt()));
 }
 
 QStringView TextPage::lineView(int row) const
@@ -109,7 +109,7 @@ TextStyles TextPage::styleAt(int row, int column) const
     }
     if (m_styles.empty() || column > Stride)
         return {};
-    return m_styles[size_t(row - 1) * Stride + size_t(column - 1)];
+    return TextStyles::fromInt(m_styles[size_t(row - 1) * Stride + size_t(column - 1)]);
 }
 
 QList<TextSegment> TextPage::segments(int row) const

@@ -116,7 +116,7 @@ private:
 
     std::vector<char16_t> m_cells;
     std::vector<int> m_lengths;
-    std::vector<TextStyles> m_styles;
+    std::vector<quint8> m_styles;  // TextStyles::toInt() of each cell
     std::map<int, WideRow> m_wideRows;
     int m_lineCount = 0;
 };

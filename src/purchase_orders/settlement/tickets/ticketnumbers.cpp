@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace purchase_orders::tickets {
@@ -71,6 +72,8 @@ QStringView NumberMask::format(double value, const NumberFormat& numbers, Number
                     --nearest;
                 return formatCount(nearest, numbers, room);
             }
+            if (const std::optional<long long> count = tieCount(value))
+                return formatCount(*count, numbers, room);
         }
     }
     return formatDecimalText(value, numbers, room);
@@ -145,6 +148,33 @@ QStringView NumberMask::formatCount(long long units, const NumberFormat& numbers
     if (negative && units != 0)
         *--p = u'-';
     return QStringView(p, end);
+}
+
+std::optional<long long> NumberMask::tieCount(double value) const
+{
+    // The shortest decimal text of the value, rounded half to even at the
+    // mask's decimals, as a count of the mask's units.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    const char* c = text;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    long long units = 0;
+    for (; c < written.ptr && *c != '.'; ++c)
+        units = units * 10 + (*c - '0');
+    if (c < written.ptr)
+        ++c;  // the point
+    for (int i = 0; i < m_decimals; ++i, ++c)
+        units = units * 10 + (c < written.ptr ? *c - '0' : 0);
+    if (c < written.ptr) {
+        const bool beyondHalf = std::any_of(c + 1, static_cast<const char*>(written.ptr), [](char d) { return d != '0'; });
+        if (*c > '5' || (*c == '5' && (beyondHalf || units % 2 == 1)))
+            ++units;
+    }
+    return negative ? -units : units;
 }
 
 QStringView NumberMask::formatDecimalText(double value, const NumberFormat& numbers, NumberText& room) const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <optional>
+
 namespace purchase_orders::tickets {
 
 /// The grouping and decimal characters of the workstation's regional
@@ -45,6 +47,7 @@ public:
     QStringView format(double value, const NumberFormat& numbers, NumberText& room) const;
 
 private:
+    std::optional<long long> tieCount(double value) const;
     QStringView formatCount(long long units, const NumberFormat& numbers, NumberText& room) const;
     QStringView formatDecimalText(double value, const NumberFormat& numbers, NumberText& room) const;
 

@@ -56,6 +56,10 @@ public:
     {
         m_report.write(row, column, QStringView(text), styles);
     }
+    void putAt(int row, int column, QStringView text, platform::textprint::TextStyles styles = {})
+    {
+        m_report.write(row, column, text, styles);
+    }
 
     QString number(double value, const NumberMask& mask) const { return mask.format(value, m_numbers); }
     /// Appends the number to \a line without a string of its own.
