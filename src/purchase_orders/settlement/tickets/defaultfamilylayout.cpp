@@ -9,7 +9,6 @@ namespace purchase_orders::tickets {
 
 using framework::AlinhaDireita;
 using framework::Centraliza;
-using framework::CompletaEspacos;
 using framework::Replica;
 
 /// What tells the members of the family apart.
@@ -294,16 +293,23 @@ void DefaultFamilyLayout::carcassRowL(const CarcassWeighing& carcass)
         m_sheet.putNumber(1, ++m_singleWeighing, masks::Four);
         m_sheet.putNumber(6, carcass.peso, masks::ThreeTwo);
     } else {
-        m_sheet.put(1, CompletaEspacos(m_sheet.number(carcass.item, masks::Integer), 5));
-        m_sheet.put(7, carcass.especie.left(10));
+        QVarLengthArray<QChar, 64> item;
+        m_sheet.appendNumber(item, carcass.item, masks::Integer);
+        while (item.size() < 5)
+            item.append(QLatin1Char(' '));
+        m_sheet.put(1, QStringView(item.constData(), item.size()));
+        m_sheet.put(7, QStringView(carcass.especie).left(10));
         m_sheet.putNumber(20, carcass.numeroCarcaca1, masks::Four);
         m_sheet.putNumber(29, carcass.peso, masks::ThreeTwo);
         m_sheet.putNumber(38, carcass.numeroCarcaca2, masks::Four);
         m_sheet.putNumber(46, carcass.peso2, masks::ThreeTwo);
     }
-    m_sheet.put(53, QStringLiteral("="));
+    m_sheet.put(53, QStringView(u"="));
     m_sheet.putNumber(56, carcass.total, masks::ThreeTwo);
-    m_sheet.put(68, m_sheet.number(carcass.pesoArroba, masks::TwoTwo) + QStringLiteral(" @"));
+    QVarLengthArray<QChar, 64> arrobas;
+    m_sheet.appendNumber(arrobas, carcass.pesoArroba, masks::TwoTwo);
+    arrobas.append(QStringView(u" @").data(), 2);
+    m_sheet.put(68, QStringView(arrobas.constData(), arrobas.size()));
     m_sheet.next();
 }
 
