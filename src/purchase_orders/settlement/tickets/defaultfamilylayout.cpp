@@ -318,7 +318,9 @@ void DefaultFamilyLayout::pieceCount()
     m_sheet.next();
     const LotTotals totals = m_source.lotTotals(m_lot, 0, m_range);
     m_sheet.put(1, QStringLiteral("Total Pecas: ") + m_sheet.number(totals.qtdeCabecasItens * 2, m_profile.pieceCount));
-    m_sheet.put(20, m_sheet.right(totals.totalFinalItens, masks::Plain, 15) + QStringLiteral("  Kg"));
+    // The count's seven characters end at column 20: the weight starts
+    // one column further so that its blanks keep the count's last digit.
+    m_sheet.put(21, m_sheet.right(totals.totalFinalItens, masks::Plain, 15) + QStringLiteral("  Kg"));
     m_sheet.put(42, QStringLiteral("Media Arroba: ") + m_sheet.right(totals.mediaArrobaItem, masks::Plain, 8));
 }
 
@@ -369,11 +371,13 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
         totalsRow(totals, weight);
         if (m_profile.layoutL) {
             m_sheet.next();
+            // Each value starts right after its label, whose last
+            // characters its leading blanks would otherwise erase.
             m_sheet.put(29, QStringLiteral("TOTAL@:"));
-            m_sheet.put(35, m_sheet.right(totals.totalArroba, masks::Plain, 10));
+            m_sheet.put(36, m_sheet.right(totals.totalArroba, masks::Plain, 10));
             m_sheet.put(47, QStringLiteral("@"));
             m_sheet.put(51, QStringLiteral("MÉDIA POR CAB.:"));
-            m_sheet.put(63, AlinhaDireita(num(totals.mediaArroba, masks::Plain) + QStringLiteral("@"), 10));
+            m_sheet.put(66, AlinhaDireita(num(totals.mediaArroba, masks::Plain) + QStringLiteral("@"), 10));
         }
         m_sheet.next(2);
         m_sheet.check();
