@@ -1047,3 +1047,31 @@ TEST_F(Editor, an_order_of_a_closed_settlement_opens_read_only_but_for_sair)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Editor, no_at_the_close_question_stores_nothing_more)
+{
+    const int ordem = novaOrdemPendente();
+    m_messages.answer(platform::ui::mrNo);
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        auto *memo = editor.findChild<QPlainTextEdit *>("DBMemo2");
+        memo->setPlainText("Descartada");
+        platform::ui::DataLink::of(memo)->commit();
+        // An instalment still being typed.
+        Query &termos = editor.Q_Forma_Pagamento();
+        editor.SpeedButton15->click();
+        termos.fieldByName("Código").setValue(1);
+        termos.fieldByName("ESPECIE_TITULO").setValue("DUP");
+        termos.fieldByName("Percentual").setValue(100);
+        editor.B_Sair->click();
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(textos(m_messages), QStringList{"Dados alterados. Deseja gravar o registro?"});
+    EXPECT_EQ(m_admin->scalar("SELECT count(*) FROM xarvo_pec.forma_pagamento_ordem_compra WHERE id_ordem_compra_gado = $1",
+                              {ordem}).toInt(), 0);
+    EXPECT_TRUE(m_admin->scalar("SELECT observacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
+                                {ordem}).isNull());
+}
+
+} // namespace

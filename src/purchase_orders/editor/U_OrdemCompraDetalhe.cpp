@@ -1210,9 +1210,22 @@ void TF_OrdemCompraDetalhe::closeEvent(QCloseEvent *event)
 {
     // 1. The field being edited runs its exit handler.
     // 2. The base: pending edit, and the question when the order changed.
+    const bool alterada = MainTable && MainTable->isActive()
+                          && (MainTable->updatesPending() || framework::RegistroAlterado(MainTable));
+    m_gravouAoFechar = false;
     framework::TF_DetailGrid5::closeEvent(event);
     if (!event->isAccepted())
         return;
+    // "Não" discarded the order's changes: nothing more is stored.
+    const bool descartou = alterada && !m_gravouAoFechar;
+    if (descartou) {
+        if (emEdicao(*m_formaPagamento))
+            m_formaPagamento->cancel();
+        platform::ui::guarded([] {
+            framework::DataBase().exec(QStringLiteral("SELECT xarvo_pec.pkg_lote_abate_preco_set_gerar_registros(0)"));
+        });
+        return;
+    }
     const bool ok = platform::ui::guarded([this] { fechaPassos(); });
     if (!ok)
         event->ignore();

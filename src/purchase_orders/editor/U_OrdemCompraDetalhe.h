@@ -128,7 +128,11 @@ protected:
     void B_NovoClick() override;
     void closeEvent(QCloseEvent *event) override;
     // The save of the close question saves as "&Grava" does.
-    void runGrava() override { gravaOrdem(); }
+    void runGrava() override
+    {
+        gravaOrdem();
+        m_gravouAoFechar = true;
+    }
 
 private:
     bool emEdicaoOrdem() const;
@@ -193,6 +197,7 @@ private:
     bool vLiberandoFaturamento = false;
     int vAssessorAnterior = 0;
     QVariant m_ultimaOrdem;
+    bool m_gravouAoFechar = false;   // "Sim" at the close question
 
 public:
     // Controls other parts and tests address.
