@@ -11,6 +11,8 @@
 #include "historicoaprovacao.h"
 
 #include "database.h"
+#include "globalforms.h"
+#include "search/tf_pesquisaglobal5.h"
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -27,6 +29,7 @@
 #include "scriptedmodalrunner.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -1072,6 +1075,115 @@ TEST_F(Editor, no_at_the_close_question_stores_nothing_more)
                               {ordem}).toInt(), 0);
     EXPECT_TRUE(m_admin->scalar("SELECT observacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
                                 {ordem}).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, showing_an_order_checks_the_stored_producer_and_refreshes_its_name)
+{
+    // A producer registered as a person but without the producer relationship,
+    // and a valid one whose stored name changed since the order was read.
+    m_admin->execScript("INSERT INTO xarvo_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj)"
+                        " VALUES (190, 1090, 'Sem Relacionamento', 'F', '11144477735');"
+                        "INSERT INTO xarvo_pec.pecuarista (id_pecuarista, id_entidade, destaca_funrural) VALUES (90, 190, 1);");
+    struct Case { const char *nome; int produtor; const char *mensagem; const char *pecuarista; bool funruralLivre; };
+    const Case cases[] = {
+        {"no producer relationship", 190, "O Código selecionado não é um pecuarista válido! ", "", true},
+        {"valid producer", 102, nullptr, "Maria Helena Rezende", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        const size_t antes = m_messages.shown().size();
+        novaOrdemPendente(k.produtor);
+        if (k.mensagem)
+            m_messages.answer(platform::ui::mrOk);
+        altera([&](TF_OrdemCompraDetalhe &editor) {
+            EXPECT_EQ(editor.MainTable->fieldByName("Pecuarista").asString(), QString::fromUtf8(k.pecuarista));
+            EXPECT_EQ(editor.DBCheckBox4->isVisibleTo(&editor), k.funruralLivre);
+            if (k.mensagem)
+                EXPECT_EQ(editor.focusWidget(), editor.DBEdit2);
+            editor.MainTable->cancel();
+        });
+        const auto &shown = m_messages.shown();
+        ASSERT_EQ(shown.size() - antes, k.mensagem ? 1u : 0u) << textos(m_messages).join(" | ").toStdString();
+        if (k.mensagem)
+            EXPECT_EQ(shown.back().text, QString::fromUtf8(k.mensagem));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Opens the cell editor of an instalment column and presses its search button.
+void pesquisaNaCelula(TF_OrdemCompraDetalhe &editor, const char *campo)
+{
+    auto *grade = editor.grd_FormaPagamento;
+    const QModelIndex celula = grade->queryModel()->index(editor.Q_Forma_Pagamento().currentRow(),
+                                                           grade->queryModel()->columnOf(QString::fromUtf8(campo)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor.pageControlItens->setCurrentWidget(editor.findChild<QWidget *>("tabFormaPagamento"));
+    ASSERT_TRUE(grade->queryModel()->flags(celula) & Qt::ItemIsEditable) << campo;
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto *botao = grade->viewport()->findChild<QToolButton *>("btnPesquisa");
+    ASSERT_NE(botao, nullptr) << campo;
+    botao->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Editor, the_instalment_grid_searches_its_payment_form_and_title_species)
+{
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    // negotiated payment days -> the payment forms listed
+    struct Case { const char *nome; int prazo; int formas; };
+    const Case cases[] = {{"every form", 0, 4}, {"forms of at least the negotiated days", 30, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        const int ordem = novaOrdemPendente();
+        m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET dias_prazo_negociado = $2 WHERE id_ordem_compra_gado = $1",
+                      {ordem, k.prazo});
+        if (k.prazo)
+            m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, informar_preco_tabela_oc = 1");
+        m_planner->B_LocalizaClick();
+        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        QDate abate;
+        altera(
+            [&](TF_OrdemCompraDetalhe &editor) {
+                Query &termos = editor.Q_Forma_Pagamento();
+                abate = editor.MainTable->fieldByName("Data Abate").asDateTime().date();
+                editor.SpeedButton15->click();
+                pesquisaNaCelula(editor, "Código");
+                EXPECT_EQ(termos.fieldByName("Código").asInteger(), 3);
+                EXPECT_EQ(termos.fieldByName("Descrição").asString(), "30 dias do abate");
+                EXPECT_EQ(termos.fieldByName("DESCRICAO_FORMA_PAGAMENTO").asString(), "A Prazo");
+                EXPECT_EQ(termos.fieldByName("Data").asDateTime().date(), abate.addDays(30));
+                pesquisaNaCelula(editor, "ESPECIE_TITULO");
+                EXPECT_EQ(termos.fieldByName("ESPECIE_TITULO").asString(), "TIT");
+                EXPECT_EQ(termos.fieldByName("SEQUENCIAL_ESPECIE_TITULO").asInteger(), 2);
+                termos.fieldByName("Percentual").setValue(100);
+                termos.post();
+                editor.MainTable->cancel();
+            },
+            {[&](QDialog &) {
+                 EXPECT_EQ(busca.Query->recordCount(), k.formas);
+                 ASSERT_TRUE(busca.Query->locate("Código", 3));
+                 busca.B_OK->click();
+             },
+             [&](QDialog &) {
+                 ASSERT_TRUE(busca.Query->locate("Código", "TIT"));
+                 busca.B_OK->click();
+             }});
+        if (k.prazo)
+            m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET validar_cota_oc = 0, informar_preco_tabela_oc = 0");
+        EXPECT_EQ(m_admin->scalar("SELECT codigo_forma_pagamento || '|' || forma_pagamento || '|' || sequencial_especie_titulo"
+                                  " || '|' || (data::date - $2::date) FROM xarvo_pec.forma_pagamento_ordem_compra"
+                                  " WHERE id_ordem_compra_gado = $1", {ordem, abate}).toString(), "3|PR|2|30");
+    }
+    framework::F_PesquisaGlobal5 = nullptr;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "U_OrdemCompraDetalhe.h"
 
+#include "botaopesquisadelegate.h"
+#include "pesquisaeditor.h"
+
 #include "U_OrdemCompraItens.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
@@ -668,6 +671,10 @@ QWidget *TF_OrdemCompraDetalhe::montaFormaPagamento()
     grd_FormaPagamento->queryModel()->setReadOnlyFields(
         {QStringLiteral("Descrição"), QStringLiteral("Data"), QStringLiteral("VALOR_PARCELA"),
          QStringLiteral("CAIXA_DISPONIVEL"), QStringLiteral("STATUS_CX")});
+    grd_FormaPagamento->setItemDelegate(new BotaoPesquisaDelegate(
+        {{QStringLiteral("Código"), [this] { pesquisaFormaPagamentoParcela(); }},
+         {QStringLiteral("ESPECIE_TITULO"), [this] { pesquisaEspecieTituloParcela(); }}},
+        grd_FormaPagamento));
     grd_FormaPagamento->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grd_FormaPagamento->horizontalHeader()->setStretchLastSection(true);
     grd_FormaPagamento->setSummary(QStringLiteral("Percentual"), {platform::ui::QueryGrid::SummaryKind::Sum,
@@ -1354,12 +1361,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     // 20.
     Panel5->setVisible(parametroCompra("INFORMAR_COMPRADOR_OC") == 1);
     // 21. The producer's name and whether Funrural may be waived.
-    if (!valor("Código Pecuarista").isNull() && valor("Código Pecuarista").toDouble() != 0) {
-        const QVariant destaca = db.scalar(QStringLiteral("SELECT DESTACA_FUNRURAL FROM XARVO_PEC.PECUARISTA WHERE ID_ENTIDADE = $1"),
-                                           {valor("ID_ENTIDADE_PROPRIETARIO")});
-        if (!destaca.isNull())
-            DBCheckBox4->setVisible(destaca.toInt() == 1);
-    }
+    const bool pecuaristaValido = ConferePecuaristaAoMostrar();
     // 22.
     const bool desconto = parametroCompra("CONTROLE_DESCONTO") == 1;
     pageControlItens->setTabVisible(4, desconto);
@@ -1399,7 +1401,9 @@ void TF_OrdemCompraDetalhe::FormShow()
     if (AdrockDBRadioGroup1->isEnabled())
         freteClick(valor("Tipo Frete"));
 
-    if (Panel5->isVisible() && DBEdit7->isEnabled() && !DBEdit7->isReadOnly())
+    if (!pecuaristaValido)
+        DBEdit2->setFocus(Qt::OtherFocusReason);
+    else if (Panel5->isVisible() && DBEdit7->isEnabled() && !DBEdit7->isReadOnly())
         DBEdit7->setFocus(Qt::OtherFocusReason);
     else
         DBEdit1->setFocus(Qt::OtherFocusReason);
@@ -1751,6 +1755,31 @@ void TF_OrdemCompraDetalhe::SpeedButton16Click()
         throw;
     }
     m_formaPagamento->commitUpdates();
+}
+
+void TF_OrdemCompraDetalhe::pesquisaFormaPagamentoParcela()
+{
+    const ContextoPagamento contexto = contextoPagamento();
+    const QString sql = formasPagamentoPesquisaSql(contexto);
+    QVariantMap parametros;
+    if (sql.contains(QLatin1String(":dias_prazo")))
+        parametros.insert(QStringLiteral("dias_prazo"), valor("DIAS_PRAZO_NEGOCIADO"));
+    const QVariant escolhido = pesquisaGlobal(sql, parametros);
+    if (escolhido.isNull())
+        return;
+    AplicaFormaPagamento(*m_formaPagamento, escolhido, contexto);
+    CalculaParcelaFormaPagamento(*m_formaPagamento, contexto);
+}
+
+void TF_OrdemCompraDetalhe::pesquisaEspecieTituloParcela()
+{
+    const QVariant escolhido = pesquisaGlobal(
+        QStringLiteral("SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\", DESCRICAO \"Descrição\""
+                       "  FROM XARVO_FIN.ESPECIE_TITULO ORDER BY CODIGO_ESPECIE"),
+        {}, 2);
+    if (escolhido.isNull())
+        return;
+    AplicaEspecieTitulo(*m_formaPagamento, escolhido.toString());
 }
 
 void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost()
