@@ -101,7 +101,8 @@ bool openPlanner(int orders)
     // grab() paints the whole window once, the planner grid included.
     const QPixmap frame = planner.grab();
     benchmark::DoNotOptimize(frame.cacheKey());
-    return planner.DBPlanner2().itemCount() == orders && !frame.isNull();
+    // The demo orders of the period come on top of the generated ones.
+    return planner.DBPlanner2().itemCount() >= orders && !frame.isNull();
 }
 
 void BM_PlannerOpenToFirstFrame(benchmark::State &state)
@@ -218,7 +219,7 @@ void BM_OrdersQueryOnServer(benchmark::State &state)
         state.SkipWithError("no execution time");
     if (e.plan.contains(QLatin1String("external")) || e.plan.contains(QLatin1String("Disk:")))
         state.SkipWithError("a sort of the orders query spilled to disk");
-    static const QRegularExpression rows(QStringLiteral("^\\S.*actual time=\\S+ rows=(\\d+)"));
+    static const QRegularExpression rows(QStringLiteral("^\\S.*actual (?:time=\\S+ )?rows=(\\d+)"));
     const auto m = rows.match(e.plan);
     g_queryRows = m.hasMatch() ? m.captured(1).toInt() : -1;
     if (g_queryRows < kOrders)
@@ -243,7 +244,7 @@ void BM_PlainIndexedSelect(benchmark::State &state)
         std::printf("%s\n", e.plan.toUtf8().constData());
     if (!e.plan.contains(QLatin1String("Index")))
         state.SkipWithError("the plain SELECT used no index");
-    static const QRegularExpression rows(QStringLiteral("^\\S.*actual time=\\S+ rows=(\\d+)"));
+    static const QRegularExpression rows(QStringLiteral("^\\S.*actual (?:time=\\S+ )?rows=(\\d+)"));
     const auto m = rows.match(e.plan);
     g_plainRows = m.hasMatch() ? m.captured(1).toInt() : -1;
     if (g_plainRows < kOrders || g_plainRows != g_queryRows)

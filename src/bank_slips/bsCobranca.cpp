@@ -137,7 +137,15 @@ void TbsTituloList::checkIndex(int Index, int upper) const
 
 int TbsTituloList::Add(const TbsTitulo &ATitulo)
 {
-    m_items.push_back(std::make_unique<TbsTitulo>(ATitulo));
+    m_items.push_back({std::make_unique<TbsTitulo>(ATitulo), nullptr});
+    return Count() - 1;
+}
+
+int TbsTituloList::Add(std::unique_ptr<const TbsFonteTitulo> AFonte)
+{
+    if (!AFonte)
+        throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
+    m_items.push_back({nullptr, std::move(AFonte)});
     return Count() - 1;
 }
 
@@ -146,7 +154,7 @@ void TbsTituloList::Insert(int Index, std::unique_ptr<TbsTitulo> ATitulo)
     checkIndex(Index, Count());
     if (!ATitulo)
         throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
-    m_items.insert(m_items.begin() + Index, std::move(ATitulo));
+    m_items.insert(m_items.begin() + Index, Item{std::move(ATitulo), nullptr});
 }
 
 void TbsTituloList::SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo)
@@ -154,7 +162,7 @@ void TbsTituloList::SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo)
     checkIndex(Index, Count() - 1);
     if (!ATitulo)
         throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
-    m_items[size_t(Index)] = std::move(ATitulo);
+    m_items[size_t(Index)] = Item{std::move(ATitulo), nullptr};
 }
 
 int TbsTituloList::Remove(const TbsTitulo *ATitulo)
@@ -167,8 +175,9 @@ int TbsTituloList::Remove(const TbsTitulo *ATitulo)
 
 int TbsTituloList::IndexOf(const TbsTitulo *ATitulo) const
 {
+    // A title not yet made has no address a caller could hold.
     for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].get() == ATitulo)
+        if (m_items[i].titulo && m_items[i].titulo.get() == ATitulo)
             return int(i);
     return -1;
 }
@@ -176,7 +185,12 @@ int TbsTituloList::IndexOf(const TbsTitulo *ATitulo) const
 TbsTitulo &TbsTituloList::GetItem(int Index) const
 {
     checkIndex(Index, Count() - 1);
-    return *m_items[size_t(Index)];
+    const Item &item = m_items[size_t(Index)];
+    if (!item.titulo) {
+        item.titulo = item.fonte->Criar();
+        item.fonte.reset();
+    }
+    return *item.titulo;
 }
 
 bool nossoNumeroValido(QStringView NossoNumero)

@@ -270,7 +270,19 @@ public:
     QString CalcularDigitoNossoNumero() const;
 };
 
-// The titles of a batch. The list owns its titles.
+// What a title is made from until a caller first reaches it: a return's
+// records hold a small part of the title they become, which carries its
+// three people with their addresses and accounts.
+class TbsFonteTitulo
+{
+public:
+    virtual ~TbsFonteTitulo() = default;
+    // The title; every call makes the same one.
+    virtual std::unique_ptr<TbsTitulo> Criar() const = 0;
+};
+
+// The titles of a batch. The list owns its titles. A title appended from
+// its source is made the first time it is reached, and kept from then on.
 class TbsTituloList
 {
 public:
@@ -282,6 +294,8 @@ public:
 
     // Appends a copy of the title; the caller keeps its own.
     int Add(const TbsTitulo &ATitulo);
+    // Appends the title its source makes, made when first reached.
+    int Add(std::unique_ptr<const TbsFonteTitulo> AFonte);
     // Stores the given title itself; the list then owns it.
     void Insert(int Index, std::unique_ptr<TbsTitulo> ATitulo);
     void SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo);
@@ -300,7 +314,7 @@ public:
     int FindInstanceOf(bool AExact = true, int AStartAt = 0) const
     {
         for (int i = qMax(0, AStartAt); i < Count(); ++i) {
-            const TbsTitulo *t = m_items[size_t(i)].get();
+            const TbsTitulo *t = &GetItem(i);
             if (AExact ? typeid(*t) == typeid(T) : dynamic_cast<const T *>(t) != nullptr)
                 return i;
         }
@@ -309,7 +323,14 @@ public:
 
 private:
     void checkIndex(int Index, int upper) const;
-    std::vector<std::unique_ptr<TbsTitulo>> m_items;
+
+    // A title, or the source it is made from until it is reached.
+    struct Item
+    {
+        mutable std::unique_ptr<TbsTitulo> titulo;
+        mutable std::unique_ptr<const TbsFonteTitulo> fonte;
+    };
+    std::vector<Item> m_items;
 };
 
 // A remittance or return batch. Writing and reading its files is the CNAB

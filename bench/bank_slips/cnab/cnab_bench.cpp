@@ -1,15 +1,24 @@
 // A 100,000-title remittance written and a 100,000-title return read, disk
-// included, in bytes of file per second.
+// included, in megabytes of file per second (target >= 400 each), each beside
+// its floor measured in the same run: the same bytes written to disk through
+// the same kind of safe save (sync, then the rename), and the same file read
+// and split into lines. Each checks its work: the remittance's size and
+// records, every title of the return read.
 
 #include "bsCobranca.h"
 #include "cnabdriver.h"
 #include "cnabfile.h"
 #include "cnabtestdata.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
 
 using namespace bank_slips;
 using namespace bank_slips::cnab;
@@ -94,6 +103,19 @@ QStringList retorno()
     return lines;
 }
 
+double g_mbPerSecond[4] = {};  // remittance, its floor, return, its floor
+
+void recordRate(benchmark::State &state, qint64 bytes)
+{
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+
+constexpr qint64 kRecordBytes = 402;  // 400 characters and CR LF
+
+QByteArray g_remessaBytes;
+
 void remessa100k(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -102,33 +124,117 @@ void remessa100k(benchmark::State &state)
     c.NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
     for (auto _ : state)
         benchmark::DoNotOptimize(CnabDriver::gerarRemessa(c));
-    const qint64 bytes = QFileInfo(c.NomeArquivo).size();
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    QFile written(c.NomeArquivo);
+    if (!written.open(QIODevice::ReadOnly))
+        state.SkipWithError("no remittance written");
+    g_remessaBytes = written.readAll();
+    // Header, a detail per title (some layouts add records), trailer.
+    if (g_remessaBytes.size() < (kTitulos + 2) * kRecordBytes || g_remessaBytes.size() % kRecordBytes != 0
+        || !g_remessaBytes.startsWith("01REMESSA"))
+        state.SkipWithError("the remittance is not whole");
+    recordRate(state, g_remessaBytes.size());
 }
+
+// The floor of writing: the remittance's own bytes, saved the same safe way.
+void floorWriteWithSync(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copia.rem"));
+    for (auto _ : state) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(g_remessaBytes) != g_remessaBytes.size() || !file.commit())
+            state.SkipWithError("not written");
+    }
+    if (QFileInfo(path).size() != g_remessaBytes.size() || g_remessaBytes.isEmpty())
+        state.SkipWithError("the copy is not whole");
+    recordRate(state, g_remessaBytes.size());
+}
+
+QString g_retornoPath;
 
 void retorno100k(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("retorno.ret"));
-    CnabFile::save(path, retorno());
-    const qint64 bytes = QFileInfo(path).size();
+    const qint64 bytes = QFileInfo(g_retornoPath).size();
     for (auto _ : state) {
         TbsCobranca c;
-        c.NomeArquivo = path;
+        c.NomeArquivo = g_retornoPath;
         benchmark::DoNotOptimize(CnabDriver::lerRetorno(c));
         if (c.Titulos.Count() != kTitulos)
             state.SkipWithError("the return was not read whole");
     }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    recordRate(state, bytes);
+}
+
+// The floor of reading: the same file read and split into its lines.
+void floorReadAndSplit(benchmark::State &state)
+{
+    const qint64 bytes = QFileInfo(g_retornoPath).size();
+    for (auto _ : state) {
+        QFile file(g_retornoPath);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("not read");
+        const QByteArray all = file.readAll();
+        std::vector<QByteArrayView> lines;
+        lines.reserve(kTitulos + 2);
+        qsizetype from = 0;
+        while (from < all.size()) {
+            qsizetype end = all.indexOf('\n', from);
+            if (end < 0)
+                end = all.size();
+            lines.emplace_back(all.constData() + from, end - from - (end > from && all[end - 1] == '\r' ? 1 : 0));
+            from = end + 1;
+        }
+        if (lines.size() != std::size_t(kTitulos + 2))
+            state.SkipWithError("wrong line count");
+        benchmark::DoNotOptimize(lines.data());
+    }
+    recordRate(state, bytes);
+}
+
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        static const char *const names[] = {"remessa100k", "floorWriteWithSync", "retorno100k", "floorReadAndSplit"};
+        for (const Run &run : runs) {
+            const auto it = run.counters.find("MB/s");
+            if (run.error_occurred || it == run.counters.end())
+                continue;
+            for (int i = 0; i < 4; ++i)
+                if (run.run_name.function_name == names[i])
+                    g_mbPerSecond[i] = it->second.value;
+        }
+    }
+};
+
+void printRate(const char *what, double ours, double floor)
+{
+    if (ours <= 0)
+        return;
+    std::printf("%s: %.0f MB/s (target >= 400) %s", what, ours, ours >= 400 ? "ok" : "MISSED");
+    if (floor > 0)
+        std::printf("; floor %.0f MB/s, ours / floor %.2f", floor, ours / floor);
+    std::printf("\n");
 }
 
 } // namespace
 
 BENCHMARK(remessa100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(floorWriteWithSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(retorno100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(floorReadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_retornoPath = dir.filePath(QStringLiteral("retorno.ret"));
+    CnabFile::save(g_retornoPath, retorno());
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRate("CNAB 400 remittance written", g_mbPerSecond[0], g_mbPerSecond[1]);
+    printRate("CNAB 400 return read", g_mbPerSecond[2], g_mbPerSecond[3]);
+    benchmark::Shutdown();
+    return 0;
+}

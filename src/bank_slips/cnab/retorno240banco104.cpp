@@ -4,6 +4,8 @@
 #include "cnabvalues.h"
 #include "recordreader.h"
 
+#include <memory>
+
 namespace bank_slips::cnab {
 
 namespace {
@@ -114,6 +116,66 @@ QChar at(const QString &line, int position)
     return line.size() >= position ? line.at(position - 1) : QChar();
 }
 
+// A title's segment T, and its segment U when one follows.
+void lerSegmentoT(const TbsCedente &cedente, const QString &linha, int numeroLinha, TbsTitulo &novo)
+{
+    const RecordReader t(segmentT(), linha, numeroLinha);
+    novo.Cedente = cedente;
+    novo.OcorrenciaOriginal = t.text(TMovimento);
+    novo.TipoOcorrencia = ocorrencia(t.number(TMovimento));
+    novo.NossoNumero = t.trimmedText(TNossoNumero);
+    novo.SeuNumero = t.trimmedText(TSeuNumero);
+    novo.DataVencimento = t.date(TVencimento);
+    novo.ValorDocumento = valorDeCentavos(t.money(TValor));
+    novo.Sacado.TipoInscricao = inscricao240(t.text(TInscricaoSacado));
+    novo.Sacado.NumeroCPFCGC = t.trimmedText(TCpfCnpjSacado);
+    novo.Sacado.Nome = t.trimmedText(TNomeSacado);
+    novo.ValorDespesaCobranca = valorDeCentavos(t.money(TDespesa));
+    novo.MotivoRejeicaoComando = t.trimmedText(TMotivo);
+}
+
+void lerSegmentoU(const QString &linha, int numeroLinha, TbsTitulo &atual)
+{
+    const RecordReader u(segmentU(), linha, numeroLinha);
+    atual.ValorMoraJuros = valorDeCentavos(u.money(UJuros));
+    atual.ValorDesconto = valorDeCentavos(u.money(UDesconto));
+    atual.ValorAbatimento = valorDeCentavos(u.money(UAbatimento));
+    atual.ValorIOF = valorDeCentavos(u.money(UIof));
+    atual.ValorOutrasDespesas = valorDeCentavos(u.money(UOutrasDespesas));
+    atual.ValorOutrosCreditos = valorDeCentavos(u.money(UOutrosCreditos));
+    atual.DataCredito = u.date(UDataCredito);
+}
+
+// A title's segments, already read once without fault, kept until the
+// title is reached (their text is shared with the lines of the file; the
+// assignor with every title of the file).
+class Segmentos : public TbsFonteTitulo
+{
+public:
+    Segmentos(std::shared_ptr<const TbsCedente> cedente, QString t, int linhaT)
+        : m_cedente(std::move(cedente))
+        , m_t(std::move(t))
+        , m_linhaT(linhaT)
+    {
+    }
+
+    void juntarU(QString u) { m_u = std::move(u); }
+
+    std::unique_ptr<TbsTitulo> Criar() const override
+    {
+        auto titulo = std::make_unique<TbsTitulo>();
+        lerSegmentoT(*m_cedente, m_t, m_linhaT, *titulo);
+        if (!m_u.isNull())
+            lerSegmentoU(m_u, m_linhaT + 1, *titulo); // a U is taken only on the line after its T
+        return titulo;
+    }
+
+private:
+    std::shared_ptr<const TbsCedente> m_cedente;
+    QString m_t, m_u;
+    int m_linhaT;
+};
+
 } // namespace
 
 void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
@@ -136,7 +198,8 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
     if (fh.text(FTipoRegistro) != QLatin1String("0"))
         throw CnabError(QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "
                                        "de cobrança com layout CNAB240"), 1, 8);
-    TbsCedente cedente;
+    auto lido = std::make_shared<TbsCedente>();
+    TbsCedente &cedente = *lido;
     cedente.TipoInscricao = inscricao240(fh.text(FInscricao));
     cedente.NumeroCPFCGC = fh.trimmedText(FCpfCnpj);
     cedente.CodigoCedente = fh.trimmedText(FCodigoCedente);
@@ -146,6 +209,7 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
     cedente.ContaBancaria.DigitoConta = fh.trimmedText(FDigitoConta);
     cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("104"));
     cedente.Nome = fh.trimmedText(FNome);
+    const std::shared_ptr<const TbsCedente> compartilhado = std::move(lido);
 
     if (retorno.size() < 4)
         throw CnabError(QStringLiteral("Linha %1: o arquivo está incompleto; um retorno CNAB240 tem "
@@ -166,8 +230,10 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
                                        "(tipo 5) e o trailer de arquivo (tipo 9) no fim do arquivo")
                             .arg(last), last, 8);
 
+    // Every segment is read here, so that a fault is met before the batch
+    // takes anything; the titles themselves are made again when reached.
     TbsTituloList titulos;
-    TbsTitulo *atual = nullptr;
+    Segmentos *atual = nullptr;
     for (int i = 2; i < last - 2; ++i) {
         const QString &linha = retorno.at(i);
         const int numeroLinha = i + 1;
@@ -180,36 +246,19 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
         const bool detalhe = at(linha, 8) == u'3';
         const QChar segmento = at(linha, 14);
         if (detalhe && segmento == u'T') {
-            const RecordReader t(segmentT(), linha, numeroLinha);
-            auto titulo = std::make_unique<TbsTitulo>();
-            TbsTitulo &novo = *titulo;
-            novo.Cedente = cedente;
-            novo.OcorrenciaOriginal = t.text(TMovimento);
-            novo.TipoOcorrencia = ocorrencia(t.number(TMovimento));
-            novo.NossoNumero = t.trimmedText(TNossoNumero);
-            novo.SeuNumero = t.trimmedText(TSeuNumero);
-            novo.DataVencimento = t.date(TVencimento);
-            novo.ValorDocumento = valorDeCentavos(t.money(TValor));
-            novo.Sacado.TipoInscricao = inscricao240(t.text(TInscricaoSacado));
-            novo.Sacado.NumeroCPFCGC = t.trimmedText(TCpfCnpjSacado);
-            novo.Sacado.Nome = t.trimmedText(TNomeSacado);
-            novo.ValorDespesaCobranca = valorDeCentavos(t.money(TDespesa));
-            novo.MotivoRejeicaoComando = t.trimmedText(TMotivo);
-            atual = &novo;
-            titulos.Insert(titulos.Count(), std::move(titulo));
+            TbsTitulo novo;
+            lerSegmentoT(cedente, linha, numeroLinha, novo);
+            auto segmentos = std::make_unique<Segmentos>(compartilhado, linha, numeroLinha);
+            atual = segmentos.get();
+            titulos.Add(std::move(segmentos));
         } else if (detalhe && segmento == u'U') {
             if (!atual)
                 throw CnabError(QStringLiteral("Linha %1, coluna 14: segmento U sem o segmento T do "
                                                "título a que pertence").arg(numeroLinha),
                                 numeroLinha, 14);
-            const RecordReader u(segmentU(), linha, numeroLinha);
-            atual->ValorMoraJuros = valorDeCentavos(u.money(UJuros));
-            atual->ValorDesconto = valorDeCentavos(u.money(UDesconto));
-            atual->ValorAbatimento = valorDeCentavos(u.money(UAbatimento));
-            atual->ValorIOF = valorDeCentavos(u.money(UIof));
-            atual->ValorOutrasDespesas = valorDeCentavos(u.money(UOutrasDespesas));
-            atual->ValorOutrosCreditos = valorDeCentavos(u.money(UOutrosCreditos));
-            atual->DataCredito = u.date(UDataCredito);
+            TbsTitulo novo;
+            lerSegmentoU(linha, numeroLinha, novo);
+            atual->juntarU(linha);
             // A second U for the same title would overwrite these amounts.
             atual = nullptr;
         } else {

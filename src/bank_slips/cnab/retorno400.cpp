@@ -3,6 +3,8 @@
 #include "cnaberror.h"
 #include "cnabvalues.h"
 
+#include <memory>
+
 namespace bank_slips::cnab {
 
 void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
@@ -26,51 +28,96 @@ void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
                         int(retorno.size()), 1);
 }
 
+namespace {
+
+// What every title of one file shares: its layout, its bank and the
+// assignor's name from the header.
+struct Arquivo400
+{
+    Retorno400Layout layout;
+    QString codigoBanco;
+    QString nomeCedente;
+};
+
+// The title of one detail line; raises at the line's first fault.
+void lerTitulo(const Arquivo400 &arquivo, const QString &linha, int numeroLinha, TbsTitulo &t)
+{
+    const Retorno400Layout &layout = arquivo.layout;
+    // Fields are read in the order of their positions, so a line with
+    // several faults is reported by its first.
+    const RecordReader d(layout.detail, linha, numeroLinha);
+    t.Cedente.ContaBancaria.Banco.setCodigo(arquivo.codigoBanco);
+    t.Cedente.Nome = arquivo.nomeCedente;
+    t.Cedente.TipoInscricao = inscricao400(d.text(RInscricao));
+    t.Cedente.NumeroCPFCGC = d.trimmedText(RCpfCnpj);
+    t.Cedente.ContaBancaria.CodigoAgencia = d.trimmedText(RAgencia);
+    t.Cedente.ContaBancaria.NumeroConta = d.trimmedText(RConta);
+    t.Cedente.ContaBancaria.DigitoConta = d.trimmedText(RDigitoConta);
+    t.SeuNumero = d.trimmedText(RSeuNumero);
+    t.NossoNumero = d.trimmedText(RNossoNumero);
+    t.Carteira = d.trimmedText(RCarteira);
+    t.OcorrenciaOriginal = d.text(ROcorrencia);
+    t.TipoOcorrencia = layout.ocorrencia(d.number(ROcorrencia));
+    t.ValorDocumento = valorDeCentavos(d.money(RValor));
+    if (layout.detail.hasField(REspecie))
+        t.EspecieDocumento = d.trimmedText(REspecie).isEmpty() ? edOutros : layout.especie(d.number(REspecie));
+    t.ValorDespesaCobranca = valorDeCentavos(d.money(RDespesa));
+    t.ValorIOF = valorDeCentavos(d.money(RIof));
+    t.ValorAbatimento = valorDeCentavos(d.money(RAbatimento));
+    t.ValorDesconto = valorDeCentavos(d.money(RDesconto));
+    t.ValorMoraJuros = valorDeCentavos(d.money(RJuros));
+    t.ValorOutrosCreditos = valorDeCentavos(d.money(ROutrosCreditos));
+    t.DataCredito = d.date(RDataCredito);
+    t.Sacado.Nome = d.trimmedText(RNomeSacado);
+    if (layout.completar)
+        layout.completar(d, t);
+}
+
+// A detail line, already read once without fault, kept until its title is
+// reached (the line's text is shared with the lines of the file).
+class Detalhe400 : public TbsFonteTitulo
+{
+public:
+    Detalhe400(std::shared_ptr<const Arquivo400> arquivo, QString linha, int numeroLinha)
+        : m_arquivo(std::move(arquivo))
+        , m_linha(std::move(linha))
+        , m_numeroLinha(numeroLinha)
+    {
+    }
+
+    std::unique_ptr<TbsTitulo> Criar() const override
+    {
+        auto t = std::make_unique<TbsTitulo>();
+        lerTitulo(*m_arquivo, m_linha, m_numeroLinha, *t);
+        return t;
+    }
+
+private:
+    std::shared_ptr<const Arquivo400> m_arquivo;
+    QString m_linha;
+    int m_numeroLinha;
+};
+
+} // namespace
+
 void lerRetorno400(const Retorno400Layout &layout, const QString &codigoBanco, TbsCobranca &cobranca,
                    const QStringList &retorno)
 {
     const RecordReader h(layout.header, retorno.first(), 1);
-    const QString nomeCedente = h.trimmedText(RHNomeCedente);
+    const auto arquivo = std::make_shared<const Arquivo400>(Arquivo400{layout, codigoBanco, h.trimmedText(RHNomeCedente)});
     const QDate data = h.date(RHData);
     const int numero = int(h.number(RHNumero));
-    const bool temEspecie = layout.detail.hasField(REspecie);
 
     TbsTituloList titulos;
     for (int i = 1; i < retorno.size() - 1; ++i) {
         const QString &linha = retorno.at(i);
         if (!linha.startsWith(u'1'))
             continue;
-        // Fields are read in the order of their positions, so a line with
-        // several faults is reported by its first.
-        const RecordReader d(layout.detail, linha, i + 1);
-        auto novo = std::make_unique<TbsTitulo>();
-        TbsTitulo &t = *novo;
-        t.Cedente.ContaBancaria.Banco.setCodigo(codigoBanco);
-        t.Cedente.Nome = nomeCedente;
-        t.Cedente.TipoInscricao = inscricao400(d.text(RInscricao));
-        t.Cedente.NumeroCPFCGC = d.trimmedText(RCpfCnpj);
-        t.Cedente.ContaBancaria.CodigoAgencia = d.trimmedText(RAgencia);
-        t.Cedente.ContaBancaria.NumeroConta = d.trimmedText(RConta);
-        t.Cedente.ContaBancaria.DigitoConta = d.trimmedText(RDigitoConta);
-        t.SeuNumero = d.trimmedText(RSeuNumero);
-        t.NossoNumero = d.trimmedText(RNossoNumero);
-        t.Carteira = d.trimmedText(RCarteira);
-        t.OcorrenciaOriginal = d.text(ROcorrencia);
-        t.TipoOcorrencia = layout.ocorrencia(d.number(ROcorrencia));
-        t.ValorDocumento = valorDeCentavos(d.money(RValor));
-        if (temEspecie)
-            t.EspecieDocumento = d.trimmedText(REspecie).isEmpty() ? edOutros : layout.especie(d.number(REspecie));
-        t.ValorDespesaCobranca = valorDeCentavos(d.money(RDespesa));
-        t.ValorIOF = valorDeCentavos(d.money(RIof));
-        t.ValorAbatimento = valorDeCentavos(d.money(RAbatimento));
-        t.ValorDesconto = valorDeCentavos(d.money(RDesconto));
-        t.ValorMoraJuros = valorDeCentavos(d.money(RJuros));
-        t.ValorOutrosCreditos = valorDeCentavos(d.money(ROutrosCreditos));
-        t.DataCredito = d.date(RDataCredito);
-        t.Sacado.Nome = d.trimmedText(RNomeSacado);
-        if (layout.completar)
-            layout.completar(d, t);
-        titulos.Insert(titulos.Count(), std::move(novo));
+        // Every line is read here, so that a fault is met before the batch
+        // takes anything; the title itself is made again when reached.
+        TbsTitulo lido;
+        lerTitulo(*arquivo, linha, i + 1, lido);
+        titulos.Add(std::make_unique<const Detalhe400>(arquivo, linha, i + 1));
     }
 
     cobranca.Titulos = std::move(titulos);

@@ -4,6 +4,7 @@
 #include "platform/db/pgvalue.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QDateTime>
 
 #include <charconv>
@@ -13,68 +14,69 @@ namespace platform::db {
 
 namespace {
 
-bool isNumberMaskChar(QChar c)
+bool hasNonZeroDigit(QStringView text)
 {
-    return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+    for (QChar c : text)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            return true;
+    return false;
 }
 
-QString groupThousands(const QString &digits)
+bool isDigitPlaceholder(QChar c)
 {
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += digits[i];
-    }
-    return out;
+    return c == QLatin1Char('#') || c == QLatin1Char('0');
 }
 
-QString formatNumber(double value, const QString &mask)
+struct NumberMask {
+    QString prefix;
+    QString suffix;
+    int minInteger = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool grouping = false;
+};
+
+NumberMask parseNumberMask(const QString &section)
 {
+    NumberMask m;
     qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < mask.size(); ++i) {
-        if (isNumberMaskChar(mask[i])) {
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        if (isDigitPlaceholder(section.at(i))) {
             if (first < 0)
                 first = i;
             last = i;
         }
     }
-    if (first < 0)
-        return mask;
-    const QString prefix = mask.left(first);
-    const QString suffix = mask.mid(last + 1);
-    const QString pattern = mask.mid(first, last - first + 1);
-    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const bool thousands = intPart.contains(QLatin1Char(','));
-    const int minInt = static_cast<int>(intPart.count(QLatin1Char('0')));
-    const int decimals = static_cast<int>(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
-    const int minDecimals = static_cast<int>(fracPart.count(QLatin1Char('0')));
-
-    const double rounded = roundHalfEven(value, decimals);
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded), std::chars_format::fixed, decimals);
-    QString text = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
-    QString digits = text;
-    QString frac;
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0) {
-        digits = text.left(point);
-        frac = text.mid(point + 1);
+    if (first < 0) {
+        m.prefix = section;
+        return m;
     }
-    while (frac.size() > minDecimals && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (digits == QLatin1String("0") && minInt == 0)
-        digits.clear();
-    while (digits.size() < minInt)
-        digits.prepend(QLatin1Char('0'));
-    QString number = thousands ? groupThousands(digits) : digits;
-    if (!frac.isEmpty())
-        number += QLatin1Char(',') + frac;
-    const bool negative = rounded < 0;
-    return (negative ? QStringLiteral("-") : QString()) + prefix + number + suffix;
+    // A leading grouping comma or decimal point belongs to the digits.
+    while (first > 0 && (section.at(first - 1) == QLatin1Char(',') || section.at(first - 1) == QLatin1Char('.')))
+        --first;
+    m.prefix = section.left(first);
+    m.suffix = section.mid(last + 1);
+    const QString digits = section.mid(first, last - first + 1);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString integerPart = point < 0 ? digits : digits.left(point);
+    const QString fractionPart = point < 0 ? QString() : digits.mid(point + 1);
+    m.minInteger = static_cast<int>(integerPart.count(QLatin1Char('0')));
+    m.grouping = integerPart.contains(QLatin1Char(','));
+    m.minDecimals = static_cast<int>(fractionPart.count(QLatin1Char('0')));
+    m.maxDecimals = m.minDecimals + static_cast<int>(fractionPart.count(QLatin1Char('#')));
+    return m;
+}
+
+QString groupDigits(const QString &digits, const QString &separator)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += separator;
+        out += digits.at(i);
+    }
+    return out;
 }
 
 QString qtDateFormat(const QString &mask)
@@ -113,6 +115,95 @@ QString qtDateFormat(const QString &mask)
 
 } // namespace
 
+QLocale displayLocale()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+QString roundedDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    const QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? text : text.left(point);
+    QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    if (fraction.size() > decimals) {
+        const int next = fraction.at(decimals).digitValue();
+        const bool restNonZero = hasNonZeroDigit(QStringView(fraction).mid(decimals + 1));
+        QString kept = integer + fraction.left(decimals);
+        const bool lastOdd = kept.at(kept.size() - 1).digitValue() % 2 == 1;
+        const bool up = next > 5 || (next == 5 && (restNonZero || lastOdd));
+        if (up) {
+            qsizetype i = kept.size() - 1;
+            while (i >= 0 && kept.at(i) == QLatin1Char('9')) {
+                kept[i] = QLatin1Char('0');
+                --i;
+            }
+            if (i < 0)
+                kept.prepend(QLatin1Char('1'));
+            else
+                kept[i] = QChar(kept.at(i).unicode() + 1);
+        }
+        integer = kept.left(kept.size() - decimals);
+        fraction = kept.right(decimals);
+    } else {
+        fraction += QString(decimals - fraction.size(), QLatin1Char('0'));
+    }
+    if (integer.isEmpty())
+        integer = QStringLiteral("0");
+    const bool zero = !hasNonZeroDigit(integer) && !hasNonZeroDigit(fraction);
+    QString out = (value < 0 && !zero) ? QStringLiteral("-") : QString();
+    out += integer;
+    if (decimals > 0)
+        out += QLatin1Char('.') + fraction;
+    return out;
+}
+
+QString formatNumber(double value, const QString &mask, const QLocale &locale)
+{
+    const QStringList sections = mask.split(QLatin1Char(';'));
+    QString section = sections.at(0);
+    bool printSign = true;
+    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty()) {
+        section = sections.at(1);
+        printSign = false;
+    }
+    NumberMask m = parseNumberMask(section);
+    QString rounded = roundedDecimal(value, m.maxDecimals);
+    const bool negative = rounded.startsWith(QLatin1Char('-'));
+    if (negative)
+        rounded.remove(0, 1);
+    const bool zero = !hasNonZeroDigit(rounded);
+    if (zero && sections.size() >= 3 && !sections.at(2).isEmpty()) {
+        m = parseNumberMask(sections.at(2));
+        rounded = roundedDecimal(0.0, m.maxDecimals);
+        printSign = false;
+    }
+    const qsizetype point = rounded.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? rounded : rounded.left(point);
+    QString fraction = point < 0 ? QString() : rounded.mid(point + 1);
+    while (fraction.size() > m.minDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    while (integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    if (integer.size() < m.minInteger)
+        integer.prepend(QString(m.minInteger - integer.size(), QLatin1Char('0')));
+    if (m.grouping)
+        integer = groupDigits(integer, locale.groupSeparator());
+
+    QString out;
+    if (negative && printSign)
+        out += QLatin1Char('-');
+    out += m.prefix + integer;
+    if (!fraction.isEmpty())
+        out += locale.decimalPoint() + fraction;
+    out += m.suffix;
+    return out;
+}
+
 QString formatDisplay(const QVariant &value, const QString &mask)
 {
     if (!value.isValid())
@@ -134,7 +225,7 @@ QString formatDisplay(const QVariant &value, const QString &mask)
                 return QString::fromLatin1(shortestText(value.toDouble())).replace(QLatin1Char('.'), QLatin1Char(','));
             return value.toString();
         }
-        return formatNumber(value.toDouble(), mask);
+        return formatNumber(value.toDouble(), mask, displayLocale());
     }
     if (id == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -237,6 +237,8 @@ bool isNumberType(int typeId)
     case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;

@@ -69,8 +69,9 @@ bool parseCInt(std::string_view text, qint64 &out);
 QByteArray shortestText(double value);
 
 /// Whether a QVariant type id is one of the number types cells and fields
-/// hold (int, uint, qlonglong, qulonglong, double, float, short, ushort):
-/// the values compared, summed and masked as numbers.
+/// hold (int, uint, qlonglong, qulonglong, long, ulong, double, float,
+/// short, ushort): the values compared, summed and masked as numbers. The
+/// one test of "is this a number" for grids, fields, masks and reports.
 bool isNumberType(int typeId);
 
 } // namespace platform::db

@@ -1,168 +1,27 @@
 #include "platform/report/displayformat.h"
 
+#include "platform/db/displayformat.h"
+#include "platform/db/pgvalue.h"
+
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 namespace platform::report {
 
-namespace {
-
-struct NumberMask {
-    QString prefix;
-    QString suffix;
-    int minInteger = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    bool grouping = false;
-};
-
-bool hasNonZeroDigit(QStringView text)
-{
-    for (QChar c : text)
-        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
-            return true;
-    return false;
-}
-
-bool isDigitPlaceholder(QChar c)
-{
-    return c == QLatin1Char('#') || c == QLatin1Char('0');
-}
-
-NumberMask parseNumberMask(const QString& section)
-{
-    NumberMask m;
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < section.size(); ++i) {
-        if (isDigitPlaceholder(section.at(i))) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    if (first < 0) {
-        m.prefix = section;
-        return m;
-    }
-    // A leading grouping comma or decimal point belongs to the digits.
-    while (first > 0 && (section.at(first - 1) == QLatin1Char(',') || section.at(first - 1) == QLatin1Char('.')))
-        --first;
-    m.prefix = section.left(first);
-    m.suffix = section.mid(last + 1);
-    const QString digits = section.mid(first, last - first + 1);
-    const int point = digits.indexOf(QLatin1Char('.'));
-    const QString integerPart = point < 0 ? digits : digits.left(point);
-    const QString fractionPart = point < 0 ? QString() : digits.mid(point + 1);
-    m.minInteger = integerPart.count(QLatin1Char('0'));
-    m.grouping = integerPart.contains(QLatin1Char(','));
-    m.minDecimals = fractionPart.count(QLatin1Char('0'));
-    m.maxDecimals = m.minDecimals + fractionPart.count(QLatin1Char('#'));
-    return m;
-}
-
-QString groupDigits(const QString& digits, const QString& separator)
-{
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
-        out += digits.at(i);
-    }
-    return out;
-}
-
-}  // namespace
-
 QLocale DisplayFormat::defaultLocale()
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    return platform::db::displayLocale();
 }
 
 QString DisplayFormat::roundedDecimal(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    const QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    const int point = text.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? text : text.left(point);
-    QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if (fraction.size() > decimals) {
-        const int next = fraction.at(decimals).digitValue();
-        const bool restNonZero = hasNonZeroDigit(QStringView(fraction).mid(decimals + 1));
-        QString kept = integer + fraction.left(decimals);
-        const bool lastOdd = kept.at(kept.size() - 1).digitValue() % 2 == 1;
-        const bool up = next > 5 || (next == 5 && (restNonZero || lastOdd));
-        if (up) {
-            int i = kept.size() - 1;
-            while (i >= 0 && kept.at(i) == QLatin1Char('9')) {
-                kept[i] = QLatin1Char('0');
-                --i;
-            }
-            if (i < 0)
-                kept.prepend(QLatin1Char('1'));
-            else
-                kept[i] = QChar(kept.at(i).unicode() + 1);
-        }
-        integer = kept.left(kept.size() - decimals);
-        fraction = kept.right(decimals);
-    } else {
-        fraction += QString(decimals - fraction.size(), QLatin1Char('0'));
-    }
-    if (integer.isEmpty())
-        integer = QStringLiteral("0");
-    const bool zero = !hasNonZeroDigit(integer) && !hasNonZeroDigit(fraction);
-    QString out = (value < 0 && !zero) ? QStringLiteral("-") : QString();
-    out += integer;
-    if (decimals > 0)
-        out += QLatin1Char('.') + fraction;
-    return out;
+    return platform::db::roundedDecimal(value, decimals);
 }
 
 QString DisplayFormat::formatNumber(double value, const QString& mask, const QLocale& locale)
 {
-    const QStringList sections = mask.split(QLatin1Char(';'));
-    QString section = sections.at(0);
-    bool printSign = true;
-    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty()) {
-        section = sections.at(1);
-        printSign = false;
-    }
-    NumberMask m = parseNumberMask(section);
-    QString rounded = roundedDecimal(value, m.maxDecimals);
-    const bool negative = rounded.startsWith(QLatin1Char('-'));
-    if (negative)
-        rounded.remove(0, 1);
-    const bool zero = !hasNonZeroDigit(rounded);
-    if (zero && sections.size() >= 3 && !sections.at(2).isEmpty()) {
-        m = parseNumberMask(sections.at(2));
-        rounded = roundedDecimal(0.0, m.maxDecimals);
-        printSign = false;
-    }
-    const int point = rounded.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? rounded : rounded.left(point);
-    QString fraction = point < 0 ? QString() : rounded.mid(point + 1);
-    while (fraction.size() > m.minDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    while (integer.startsWith(QLatin1Char('0')))
-        integer.remove(0, 1);
-    if (integer.size() < m.minInteger)
-        integer.prepend(QString(m.minInteger - integer.size(), QLatin1Char('0')));
-    if (m.grouping)
-        integer = groupDigits(integer, locale.groupSeparator());
-
-    QString out;
-    if (negative && printSign)
-        out += QLatin1Char('-');
-    out += m.prefix + integer;
-    if (!fraction.isEmpty())
-        out += locale.decimalPoint() + fraction;
-    out += m.suffix;
-    return out;
+    return platform::db::formatNumber(value, mask, locale);
 }
 
 QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& mask)
@@ -233,17 +92,7 @@ QString DisplayFormat::format(const QVariant& value, const QString& mask, const 
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    if (platform::db::isNumberType(value.typeId())) {
         if (!mask.isEmpty())
             return formatNumber(value.toDouble(), mask, locale);
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
@@ -253,6 +102,8 @@ QString DisplayFormat::format(const QVariant& value, const QString& mask, const 
             return text;
         }
         return value.toString();
+    }
+    switch (value.typeId()) {
     case QMetaType::QDate:
         return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)),
                               mask.isEmpty() ? QStringLiteral("DD/MM/YYYY") : mask);

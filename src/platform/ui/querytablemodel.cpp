@@ -1,5 +1,6 @@
 #include "platform/ui/querytablemodel.h"
 
+#include "platform/db/pgvalue.h"
 #include "platform/db/query.h"
 #include "platform/ui/slotguard.h"
 
@@ -12,11 +13,13 @@ QueryTableModel::QueryTableModel(Query *query, QObject *parent)
     , m_query(query)
 {
     connect(query, &Query::reset, this, [this] {
+        m_errorReported = false;
         beginResetModel();
         rebuild();
         endResetModel();
     });
     connect(query, &Query::rowChanged, this, [this](int row) {
+        m_errorReported = false;
         if (row >= 0 && row < m_rows && !m_fields.empty())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
@@ -98,6 +101,25 @@ int QueryTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant QueryTableModel::data(const QModelIndex &index, int role) const
 {
+    // Called while the view paints: a calculated or looked-up field that
+    // throws leaves its cell blank, and the error goes to the error window
+    // once the painting is over (once, until the rows change).
+    try {
+        return cellData(index, role);
+    } catch (...) {
+        if (!m_errorReported) {
+            m_errorReported = true;
+            QMetaObject::invokeMethod(
+                const_cast<QueryTableModel *>(this),
+                [error = std::current_exception()] { guarded([&] { std::rethrow_exception(error); }); },
+                Qt::QueuedConnection);
+        }
+        return {};
+    }
+}
+
+QVariant QueryTableModel::cellData(const QModelIndex &index, int role) const
+{
     const int field = fieldIndexOf(index.column());
     if (!m_query || field < 0 || index.row() < 0 || index.row() >= m_rows
         || index.row() >= m_query->recordCount())
@@ -109,8 +131,7 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
         return m_query->valueAt(index.row(), field);
     case Qt::TextAlignmentRole: {
         const QVariant value = m_query->valueAt(index.row(), field);
-        const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
-            || value.typeId() == QMetaType::LongLong;
+        const bool number = platform::db::isNumberType(value.typeId());
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:

@@ -52,6 +52,7 @@ public:
 private:
     void rebuild();
     int fieldIndexOf(int column) const;
+    QVariant cellData(const QModelIndex &index, int role) const;
 
     QPointer<platform::db::Query> m_query;
     QStringList m_requested;
@@ -60,6 +61,7 @@ private:
     int m_rows = 0;
     bool m_editable = false;
     QStringList m_readOnly;     // upper case
+    mutable bool m_errorReported = false;  // a cell's error is on its way to the error window
 };
 
 } // namespace platform::ui

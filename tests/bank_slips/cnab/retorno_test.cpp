@@ -145,6 +145,30 @@ TEST(Retorno, cnab240_of_bank_104_gives_each_t_segment_its_own_title)
     EXPECT_EQ(d.ValorOutrasDespesas, Currency::fromCents(300));
 }
 
+// The titles of a return are made when first reached; from then on they are
+// titles like any other of the list.
+TEST(Retorno, a_title_read_from_a_return_is_the_same_title_at_every_reach)
+{
+    for (const char *fixture : {"retorno240_104.ret", "retorno400_104.ret"}) {
+        SCOPED_TRACE(fixture);
+        const auto c = ler(CnabBanco104(), fixture);
+        ASSERT_GE(c->Titulos.Count(), 3);
+        TbsTitulo &primeiro = c->Titulos[0];
+        primeiro.NossoNumero = QStringLiteral("ALTERADO");
+        EXPECT_EQ(&c->Titulos[0], &primeiro);
+        EXPECT_EQ(c->Titulos[0].NossoNumero, QStringLiteral("ALTERADO"));
+        EXPECT_EQ(c->Titulos.IndexOf(&primeiro), 0);
+        EXPECT_EQ(c->Titulos.FindInstanceOf<TbsTitulo>(), 0);
+
+        // A title not yet reached keeps its place when others go.
+        const QString terceiro = ler(CnabBanco104(), fixture)->Titulos[2].NossoNumero;
+        EXPECT_EQ(c->Titulos.Remove(&primeiro), 0);
+        EXPECT_EQ(c->Titulos[1].NossoNumero, terceiro);
+        TbsTitulo copia = c->Titulos[1];
+        EXPECT_EQ(copia.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("104"));
+    }
+}
+
 // A batch holding one title and file data of its own, to see that a refused
 // file changes none of it.
 std::unique_ptr<TbsCobranca> loteAnterior()

@@ -1,5 +1,8 @@
 #include "platform/report/displayformat.h"
 
+#include "platform/db/displayformat.h"
+#include "platform/db/pgvalue.h"
+
 #include <gtest/gtest.h>
 
 using platform::report::DisplayFormat;
@@ -86,6 +89,22 @@ TEST(DisplayFormat, formats_by_the_type_of_the_value)
     EXPECT_EQ(DisplayFormat::format(QVariant(42)), "42");
     EXPECT_EQ(DisplayFormat::format(QVariant(QDate(2026, 1, 2))), "02/01/2026");
     EXPECT_EQ(DisplayFormat::format(QVariant(QStringLiteral("texto")), "#,##0.00"), "texto");
+}
+
+TEST(DisplayFormat, grids_fields_and_reports_show_a_value_alike)
+{
+    // Numbers of every type the cells hold, through masks with sections.
+    const QVariant valores[] = {QVariant(-1234.5), QVariant(0.0), QVariant(2.675), QVariant(qlonglong(-7)),
+                                QVariant(int(1000000)), QVariant(0.004), QVariant::fromValue(static_cast<long>(12))};
+    const char *const mascaras[] = {"#,##0.00;(#,##0.00);zero", "##,###,##0.00", "0.0#;-0.0#", "#,##0%", "R$ #,##0.00",
+                                    ""};
+    for (const QVariant &v : valores)
+        for (const char *m : mascaras)
+            EXPECT_EQ(platform::db::formatDisplay(v, QString::fromLatin1(m)), DisplayFormat::format(v, QString::fromLatin1(m)))
+                << v.toString().toStdString() << " " << m;
+    EXPECT_EQ(platform::db::formatDisplay(-1234.5, "#,##0.00;(#,##0.00);zero"), "(1.234,50)");
+    EXPECT_EQ(platform::db::formatDisplay(0.0, "#,##0.00;(#,##0.00);zero"), "zero");
+    EXPECT_TRUE(platform::db::isNumberType(QVariant::fromValue(static_cast<long>(12)).typeId()));
 }
 
 }  // namespace

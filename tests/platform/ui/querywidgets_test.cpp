@@ -342,4 +342,32 @@ TEST_F(QueryWidgets, a_refusing_exit_handler_keeps_the_focus_without_ping_pong)
     EXPECT_EQ(nomeChecks, 2);
 }
 
+TEST_F(QueryWidgets, an_error_of_a_calculated_field_while_painting_goes_to_the_error_window)
+{
+    Query calc(*session);
+    calc.setSql({"SELECT codigo, valor FROM public.lote ORDER BY codigo"});
+    calc.addCalculatedField("preco_kg", [](const Query &q) -> QVariant {
+        if (q.fieldByName("codigo").asInteger() == 2)
+            throw std::runtime_error("divisão por zero no preço por quilo");
+        return q.fieldByName("valor").asDouble() / 15;
+    });
+    calc.open();
+    QStringList erros;
+    const auto previous = platform::ui::setErrorHandler(
+        [&](std::exception_ptr e) { erros << platform::ui::exceptionMessage(e); });
+    {
+        QueryGrid grid(&calc);
+        grid.resize(500, 200);
+        grid.show();
+        for (int i = 0; i < 3; ++i) {
+            grid.grab();  // paints every cell, the failing one too
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(erros, QStringList{"divisão por zero no preço por quilo"});  // once, not at every paint
+        EXPECT_EQ(grid.queryModel()->data(grid.queryModel()->index(1, 2)).toString(), "");
+        EXPECT_EQ(grid.queryModel()->data(grid.queryModel()->index(0, 0)).toString(), "1");
+    }
+    platform::ui::setErrorHandler(previous);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // Reading a return file holds at most a few times the file's size in
-// memory beside the titles it gives: a bank's return of a busy month is read
+// memory, the titles it gives included: a bank's return of a busy month is read
 // on the operator's workstation, beside everything else it runs, and a file
 // that is no return must not take the workstation's memory either.
 
@@ -83,14 +83,13 @@ TEST(RetornoMemory, reading_holds_at_most_a_few_times_the_file_size)
         const double peak = double(heapmeter::peak() - before);
         const double kept = double(heapmeter::inUse() - before);
         EXPECT_EQ(cobranca->Titulos.Count(), titles);
-        // The title objects themselves are the model's (every title carries
-        // its three people with their addresses and accounts); what the
-        // reading adds to them, the values read and the lines while it reads,
-        // is what is bounded.
-        const double objects = double(titles) * sizeof(bank_slips::TbsTitulo);
-        EXPECT_LE(kept - objects, 2 * size) << "values " << (kept - objects) / size << " times the file";
-        EXPECT_LE(peak - kept, 3 * size) << "lines " << (peak - kept) / size << " times the file";
-        EXPECT_LE(peak, objects + 4 * size);
+        // Everything the batch holds once read (its titles included) and
+        // everything held while reading, against the file's size.
+        EXPECT_LE(kept, 3 * size) << "the batch holds " << kept / size << " times the file";
+        EXPECT_LE(peak, 4 * size) << "reading held " << peak / size << " times the file";
+        // A title reached is the whole model; those not reached stay small.
+        (void)cobranca->Titulos[titles / 2];
+        EXPECT_LE(double(heapmeter::inUse() - before), 3 * size + 2 * sizeof(bank_slips::TbsTitulo));
     }
 }
 
