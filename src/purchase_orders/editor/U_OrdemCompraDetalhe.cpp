@@ -1,6 +1,7 @@
 #include "U_OrdemCompraDetalhe.h"
 
 #include "botaopesquisadelegate.h"
+#include "pesosdivergentes.h"
 #include "pesquisaeditor.h"
 
 #include "U_OrdemCompraItens.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/datalink.h"
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/modalresult.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/querytablemodel.h"
 #include "platform/ui/slotguard.h"
@@ -1243,6 +1245,19 @@ void TF_OrdemCompraDetalhe::fechaPassos()
     auto &db = framework::DataBase();
     // 3. The lot prices stop generating rows for this session.
     db.exec(QStringLiteral("SELECT xarvo_pec.pkg_lote_abate_preco_set_gerar_registros(0)"));
+    // 4. Net weights that differ from the entry invoice's: one lot per close.
+    if (MainTable->isActive() && MainTable->currentRow() >= 0) {
+        const QVariant lote = primeiroLotePesoDivergente(ordem());
+        if (!lote.isNull()
+            && platform::ui::Messages::confirmation(
+                   QStringLiteral("Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?"),
+                   platform::ui::MessageButtons::YesNo, this)
+                   == platform::ui::mrYes) {
+            platform::db::Transaction transacao(db);
+            AtualizaPesosLote(lote);
+            transacao.commit();
+        }
+    }
     // 5. An instalment still being typed is stored.
     if (emEdicao(*m_formaPagamento) && !m_formaPagamento->fieldByName(QStringLiteral("Código")).isNull())
         m_formaPagamento->post();
