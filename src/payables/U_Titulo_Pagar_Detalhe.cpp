@@ -157,12 +157,25 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     };
     m_custo = novaQuery("Q_Custo_Titulo_Pagar",
                         {QStringLiteral("SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,"),
-                         QStringLiteral("       C.CODIGO_EMPENHO, E.DESCRICAO AS DESCRICAO_EMPENHO, C.CONTA_CONTABIL,"),
-                         QStringLiteral("       C.CODIGO_OBJETO_CUSTO, C.VALOR, C.PERCENTUAL"),
+                         QStringLiteral("       C.CODIGO_EMPENHO, '(' || E.CODIGO_EMPENHO || ') ' || TRIM(E.DESCRICAO) AS DESCRICAO_EMPENHO,"),
+                         QStringLiteral("       C.CONTA_CONTABIL, C.CODIGO_OBJETO_CUSTO,"),
+                         QStringLiteral("       CASE WHEN O.CODIGO_OBJETO_CUSTO IS NULL THEN NULL"),
+                         QStringLiteral("            ELSE '(' || O.CODIGO_OBJETO_CUSTO || ') ' || O.DESCRICAO END AS DESCRICAO_OBJETO_CUSTO,"),
+                         QStringLiteral("       C.VALOR, C.PERCENTUAL, C.OBSERVACAO, C.ID_HISTORICO, C.ORIGEM,"),
+                         QStringLiteral("       H.CODIGO_HISTORICO, H.DESCRICAO AS DESCRICAO_HISTORICO"),
                          QStringLiteral("  FROM XARVO_FIN.CUSTO_TITULO_PAGAR C"),
                          QStringLiteral("  LEFT JOIN XARVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO"),
+                         QStringLiteral("  LEFT JOIN XARVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO"),
+                         QStringLiteral("  LEFT JOIN XARVO_FIS.HISTORICO H ON H.ID_HISTORICO = C.ID_HISTORICO"),
                          QStringLiteral(" WHERE C.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
-                         QStringLiteral(" ORDER BY C.ID_CUSTO_TITULO_PAGAR")});
+                         QStringLiteral(" ORDER BY C.CODIGO_OBJETO_CUSTO, C.ID_CUSTO_TITULO_PAGAR")});
+    m_totalCusto = novaQuery("Q_Total_Custo",
+                             {QStringLiteral("SELECT /*PRG #4044*/ SUM(C.VALOR) AS VALOR_DISTRIBUIDO,"),
+                              QStringLiteral("       T.VALOR - SUM(C.VALOR) AS A_DISTRIBUIR"),
+                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T"),
+                              QStringLiteral("  JOIN XARVO_FIN.CUSTO_TITULO_PAGAR C ON C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
+                              QStringLiteral(" WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
+                              QStringLiteral(" GROUP BY T.VALOR")});
     m_modalidade = novaQuery("Q_Titulo_Modalidade",
                              {QStringLiteral("SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE, M.SEQUENCIAL_TITULO_PAGAR,"),
                               QStringLiteral("       M.DESCRICAO_MODALIDADE, M.VALOR"),
@@ -218,7 +231,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     m_configuracao = novaQuery("Q_Aux", {QStringLiteral("SELECT CASE CAST(:TIPO_ENTIDADE AS text) WHEN 'J' THEN C.MASCARA_CNPJ"),
                                          QStringLiteral("       WHEN 'F' THEN C.MASCARA_CPF END AS MASCARA FROM XARVO.CONFIG_XARVO C")});
 
-    m_distribuicao = std::make_unique<DistribuicaoCustoGuardada>(*m_custo);
+    m_distribuicao = novaDistribuicaoCusto(*this);
+    regrasLinhaCusto();
 
     b_parcela = addToolButton("b_parcela", "TF_Titulo_Pagar_Detalhe", "G&erar Parcelas", "Gerar parcelas do título");
 
@@ -253,9 +267,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
             }
         };
     };
-    colunas(DBGridCusto, {{"CODIGO_EMPENHO", "Empenho"}, {"DESCRICAO_EMPENHO", "Descrição"},
-                       {"CONTA_CONTABIL", "Conta Contábil"}, {"CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
-                       {"VALOR", "Valor"}, {"PERCENTUAL", "%"}});
+    colunas(DBGridCusto, {{"VALOR", "Valor"}, {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo"},
+                       {"DESCRICAO_EMPENHO", "Empenho"}});
     colunas(DBGridModalidade, {{"DESCRICAO_MODALIDADE", "Modalidade"}, {"VALOR", "Valor"}});
     colunas(DBGridOcorrencia, {{"DATA", "Data"}, {"DESCRICAO_OCORRENCIA", "Ocorrência"}, {"COMPLEMENTO", "Complemento"},
                             {"OBSERVACAO", "Observação"}, {"USUARIO", "Usuário"}});
@@ -506,29 +519,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     };
     montaDocumento(aba(TabSheet1, "TabSheet1", QStringLiteral("Documento")));
 
-    {
-        auto *v = new QVBoxLayout(aba(TabSheet2, "TabSheet2", QStringLiteral("Distribuição Financeira")));
-        auto *barra = new QHBoxLayout;
-        b_adiciona = botaoTexto("b_adiciona", QStringLiteral("&Adiciona"), TabSheet2);
-        b_modifica = botaoTexto("b_modifica", QStringLiteral("&Modifica"), TabSheet2);
-        b_exclui = botaoTexto("b_exclui", QStringLiteral("&Exclui"), TabSheet2);
-        barra->addWidget(b_adiciona);
-        barra->addWidget(b_modifica);
-        barra->addWidget(b_exclui);
-        barra->addStretch(1);
-        v->addLayout(barra);
-        DBGridCusto = new platform::ui::QueryGrid(m_custo.get(), TabSheet2);
-        DBGridCusto->setObjectName(QStringLiteral("DBGridCusto"));
-        DBGridCusto->addActions({Adiciona1, Modifica1, Exclui1});
-        v->addWidget(DBGridCusto, 1);
-        Panel12 = new QFrame(TabSheet2);
-        Panel12->setObjectName(QStringLiteral("Panel12"));
-        auto *p = new QHBoxLayout(Panel12);
-        p->addWidget(rotulo(QStringLiteral("Tabela de Rateio"), Panel12));
-        p->addWidget(edit("edtTabelaRateio", Panel12, 80));
-        p->addStretch(1);
-        v->addWidget(Panel12);
-    }
+    montaAbaCusto();
     {
         auto *v = new QVBoxLayout(aba(tbFavorecido, "tbFavorecido", QStringLiteral("Favorecido")));
         auto *g = new QGridLayout;

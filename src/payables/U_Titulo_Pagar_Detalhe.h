@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "distribuicaocusto.h"
+#include "regrascusto.h"
 #include "titulopagarregras.h"
 
 #include "framework/C_DetailGrid2.h"
@@ -37,6 +38,8 @@ namespace payables {
 class DBRadioGroup;
 class DBText;
 class TF_Titulo_Pagar;
+class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_GerarParcelasContasPagar;
 
 // The record editor of one payable title ("Título Pagar Detalhe"). It has
 // no title query of its own: it edits the current row of its host form's
@@ -131,7 +134,11 @@ public:
 
     // Child tabs.
     QToolButton *b_adiciona = nullptr, *b_modifica = nullptr, *b_exclui = nullptr;  // cost lines
-    QFrame *Panel12 = nullptr;
+    QFrame *Panel12 = nullptr;  // apportionment table
+    QLineEdit *Edit2 = nullptr;
+    QToolButton *SpeedButton4 = nullptr, *SpeedButton5 = nullptr;
+    QLabel *Label44 = nullptr;
+    QLabel *LabelValorTitulo = nullptr, *LabelDistribuido = nullptr, *DBText12 = nullptr;  // cost totals
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;  // modalities
     QAction *MenuItem1 = nullptr;
     QToolButton *b_ocorrencia_adiciona = nullptr, *b_ocorrencia_exclui = nullptr;
@@ -157,6 +164,25 @@ public:
     platform::db::Query &Q_Cotacao() const { return *m_cotacao; }
     platform::db::Query &Q_Parametros() const { return *m_parametros; }
     platform::db::Query &Q_HistoricoAprovacao() const { return *m_aprovacao; }
+    platform::db::Query &Q_Total_Custo() const { return *m_totalCusto; }
+    TF_Titulo_Pagar_Detalhe_Custo &F_Titulo_Pagar_Detalhe_Custo();
+    TF_GerarParcelasContasPagar &F_GerarParcelasContasPagar();
+
+    // The cost distribution tab.
+    void b_adicionaClick();
+    void b_modificaClick();
+    void b_excluiClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void Edit2Exit();
+    // Shows its message and aborts when the user may not change the distribution.
+    void VerificaPermissaoDistribuicao(AcaoDistribuicao acao);
+    // Reopens the totals and shows them on the tab and in the line editor.
+    void abreTotalCusto();
+    // The instalment button.
+    void b_parcelaClick();
+    // A refused distribution check forgets the instalment run's last key.
+    void parcelasRecusadas();
 
     // The cost distribution the editor calls (a stand-in until replaced).
     void setDistribuicaoCusto(std::unique_ptr<DistribuicaoCusto> distribuicao);
@@ -210,6 +236,9 @@ private:
     void SpeedButton1Click();
     bool prazoMinimoAtendido();
     void legendasDoResumo();
+    void montaAbaCusto();
+    void regrasLinhaCusto();
+    bool valorAlterado() const;
 
     // Field exits.
     void DBEdit20Exit();
@@ -242,11 +271,16 @@ private:
 
     TF_Titulo_Pagar &m_lista;
     std::unique_ptr<platform::db::Query> m_custo, m_modalidade, m_ocorrencia, m_baixa, m_cotacao, m_parametros,
-        m_aprovacao, m_configuracao;
+        m_aprovacao, m_configuracao, m_totalCusto;
     std::unique_ptr<DistribuicaoCusto> m_distribuicao;
+    TF_Titulo_Pagar_Detalhe_Custo *m_editorCusto = nullptr;
+    TF_GerarParcelasContasPagar *m_parcelas = nullptr;
     int oldOrigem = -1;
     QString sql_baixa;
 };
+
+// The cost distribution of an editor.
+std::unique_ptr<DistribuicaoCusto> novaDistribuicaoCusto(TF_Titulo_Pagar_Detalhe &editor);
 
 // The editor of the one host form alive (nullptr when none).
 extern TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe;

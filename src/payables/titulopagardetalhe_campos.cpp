@@ -156,6 +156,7 @@ void TF_Titulo_Pagar_Detalhe::ligaCampos()
 
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connectGuarded(b_parcela, &QToolButton::clicked, this, [this] { b_parcelaClick(); });
     connectGuarded(MenuItem1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(RG_Origem, &DBRadioGroup::itemIndexChanged, this,
             [this] { platform::ui::guarded([this] { RG_OrigemChange(); }); });

@@ -38,6 +38,9 @@ void Savepoint::rollback()
     if (!m_active)
         return;
     m_active = false;
+    // The transaction went with a lost connection: nothing left to undo.
+    if (!m_session.inTransaction())
+        return;
     m_session.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     m_session.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
 }

@@ -156,7 +156,9 @@ bool Session::isConnected() const
 
 bool Session::inTransaction() const
 {
-    if (!m_conn)
+    // A connection given up is restarted before its next statement: the
+    // server has rolled its transaction back by then.
+    if (!m_conn || m_broken)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
@@ -195,7 +197,7 @@ void Session::commit()
 
 void Session::rollback()
 {
-    if (inTransaction())
+    if (PQstatus(m_conn) == CONNECTION_OK && inTransaction())
         exec(QStringLiteral("ROLLBACK"));
 }
 
@@ -228,32 +230,11 @@ Result Session::run(const std::function<int()> &send, const QString &statement)
     Busy busy;
     if (send() != 1)
         throw DbError::fromConnection(m_conn, statement);
-    // The server enforces the statement time-out; a server that does not
-    // answer at all is given up a little later.
-    const int limit = m_timeoutsApplied && m_timeouts.statementMs > 0 ? m_timeouts.statementMs + m_timeouts.graceMs
-                                                                       : 0;
-    const QDeadlineTimer deadline = limit > 0 ? QDeadlineTimer(limit) : QDeadlineTimer(QDeadlineTimer::Forever);
-    auto waitReady = [&] {
-        for (;;) {
-            const int flushed = PQflush(m_conn);
-            if (flushed < 0)
-                throw DbError::fromConnection(m_conn, statement);
-            if (flushed == 0 && !PQisBusy(m_conn))
-                return;
-            if (!waitSocket(m_conn, flushed == 1, deadline)) {
-                // Whatever answer comes later belongs to a statement nobody
-                // waits for: the connection is started afresh next time.
-                m_broken = true;
-                throw DbError::serverNotResponding((limit + 999) / 1000, statement);
-            }
-            if (!PQconsumeInput(m_conn))
-                throw DbError::fromConnection(m_conn, statement);
-        }
-    };
+    const QDeadlineTimer deadline = answerDeadline();
     Result chosen;
     bool chosenFailed = false;
     for (;;) {
-        waitReady();
+        waitReady(deadline, statement);
         PGresult *raw = PQgetResult(m_conn);
         if (!raw)
             break;
@@ -270,6 +251,45 @@ Result Session::run(const std::function<int()> &send, const QString &statement)
     if (chosenFailed)
         throw DbError::fromResult(chosen.handle(), statement);
     return chosen;
+}
+
+QDeadlineTimer Session::answerDeadline() const
+{
+    // The server enforces the statement time-out; a server that does not
+    // answer at all is given up a little later.
+    const int limit = answerLimitMs();
+    return limit > 0 ? QDeadlineTimer(limit) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+int Session::answerLimitMs() const
+{
+    return m_timeoutsApplied && m_timeouts.statementMs > 0 ? m_timeouts.statementMs + m_timeouts.graceMs : 0;
+}
+
+void Session::waitReady(const QDeadlineTimer &deadline, const QString &statement)
+{
+    for (;;) {
+        const int flushed = PQflush(m_conn);
+        if (flushed < 0)
+            throw DbError::fromConnection(m_conn, statement);
+        if (flushed == 0 && !PQisBusy(m_conn))
+            return;
+        if (!waitSocket(m_conn, flushed == 1, deadline)) {
+            // Whatever answer comes later belongs to a statement nobody
+            // waits for: the connection is started afresh next time.
+            m_broken = true;
+            throw DbError::serverNotResponding((answerLimitMs() + 999) / 1000, statement);
+        }
+        if (!PQconsumeInput(m_conn))
+            throw DbError::fromConnection(m_conn, statement);
+    }
+}
+
+void Session::awaitResult(const QString &statement)
+{
+    if (m_broken)
+        throw DbError::connectionLost(QStringLiteral("connection abandoned after a time-out"), statement);
+    waitReady(answerDeadline(), statement);
 }
 
 void Session::ensureConnected(const QString &statement)

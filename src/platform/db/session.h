@@ -3,6 +3,7 @@
 #include "platform/db/pgvalue.h"
 #include "platform/db/result.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -191,11 +192,21 @@ public:
     /// DbError when that fails. Statements call it themselves.
     void ensureConnected(const QString &statement = {});
 
+    /// For code that sends on the connection itself (pipelines): waits
+    /// until the next result can be read without blocking, within the same
+    /// limit as a statement. Throws DbError (`isConnectionLost()`) when the
+    /// server does not answer in time or the connection breaks; the
+    /// connection is then started afresh before the next statement.
+    void awaitResult(const QString &statement);
+
 private:
     // Sends with `send`, waits for the answer within the time limits and
     // returns the statement's result (the first failed one, else the last).
     Result run(const std::function<int()> &send, const QString &statement);
     void reconnect(const QString &statement);
+    QDeadlineTimer answerDeadline() const;
+    int answerLimitMs() const;
+    void waitReady(const QDeadlineTimer &deadline, const QString &statement);
     void restoreSessionState();
 
     pg_conn *m_conn = nullptr;

@@ -221,8 +221,20 @@ void UpdateApplier::apply(const std::vector<int> &records)
         if (!failure)
             failure = std::move(error);
     };
+    // Waits (bounded) for the next result; false when the server is gone.
+    auto answered = [&](const QString &statement) {
+        try {
+            session.awaitResult(statement);
+            return true;
+        } catch (const DbError &e) {
+            fail(e);
+            return false;
+        }
+    };
     // Reads one command's result and the null that ends it.
     auto readResult = [&](const QString &statement, bool checkRows) -> ExecStatusType {
+        if (!answered(statement))
+            return PGRES_FATAL_ERROR;
         PGresult *result = PQgetResult(conn);
         if (!result) {
             fail(DbError::fromConnection(conn, statement));
@@ -239,7 +251,10 @@ void UpdateApplier::apply(const std::vector<int> &records)
         return status;
     };
     auto readSync = [&] {
-        while (PGresult *result = PQgetResult(conn)) {
+        while (answered(QStringLiteral("pipeline"))) {
+            PGresult *result = PQgetResult(conn);
+            if (!result)
+                break;
             const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
             PQclear(result);
             if (sync)
@@ -330,6 +345,10 @@ void UpdateApplier::apply(const std::vector<int> &records)
     }
     PQexitPipelineMode(conn);
 
+    // A lost connection took the transaction and the prepared statements
+    // with it: nothing is left to undo.
+    if (failure && failure->isConnectionLost())
+        throw *failure;
     if (failure) {
         try {
             if (savepoint)

@@ -1,6 +1,7 @@
 // A connection that breaks and comes back, on a cluster of the test's own:
 // the server stopped and started again, a server process frozen.
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 
 #include "privatecluster.h"
@@ -25,7 +26,9 @@ protected:
         if (!s_cluster->ready())
             return;
         PGconn *admin = PQconnectdb(s_cluster->dsn().c_str());
-        PQclear(PQexec(admin, "CREATE ROLE operador LOGIN; CREATE ROLE papel NOLOGIN; GRANT papel TO operador"));
+        PQclear(PQexec(admin, "CREATE ROLE operador LOGIN; CREATE ROLE papel NOLOGIN; GRANT papel TO operador; "
+                              "CREATE TABLE r_item (id integer PRIMARY KEY, nome text); "
+                              "INSERT INTO r_item VALUES (1, 'um'), (2, 'dois'); GRANT ALL ON r_item TO papel"));
         PQfinish(admin);
     }
     static void TearDownTestSuite()
@@ -122,6 +125,58 @@ TEST_F(Reconnect, a_frozen_server_process_is_given_up_in_time_and_replaced)
 
     expectSessionAsBefore();
     EXPECT_NE(m_session->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+}
+
+TEST_F(Reconnect, a_save_the_server_never_answers_ends_in_time_and_keeps_the_edits_for_the_next_try)
+{
+    // The server's own limit switched off and a trigger that stalls: the
+    // save's pipeline waits on the connection by itself, and must give up
+    // as a statement does.
+    PGconn *admin = PQconnectdb(s_cluster->dsn().c_str());
+    auto adminSession = Session::adopt(admin);
+    adminSession->execScript(QStringLiteral(
+        "CREATE FUNCTION r_stall() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN PERFORM pg_sleep(6); RETURN NEW; END $$; "
+        "CREATE TRIGGER r_stall BEFORE UPDATE ON r_item FOR EACH ROW EXECUTE FUNCTION r_stall()"));
+    m_session->exec(QStringLiteral("SET statement_timeout = 0"));
+
+    Query q(*m_session);
+    q.setSqlText(QStringLiteral("SELECT id, nome FROM r_item ORDER BY id"));
+    q.setCachedUpdates(true);
+    q.setUpdateSql({{}, {QStringLiteral("UPDATE r_item SET nome = :NOME WHERE id = :OLD_ID")}, {}});
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("alterado"));
+    q.post();
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        q.applyUpdates();
+        ADD_FAILURE() << "the stalled save came back";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sqlState(), ErrorCode::ServerNotResponding) << e.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 5500);
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("alterado"));
+    EXPECT_FALSE(m_session->inTransaction());
+
+    // The next action starts a new server session; the old one ends once
+    // its stalled statement does, and the trigger can go.
+    EXPECT_EQ(m_session->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    adminSession->execScript(QStringLiteral("DROP TRIGGER r_stall ON r_item; DROP FUNCTION r_stall()"));
+    EXPECT_EQ(adminSession->scalar(QStringLiteral("SELECT nome FROM r_item WHERE id = 1")).toString(),
+              QStringLiteral("um"));
+
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(adminSession->scalar(QStringLiteral("SELECT nome FROM r_item WHERE id = 1")).toString(),
+              QStringLiteral("alterado"));
+    expectSessionAsBefore();
+    adminSession->exec(QStringLiteral("UPDATE r_item SET nome = 'um' WHERE id = 1"));
+    adminSession.reset();
+    PQfinish(admin);
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+// Cost distribution rules on the real database: who may change it, the
+// closing total, the apportionment table, the entry-note regime and the
+// checks of a line before it is posted.
+#include "regrascusto.h"
+
+#include "platform/db/result.h"
+#include "platform/db/session.h"
+
+#include "suitedatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace payables;
+using platform::db::Session;
+
+namespace {
+
+class Custo : public uitest::SuiteDatabaseTest<Custo> {
+public:
+    static constexpr const char *DatabaseName = "payables_custo";
+
+protected:
+    std::unique_ptr<Session> entra(const char *usuario)
+    {
+        auto s = Session::open(s_db->dsn(usuario));
+        if (QLatin1String(usuario) != QLatin1String("xarvo"))
+            s->exec(QStringLiteral("SET ROLE xarvo_user"));
+        return s;
+    }
+    QString linhas(int titulo)
+    {
+        return Session::open(s_db->dsn())
+            ->scalar(QStringLiteral("SELECT COALESCE(string_agg(codigo_empenho || '/' || COALESCE(codigo_objeto_custo, 0)"
+                                    " || '=' || valor, ' ' ORDER BY id_custo_titulo_pagar), '')"
+                                    "  FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = $1"),
+                     {titulo})
+            .toString();
+    }
+};
+
+TEST_F(Custo, who_may_change_a_distribution)
+{
+    const QString semDireito = QStringLiteral("Usuário não possui permissão para %1 a Distribuição Financeira !");
+    const QString aprovados =
+        QStringLiteral("Usuário não possui permissão para %1 a Distribuição Financeira de Títulos Aprovados ou Vistados !");
+    struct Caso {
+        const char *usuario;
+        AcaoDistribuicao acao;
+        const char *situacao, *origem;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"aprovador", AcaoDistribuicao::Alterar, "A", "D", {}},
+        {"comprador", AcaoDistribuicao::Adicionar, "N", "D", {}},
+        {"comprador", AcaoDistribuicao::Alterar, "A", "D", aprovados.arg("alterar")},
+        {"comprador", AcaoDistribuicao::Excluir, "V", "M", aprovados.arg("excluir")},
+        // On a forecast only the first permission counts.
+        {"comprador", AcaoDistribuicao::Excluir, "A", "P", {}},
+        {"financeiro", AcaoDistribuicao::Adicionar, "N", "D", semDireito.arg("adicionar")},
+        // The owner login has no employee row.
+        {"xarvo", AcaoDistribuicao::Alterar, "N", "D", semDireito.arg("alterar")},
+    };
+    for (const auto &c : casos) {
+        auto s = entra(c.usuario);
+        EXPECT_EQ(recusaPermissaoDistribuicao(*s, c.acao, QLatin1String(c.situacao), QLatin1String(c.origem)),
+                  c.esperado)
+            << c.usuario << " " << c.situacao << c.origem;
+    }
+}
+
+TEST_F(Custo, apportionment_table_and_closing_total)
+{
+    auto s = entra("aprovador");
+    const QString falta = QStringLiteral("O total do rateio custo ( %1 ) não confere com o \r\nvalor do título ( %2 ) !");
+    EXPECT_EQ(descricaoTabelaRateio(*s, QStringLiteral("10")), QStringLiteral("Rateio compra e abate"));
+    EXPECT_TRUE(descricaoTabelaRateio(*s, QStringLiteral("99")).isEmpty());
+    // Species 6 requires the distribution; the title has none yet.
+    EXPECT_EQ(recusaRateio(*s, 4021, 6, Decimal(1000)), falta.arg("0,00", "1.000,00"));
+    // A species without the requirement and a title of value 0 always pass.
+    EXPECT_TRUE(recusaRateio(*s, 4021, 1, Decimal(1000)).isEmpty());
+    EXPECT_TRUE(recusaRateio(*s, 4021, 6, Decimal(0)).isEmpty());
+
+    aplicaTabelaRateio(*s, 10, 4021);
+    EXPECT_EQ(linhas(4021), QStringLiteral("10/100=333.33 10/110=333.33 11/110=333.34"));
+    EXPECT_TRUE(recusaRateio(*s, 4021, 6, Decimal(1000)).isEmpty());
+    EXPECT_EQ(recusaRateio(*s, 4021, 6, Decimal::fromText(QStringLiteral("1000.01"))), falta.arg("1.000,00", "1.000,01"));
+    // Below a cent the two agree.
+    EXPECT_TRUE(recusaRateio(*s, 4021, 6, Decimal::fromText(QStringLiteral("1000.004"))).isEmpty());
+}
+
+TEST_F(Custo, entry_note_regime_and_regeneration)
+{
+    auto s = entra("aprovador");
+    EXPECT_TRUE(custoRegidoPelaNota(*s, 4020));
+    EXPECT_FALSE(custoRegidoPelaNota(*s, 4021));
+    // Lines exist and the value did not change: nothing to regenerate.
+    EXPECT_FALSE(deveRegerarCustoDaNota(*s, 4020, 9501, QDate::currentDate(), false));
+    EXPECT_TRUE(deveRegerarCustoDaNota(*s, 4020, 9501, QDate::currentDate(), true));
+    EXPECT_FALSE(deveRegerarCustoDaNota(*s, 4020, 9501, QDate(2019, 12, 31), true));
+    EXPECT_FALSE(deveRegerarCustoDaNota(*s, 4021, QVariant(), QDate::currentDate(), true));
+    regeraCustoDaNota(*s, 9501, 4020, QDate(2027, 1, 31));
+    EXPECT_EQ(linhas(4020), QStringLiteral("10/100=666.67 11/110=333.33"));
+    EXPECT_FALSE(s->inTransaction());
+}
+
+TEST_F(Custo, checks_of_a_line_before_it_is_posted)
+{
+    const QString regime = QString::fromUtf8(MensagemCustoDaNota);
+    const QVariant linhaDoEmpenho11 = Session::open(s_db->dsn())->scalar(
+        QStringLiteral("SELECT id_custo_titulo_pagar FROM xarvo_fin.custo_titulo_pagar"
+                       " WHERE sequencial_titulo_pagar = 4020 AND codigo_empenho = 11"));
+    struct Caso {
+        const char *nome, *usuario;
+        QVariant id, empenho, objeto;
+        int titulo, empresa;
+        const char *mensagem;
+        bool erro;
+    };
+    const Caso casos[] = {
+        {"allowed", "comprador", {}, 10, 100, 4021, 1, "", false},
+        {"commitment without cost object of the user", "comprador", {}, 20, 120, 4021, 1,
+         "Empenho Inexistente ou não permitido para o usuário!", false},
+        {"cost object not the user's", "comprador", {}, 10, 120, 4021, 1,
+         "Objeto Custo Inexistente ou não permitido para o usuário!", false},
+        {"no cost object", "aprovador", {}, 10, {}, 4021, 1,
+         "Empenho não cadastrado ou não permitido para o objeto de custo!", false},
+        {"commitment of a revenue group", "aprovador", {}, 30, 100, 4021, 1,
+         "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !", true},
+        {"new line on a note's title", "aprovador", {}, 10, 100, 4020, 1, "", true},
+        {"changed commitment on a note's title", "aprovador", linhaDoEmpenho11, 10, 110, 4020, 1, "", true},
+        {"same destination on a note's title", "aprovador", linhaDoEmpenho11, 11, 110, 4020, 1, "", false},
+    };
+    for (const auto &c : casos) {
+        auto s = entra(c.usuario);
+        LinhaCusto l{c.id, c.empenho, c.objeto, {}};
+        const auto r = recusaLinhaCusto(*s, l, c.titulo, c.empresa);
+        const QString esperado = c.titulo == 4020 && c.erro ? regime : QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(r.mensagem, esperado) << c.nome;
+        EXPECT_EQ(r.erro, c.erro) << c.nome;
+    }
+    // Under "METODO_C" checks A and B are skipped; C and D still apply.
+    Session::open(s_db->dsn())->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET calculo_faturamento = 'METODO_C'"));
+    auto s = entra("comprador");
+    EXPECT_EQ(recusaLinhaCusto(*s, {{}, 20, 120, {}}, 4021, 1).mensagem,
+              QStringLiteral("Objeto Custo não cadastrado ou não permitido para o usuário!"));
+    EXPECT_EQ(recusaLinhaCusto(*s, {{}, 20, 100, {}}, 4021, 1).mensagem,
+              QStringLiteral("Empenho não cadastrado ou não permitido para o objeto de custo!"));
+    Session::open(s_db->dsn())->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET calculo_faturamento = 'METODO_A'"));
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The cost distribution tab, the cost-line editor and the instalment dialog
+// of the title editor, driven as a user would on the real database.
+#include "U_GerarParcelasContasPagar.h"
+#include "U_Titulo_Pagar_Detalhe_Custo.h"
+#include "dbtext.h"
+#include "titulofixture.h"
+
+#include "framework/NumEdit.h"
+
+#include "platform/ui/abort.h"
+#include "platform/ui/datalink.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modalresult.h"
+
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using payables::TF_Titulo_Pagar_Detalhe;
+using platform::db::Query;
+
+namespace {
+
+class CustoTela : public TituloTest<CustoTela> {
+public:
+    static constexpr const char *DatabaseName = "payables_custotela";
+
+protected:
+    void abre(int chave, const std::function<void(TF_Titulo_Pagar_Detalhe &)> &passo)
+    {
+        lista->carregaTitulo(chave);
+        ASSERT_EQ(titulos().recordCount(), 1) << chave;
+        uitest::ScriptedModalRunner janela;
+        janela.then([&](QDialog &) { passo(editor()); });
+        lista->B_AlteraClick();
+    }
+    QString linhas(int titulo)
+    {
+        return guardado(QStringLiteral("SELECT COALESCE(string_agg(codigo_empenho || '/' || COALESCE(codigo_objeto_custo, 0)"
+                                       " || '=' || valor, ' ' ORDER BY id_custo_titulo_pagar), '')"
+                                       "  FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = %1")
+                            .arg(titulo))
+            .toString();
+    }
+    static QString pasta()
+    {
+        const QString p = QDir::tempPath() + QStringLiteral("/payables");
+        QDir().mkpath(p);
+        return p;
+    }
+    static void digita(QLineEdit *e, const QString &texto)
+    {
+        e->setText(texto);
+        if (auto *l = platform::ui::DataLink::of(e))
+            l->commit();
+    }
+};
+
+TEST_F(CustoTela, an_apportionment_table_fills_the_distribution)
+{
+    entra("aprovador");
+    abre(4021, [&](TF_Titulo_Pagar_Detalhe &e) {
+        e.PageControl1->setCurrentWidget(e.TabSheet2);
+        e.Edit2->setText(QStringLiteral("10"));
+        e.Edit2Exit();
+        EXPECT_EQ(e.Label44->text(), QStringLiteral("Rateio compra e abate"));
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrYes);
+        e.SpeedButton5->click();
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text,
+                  QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela Rateio compra e abate?"));
+        EXPECT_EQ(e.Q_Custo_Titulo_Pagar().recordCount(), 3);
+        EXPECT_EQ(e.DBText12->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(e.LabelDistribuido->text(), QStringLiteral("1.000,00"));
+        EXPECT_TRUE(e.grab().toImage().save(pasta() + QStringLiteral("/titulo_pagar_custo.png")));
+        e.close();
+    });
+    EXPECT_EQ(linhas(4021), QStringLiteral("10/100=333.33 10/110=333.33 11/110=333.34"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CustoTela, a_line_is_added_in_the_line_editor_with_the_undistributed_value)
+{
+    entra("comprador");
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        e.PageControl1->setCurrentWidget(e.TabSheet2);
+        uitest::ScriptedModalRunner janela;
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        janela.then([&](QDialog &d) {
+            auto &c = static_cast<payables::TF_Titulo_Pagar_Detalhe_Custo &>(d);
+            EXPECT_EQ(c.DBEdit1->text(), QStringLiteral("1500,00"));
+            // A revenue commitment is refused; the line stays in the editor.
+            digita(c.DBEdit3, QStringLiteral("30"));
+            digita(c.DBEdit2, QStringLiteral("100"));
+            c.B_Grava->click();
+            ASSERT_FALSE(caixas.shown().empty());
+            EXPECT_EQ(caixas.shown().back().text,
+                      QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !"));
+            EXPECT_TRUE(linhas(4001).isEmpty());
+            digita(c.DBEdit3, QStringLiteral("10"));
+            c.DBEdit3Exit();
+            EXPECT_EQ(c.DBText2->text(), QStringLiteral("(10) Compra de gado para abate"));
+            EXPECT_TRUE(c.grab().toImage().save(pasta() + QStringLiteral("/titulo_pagar_custo_linha.png")));
+            c.B_Grava->click();
+        });
+        e.b_adiciona->click();
+        EXPECT_EQ(e.Q_Custo_Titulo_Pagar().recordCount(), 1);
+        EXPECT_EQ(e.DBText12->text(), QStringLiteral("0,00"));
+        e.close();
+    });
+    EXPECT_EQ(linhas(4001), QStringLiteral("10/100=1500.00"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CustoTela, refused_steps_leave_the_database_unchanged)
+{
+    struct Caso {
+        const char *nome, *usuario;
+        int titulo;
+        std::function<void(TF_Titulo_Pagar_Detalhe &)> passo;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"no right on approved titles", "comprador", 4011, [](TF_Titulo_Pagar_Detalhe &e) { e.b_adicionaClick(); },
+         "Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
+        {"deleting a line of a note's title", "aprovador", 4020, [](TF_Titulo_Pagar_Detalhe &e) { e.b_excluiClick(); },
+         "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de Entrada, "
+         "é necessário ajustar a Distribuição Financeira da Nota!"},
+        {"closing with a distribution short of the value", "aprovador", 4021,
+         [](TF_Titulo_Pagar_Detalhe &e) {
+             e.AtivaOuDesativa = 1;
+             e.MainTable->fieldByName(QStringLiteral("VALOR")).setValue(QStringLiteral("1000.01"));
+             e.distribuicaoCusto().Verifica_Rateio();
+         },
+         "O total do rateio custo ( 1.000,00 ) não confere com o \r\nvalor do título ( 1.000,01 ) !"},
+        {"instalments of a title whose numbers are taken", "comprador", 4001,
+         [](TF_Titulo_Pagar_Detalhe &e) {
+             uitest::ScriptedModalRunner janela;
+             janela.then([](QDialog &d) {
+                 auto &p = static_cast<payables::TF_GerarParcelasContasPagar &>(d);
+                 p.Edit1->setText(QStringLiteral("3"));
+                 p.B_OK->click();
+             });
+             e.b_parcelaClick();
+         },
+         "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!"},
+    };
+    for (const auto &c : casos) {
+        entra(c.usuario);
+        const auto retrato = [&] {
+            return guardado(QStringLiteral(
+                                "SELECT (SELECT count(*) || '/' || sum(valor) FROM xarvo_fin.titulo_pagar) || '|' ||"
+                                " (SELECT count(*) || '/' || COALESCE(sum(valor), 0) || '/' || COALESCE(max(id_custo_titulo_pagar), 0)"
+                                "    FROM xarvo_fin.custo_titulo_pagar)"))
+                .toString();
+        };
+        const QString antes = retrato();
+        abre(c.titulo, [&](TF_Titulo_Pagar_Detalhe &e) {
+            e.PageControl1->setCurrentWidget(e.TabSheet2);
+            uitest::ScriptedMessages caixas;
+            caixas.answer(platform::ui::mrYes).answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+            try {
+                c.passo(e);
+            } catch (const platform::ui::Abort &) {
+            }
+            bool achou = false;
+            for (const auto &m : caixas.shown())
+                achou = achou || m.text == QString::fromUtf8(c.mensagem);
+            EXPECT_TRUE(achou) << c.nome;
+            e.AtivaOuDesativa = 0;
+            titulos().cancel();
+            e.close();
+        });
+        EXPECT_EQ(retrato(), antes) << c.nome;
+        TearDown();
+    }
+}
+
+TEST_F(CustoTela, the_instalment_dialog_writes_them_and_moves_to_the_last)
+{
+    entra("aprovador");
+    abre(4021, [&](TF_Titulo_Pagar_Detalhe &e) {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+        uitest::ScriptedModalRunner janela;
+        janela.then([&](QDialog &d) {
+            auto &p = static_cast<payables::TF_GerarParcelasContasPagar &>(d);
+            EXPECT_EQ(p.Edit1->text(), QStringLiteral("1"));
+            EXPECT_EQ(p.Label7->text(), QStringLiteral("1.000,00"));
+            p.Edit1->setText(QStringLiteral("2"));
+            p.regras->button(1)->click();
+            p.edtDiaFixo->setValue(31);
+            EXPECT_TRUE(p.grab().toImage().save(pasta() + QStringLiteral("/gerar_parcelas.png")));
+            p.B_OK->click();
+            EXPECT_NE(p.v_new_sequencial, 0);
+        });
+        e.b_parcelaClick();
+        EXPECT_EQ(titulos().fieldByName(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("RAT-3"));
+        EXPECT_EQ(e.gerou_parcela, 1);
+        ASSERT_FALSE(caixas.shown().empty());
+        EXPECT_EQ(caixas.shown().back().text, QStringLiteral("Parcelas geradas com sucesso !"));
+        e.AtivaOuDesativa = 0;
+        titulos().cancel();
+        e.close();
+    });
+    const QDate base = guardado(QStringLiteral("SELECT CAST(data_vencimento_original AS date) FROM xarvo_fin.titulo_pagar"
+                                               " WHERE sequencial_titulo_pagar = 4021"))
+                           .toDate();
+    const QDate segunda = payables::adicionaMeses(base, 2);
+    EXPECT_EQ(guardado(QStringLiteral("SELECT CAST(data_vencimento AS date) FROM xarvo_fin.titulo_pagar"
+                                      " WHERE numero_titulo = 'RAT-3'"))
+                  .toDate(),
+              QDate(segunda.year(), segunda.month(), segunda.daysInMonth()));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
