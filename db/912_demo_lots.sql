@@ -12,9 +12,11 @@ INSERT INTO xarvo_pec.idade (id_idade, descricao) VALUES
  (1, 'Até 24 meses'), (2, 'De 25 a 36 meses'), (3, 'Acima de 36 meses');
 
 INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data, data_abate,
-                                  data_inicio, data_fim, habilitado_ue)
+                                  data_inicio, data_fim, habilitado_ue, quantidade)
 SELECT nextval('xarvo_pec.sq_lote_abate'), o.id_ordem_compra_gado, o.id_ordem_compra_gado, 1, o.data_abate, o.data_abate,
-       o.data_abate + interval '7 hours', o.data_abate + interval '9 hours', 0
+       o.data_abate + interval '7 hours', o.data_abate + interval '9 hours', 0,
+       (SELECT COALESCE(sum(i.quantidade), 0) FROM xarvo_pec.item_ordem_compra_gado i
+         WHERE i.id_ordem_compra_gado = o.id_ordem_compra_gado)
   FROM xarvo_pec.ordem_compra_gado o
  WHERE o.situacao = 'AC' AND o.codigo_empresa = 1;
 

@@ -1131,6 +1131,7 @@ void pesquisaNaCelula(TF_OrdemCompraDetalhe &editor, const char *campo)
     grade->edit(celula);
     auto *botao = grade->viewport()->findChild<QToolButton *>("btnPesquisa");
     ASSERT_NE(botao, nullptr) << campo;
+    EXPECT_TRUE(editor.grab().save(QDir::temp().filePath(QString("ordem_compra_pesquisa_%1.png").arg(campo))));
     botao->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
