@@ -138,7 +138,8 @@ role_password() {
 # database "xarvo", again whenever a file under db/ changed.
 ensure_databases() {
   local hash
-  hash=$(cat "$ROOT"/db/*.sql "$ROOT/scripts/lib.sh" | md5sum | cut -c1-32)
+  # The demo data is dated around the day it is loaded: a new day loads it again.
+  hash=$( (cat "$ROOT"/db/*.sql "$ROOT/scripts/lib.sh"; date +%F) | md5sum | cut -c1-32)
   if [[ -f "$VAR/db.hash" && "$(cat "$VAR/db.hash")" == "$hash" ]]; then
     return
   fi

@@ -60,8 +60,11 @@ QStringList ordensCompraSql()
         "         ELSE '<font color=\"yellow\">Não Solicitado</font>'",
         "       END || '</b></p>' || chr(13) || chr(10) ||",
         "       'O.C: Nº ' || X.\"Número Ordem Compra\" || chr(13) || chr(10) ||",
-        "       substr('Pec: ' || COALESCE(X.\"Pecuarista\", ''), 1, 25) || chr(13) || chr(10) ||",
-        "       substr('Ass: ' || COALESCE(X.\"Assessor Pecuário\", ''), 1, 25) || chr(13) || chr(10) ||",
+        // Names are cut first, then escaped: the text is HTML.
+        "       replace(replace(replace(substr('Pec: ' || COALESCE(X.\"Pecuarista\", ''), 1, 25),",
+        "               '&', '&amp;'), '<', '&lt;'), '>', '&gt;') || chr(13) || chr(10) ||",
+        "       replace(replace(replace(substr('Ass: ' || COALESCE(X.\"Assessor Pecuário\", ''), 1, 25),",
+        "               '&', '&amp;'), '<', '&lt;'), '>', '&gt;') || chr(13) || chr(10) ||",
         "       'Cabeças: ' || COALESCE(X.CABECA, 0) ||",
         "       CASE WHEN COALESCE(X.NEGOCIACAO_MERCADO_FUTURO, 0) = 1",
         "                 AND COALESCE(X.SITUACAO_NEGOCIACAO_M_FUTURO, 'P') IN ('A', 'R', 'P') THEN",

@@ -128,8 +128,9 @@ TEST_F(Planner, opens_on_the_session_companys_first_line_around_the_servers_date
     bool grey = false;
     for (int i = 0; i < grid().itemCount(); ++i)
         grey = grey || (grid().item(i).day == m_today.addDays(-2) && grid().item(i).backgroundColor.isValid());
-    EXPECT_TRUE(grey || m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
-                                          "AND data_abate::date = current_date - 2").toInt() == 0);
+    ASSERT_GT(m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
+                                "AND data_abate::date = current_date - 2").toInt(), 0);
+    EXPECT_TRUE(grey);
     EXPECT_TRUE(m_planner->findChild<QToolButton *>("btnFecharPrevisao")->isVisibleTo(m_planner.get()));
 
     // Money and weights carry their display masks.
@@ -549,6 +550,23 @@ TEST_F(Planner, a_code_too_large_for_its_field_is_refused_with_a_message)
     EXPECT_EQ(textos(m_messages).last(), framework::TNumEdit::codeTooLargeMessage());
     EXPECT_EQ(m_planner->MainTable->recordCount(), antes);
     EXPECT_EQ(numero->text(), QStringLiteral("99999999999"));
+}
+
+TEST_F(Planner, names_in_an_item_are_cut_then_shown_as_text)
+{
+    const int ordem = m_session->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado "
+                                        "WHERE id_linha_producao = 1 "
+                                        "AND data_abate::date BETWEEN current_date - 14 AND current_date + 14").toInt();
+    ASSERT_GT(ordem, 0);
+    auto admin = Session::open(s_db->dsn());
+    admin->exec("UPDATE xarvo_ven.entidade SET nome = 'Boi & <b>Cia</b> Agropecuária' WHERE id_entidade = "
+                "(SELECT id_entidade_proprietario FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1)",
+                {ordem});
+    m_planner->B_LocalizaClick();
+    const QString html = grid().itemText(itemOf(ordem));
+    // 25 characters of "Pec: " and the name, then escaped: no tag of the name survives.
+    EXPECT_TRUE(html.contains("Pec: Boi &amp; &lt;b&gt;Cia&lt;/b&gt; Agr")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<b>Cia")) << html.toStdString();
 }
 
 } // namespace
