@@ -13,12 +13,17 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-int digitAt(const QString &text, int index)
+[[noreturn, gnu::noinline, gnu::cold]] void notADigit(const QString &text)
 {
-    const QChar c = text.at(index);
-    if (!isDigit(c))
-        throw std::invalid_argument("\"" + text.toStdString() + "\" não é um número válido");
-    return c.unicode() - '0';
+    throw std::invalid_argument("\"" + text.toStdString() + "\" não é um número válido");
+}
+
+inline int digitAt(const QString &text, int index)
+{
+    const unsigned d = unsigned(text.at(index).unicode()) - u'0';
+    if (d > 9)
+        notADigit(text);
+    return int(d);
 }
 
 int fillCount(const QString &texto, int tamanho)
@@ -161,30 +166,37 @@ QString DigitoModulo11(const QString &Numero)
 
 int DigitoModulo(const QString &Numero, int Modulo)
 {
-    if (Modulo <= 0)
-        return 0; // no remainder to take; "any other modulus" answers 0
-    int sum = 0;
-    int weight = 2;
-    for (qsizetype pos = Numero.size() - 1; pos >= 0; --pos) {
-        const QChar c = Numero.at(pos);
-        if (!isDigit(c))
-            continue;
-        const int product = (c.unicode() - '0') * weight;
-        sum += Modulo == 10 ? product / 10 + product % 10 : product;
-        ++weight;
-        if (Modulo == 10 && weight > 2)
-            weight = 1;
-        else if (Modulo == 11 && weight > 9)
-            weight = 2;
-    }
-    const int r = sum <= 0 ? 0 : sum % Modulo;
-    if (r == 0)
+    // Only 10 and 11 have a rule; any other modulus answers 0. The digits
+    // are read from the right; other characters are skipped and take no weight.
+    if (Modulo != 10 && Modulo != 11)
         return 0;
-    if (Modulo == 10)
-        return 10 - r;
-    if (Modulo == 11)
-        return r == 1 ? 0 : 11 - r;
-    return 0;
+    const QChar *inicio = Numero.constData();
+    const QChar *c = inicio + Numero.size();
+    int sum = 0;
+    if (Modulo == 10) {
+        // A digit weighted 2 adds the digits of its double.
+        static constexpr int dobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+        bool peso2 = true;
+        while (c != inicio) {
+            const unsigned d = unsigned((--c)->unicode()) - u'0';
+            if (d > 9)
+                continue;
+            sum += peso2 ? dobro[d] : int(d);
+            peso2 = !peso2;
+        }
+        const int r = sum % 10;
+        return r == 0 ? 0 : 10 - r;
+    }
+    int weight = 2;
+    while (c != inicio) {
+        const unsigned d = unsigned((--c)->unicode()) - u'0';
+        if (d > 9)
+            continue;
+        sum += int(d) * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int r = sum % 11;
+    return r <= 1 ? 0 : 11 - r;
 }
 
 } // namespace framework

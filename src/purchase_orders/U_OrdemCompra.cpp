@@ -10,6 +10,7 @@
 
 #include "database.h"
 #include "globalroutines.h"
+#include "operacoesordem.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -179,6 +180,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     using platform::ui::connectGuarded;
     connectGuarded(B_Pesquisa_Principal, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
     connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
+    connectGuarded(m_fechar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Fechar); });
+    connectGuarded(m_cancelar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Cancelar); });
+    connectGuarded(m_calcular, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Calcular); });
+    connectGuarded(m_aprovar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Aprovar); });
     connectGuarded(m_linha, QOverload<int>::of(&QComboBox::activated), this, [this](int) { B_LocalizaClick(); });
     connect(m_planner, &DayPlanner::itemMoveRequested, this, [this](PlannerMoveRequest *request) {
         if (!platform::ui::guarded([&] { DBPlanner2ItemMove(request); }))

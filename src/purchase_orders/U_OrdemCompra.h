@@ -22,6 +22,7 @@ class PlannerMoveRequest;
 namespace purchase_orders {
 
 class TF_OrdemCompraPesquisa;
+enum class TipoOperacao;
 
 // The purchase-order planner ("Ordens de Compra de Matéria Prima"), the
 // window the host opens: the orders of one production line per slaughter
@@ -61,6 +62,9 @@ public:
     void setDataBase(const QDate &data);
     // True when the session user may approve the company's orders.
     bool podeAprovar() const;
+    // The bottom buttons: the state operation of the current order, or its
+    // undo (estadosplanner.cpp).
+    void operacaoEstado(TipoOperacao tipo);
 
     // What the checks before a post know of an open editor.
     ContextoChecagem contextoChecagem;

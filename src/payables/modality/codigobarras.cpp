@@ -2,6 +2,7 @@
 
 #include "textroutines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace modalidade {
@@ -11,7 +12,7 @@ namespace {
 bool soDigitos(QStringView s)
 {
     for (QChar c : s)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
+        if (unsigned(c.unicode()) - u'0' > 9)
             return false;
     return true;
 }
@@ -40,11 +41,11 @@ qint64 numero(QStringView s, qsizetype from, qsizetype count)
 // The collection code's general digit: digits 1-3 and 5-44.
 int digitoGeralFEBRABAN(QStringView codigo, int modulo)
 {
-    QChar semDigito[43];
+    char16_t semDigito[43];
     for (int i = 0, j = 0; i < 44; ++i)
         if (i != 3)
-            semDigito[j++] = codigo[i];
-    return framework::DigitoModulo(QString::fromRawData(semDigito, 43), modulo);
+            semDigito[j++] = codigo[i].unicode();
+    return framework::DigitoModulo(QString::fromRawData(reinterpret_cast<const QChar *>(semDigito), 43), modulo);
 }
 
 // The due date in the collection code's free field (yyyymmdd at its start).
@@ -62,8 +63,8 @@ QDate vencimentoFEBRABAN(QStringView codigo, const QDate &emissao)
 // again (a reader, a list of codes) allocates nothing after the first code.
 void atribui(QString &destino, QStringView origem)
 {
-    destino.resize(0);
-    destino.append(origem);
+    destino.resize(origem.size());
+    std::copy(origem.begin(), origem.end(), destino.data());
 }
 
 void limpa(TCodBarFEBRABAN &r)
@@ -193,10 +194,10 @@ QString CodBarDaLinhaFEBRABAN(QStringView linha, QString &codigo)
     for (int b = 0; b < 4; ++b)
         if (QString erro = ConfereBlocoLinhaDigitavel(linha.mid(12 * b, 12), linha[2]); !erro.isEmpty())
             return erro;
-    QChar c[44];
+    char16_t c[44];
     for (int b = 0; b < 4; ++b)
         for (int i = 0; i < 11; ++i)
-            c[11 * b + i] = linha[12 * b + i];
+            c[11 * b + i] = linha[12 * b + i].unicode();
     if (QString erro = ConfereCodBarFEBRABAN(QStringView(c, 44)); !erro.isEmpty())
         return erro;
     atribui(codigo, QStringView(c, 44));
@@ -213,10 +214,10 @@ QString DecompoeLinhaFEBRABAN(QStringView linha, const QDate &emissao, TCodBarFE
     for (int b = 0; b < 4; ++b)
         if (QString erro = ConfereBlocoLinhaDigitavel(linha.mid(12 * b, 12), linha[2]); !erro.isEmpty())
             return erro;
-    QChar c[44];
+    char16_t c[44];
     for (int b = 0; b < 4; ++b)
         for (int i = 0; i < 11; ++i)
-            c[11 * b + i] = linha[12 * b + i];
+            c[11 * b + i] = linha[12 * b + i].unicode();
     const QStringView codigo(c, 44);
     if (QString erro = ConfereCodBarFEBRABAN(codigo); !erro.isEmpty())
         return erro;
@@ -247,12 +248,12 @@ namespace {
 
 // The typed line's digits in bar-code order: bank and currency, general
 // digit, factor and value, then the free field without the field digits.
-void codigoDaLinha(QStringView linha, QChar *codigo)
+void codigoDaLinha(QStringView linha, char16_t *codigo)
 {
     int n = 0;
     auto copia = [&](qsizetype de, qsizetype quantos) {
         for (qsizetype i = de; i < de + quantos; ++i)
-            codigo[n++] = linha[i];
+            codigo[n++] = linha[i].unicode();
     };
     copia(0, 4);
     copia(32, 15);
@@ -262,15 +263,16 @@ void codigoDaLinha(QStringView linha, QChar *codigo)
 }
 
 // The bar code's digits as a typed line, with the three field digits.
-void linhaDoCodigo(QStringView codigo, QChar *linha)
+void linhaDoCodigo(QStringView codigo, char16_t *linha)
 {
     int n = 0;
     auto copia = [&](qsizetype de, qsizetype quantos) {
         for (qsizetype i = de; i < de + quantos; ++i)
-            linha[n++] = codigo[i];
+            linha[n++] = codigo[i].unicode();
     };
     auto digitoDoCampo = [&](int inicio) {
-        linha[n] = QChar(u'0' + framework::DigitoModulo(QString::fromRawData(linha + inicio, n - inicio), 10));
+        linha[n] = char16_t(u'0' + framework::DigitoModulo(
+                                         QString::fromRawData(reinterpret_cast<const QChar *>(linha + inicio), n - inicio), 10));
         ++n;
     };
     copia(0, 4);
@@ -283,13 +285,6 @@ void linhaDoCodigo(QStringView codigo, QChar *linha)
     copia(4, 15);
 }
 
-bool temSeparador(QStringView s)
-{
-    for (QChar c : s)
-        if (c == u' ' || c == u'.' || c == u'-')
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -301,9 +296,9 @@ QString ConfereLinhaDigitavelBoleto(QStringView linha)
         return msgQuantidadeLinhaDigitavel();
     if (!framework::ValidaLinhaDigitavel(semCopia(linha)))
         return msgDigitoVerificador();
-    QChar codigo[44];
+    char16_t codigo[44];
     codigoDaLinha(linha, codigo);
-    if (!framework::ValidaCodigoBarras(QString::fromRawData(codigo, 44))) // the general digit, position 33
+    if (!framework::ValidaCodigoBarras(QString::fromRawData(reinterpret_cast<const QChar *>(codigo), 44))) // the general digit, position 33
         return msgDigitoVerificador();
     return {};
 }
@@ -326,13 +321,20 @@ QString DecompoeBoleto(QStringView codigoOuLinha, const QDate &referencia, Codig
     limpa(r);
     QString semSeparadores;
     QStringView texto = codigoOuLinha;
-    if (temSeparador(texto)) {
+    bool separador = false;
+    for (QChar c : texto) {
+        if (unsigned(c.unicode()) - u'0' <= 9)
+            continue;
+        if (c == u' ' || c == u'.' || c == u'-')
+            separador = true;
+        else
+            return msgCodigoNaoNumerico();
+    }
+    if (separador) {
         semSeparadores = SemSeparadores(texto);
         texto = semSeparadores;
     }
-    if (!soDigitos(texto))
-        return msgCodigoNaoNumerico();
-    QChar outro[47];
+    char16_t outro[47];
     if (texto.size() == 44) {
         if (QString erro = ConfereCodigoBarraBoleto(texto); !erro.isEmpty())
             return erro;

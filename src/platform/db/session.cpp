@@ -239,11 +239,17 @@ Result Session::run(const std::function<int()> &send, const QString &statement)
         if (!raw)
             break;
         Result result(raw);
+        const ExecStatusType status = PQresultStatus(raw);
         const bool resultFailed = failed(raw);
         // The first failure, else the last result (as PQexec answers).
         if (!chosenFailed) {
             chosen = std::move(result);
             chosenFailed = resultFailed;
+        }
+        // COPY is not spoken here; its result ends the statement as PQexec's would.
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+            m_broken = true;
+            break;
         }
     }
     if (!chosen.handle())
@@ -472,8 +478,8 @@ QString Session::user() const
 void Session::execRows(const QByteArray &sqlUtf8, const std::vector<PgParam> &params, const QString &statement,
                        const std::function<void(const Result &rows)> &onRows)
 {
-    if (!m_conn)
-        throw DbError::fromConnection(nullptr, statement);
+    ensureConnected(statement);
+    Busy busy;
     const int n = static_cast<int>(params.size());
     std::vector<unsigned> types(n);
     std::vector<const char *> values(n);
@@ -490,11 +496,17 @@ void Session::execRows(const QByteArray &sqlUtf8, const std::vector<PgParam> &pa
                            formats.data(), 0))
         throw DbError::fromConnection(m_conn, statement);
     PQsetSingleRowMode(m_conn);
+    // Rows keep coming while the server works: the limit counts from the
+    // last one received.
+    auto next = [&] {
+        waitReady(answerDeadline(), statement);
+        return PQgetResult(m_conn);
+    };
     // Every result is read, so the connection is free for the next
     // statement whatever happens; the first failure is what is thrown.
     Result failure;
     bool any = false;
-    while (PGresult *raw = PQgetResult(m_conn)) {
+    while (PGresult *raw = next()) {
         Result result(raw);
         const ExecStatusType status = PQresultStatus(raw);
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK
@@ -504,8 +516,12 @@ void Session::execRows(const QByteArray &sqlUtf8, const std::vector<PgParam> &pa
                 try {
                     onRows(result);
                 } catch (...) {
-                    while (PGresult *rest = PQgetResult(m_conn))
-                        PQclear(rest);
+                    try {
+                        while (PGresult *rest = next())
+                            PQclear(rest);
+                    } catch (const DbError &) {
+                        // The connection is given up; the first error is the one to report.
+                    }
                     throw;
                 }
             }
