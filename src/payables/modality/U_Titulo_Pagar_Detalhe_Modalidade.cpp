@@ -2,6 +2,7 @@
 
 #include "atualizafornecedor.h"
 #include "chavepix.h"
+#include "U_Banco.h"
 #include "modalidadesql.h"
 
 #include "U_Titulo_Pagar.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/modalrunner.h"
 #include "platform/ui/slotguard.h"
 
 #include <QComboBox>
@@ -118,6 +120,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(payables:
     platform::ui::ExitHandler::set(DBEdit2, [this] { DBEdit2Exit(); });
     DBEdit2->installEventFilter(this);
     connect(SpeedButton6, &QToolButton::clicked, this, platform::ui::guard([this] { SpeedButton6Click(); }));
+    connect(SpeedButton7, &QToolButton::clicked, this, platform::ui::guard([this] {
+                // The bank registry, shown modally and released afterwards.
+                TF_Banco registro(this);
+                platform::ui::ModalRunner::run(registro);
+            }));
     connect(B_AtualizaCadForn, &QToolButton::clicked, this, platform::ui::guard([this] { B_AtualizaCadFornClick(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { platform::ui::guarded([this] { MostraFormaLancamento(); }); });

@@ -260,8 +260,13 @@ FolhaBoleto::FolhaBoleto(const PerfilBanco &banco, const ContextoFolha &contexto
                 if (!m_preenchendo)
                     SetaValorCampoBoleto(false);
             }));
-    // A new type of layout shows its fields.
+    // A new type of layout shows its fields (on the sheet the user sees).
     connect(contexto.linha, &Query::rowChanged, this, [this](int) {
+        if (!isVisible() || m_preenchendo)
+            return;
+        const int tipo = m_contexto.linha->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).asInteger();
+        if (tipo == m_tipoMostrado)
+            return;
         platform::ui::guarded([this] { MostraCamposBoleto(); });
     });
 }
@@ -358,6 +363,7 @@ void FolhaBoleto::MostraCamposBoleto()
     q.setParam(QStringLiteral("ID_TIPO_CODBAR"), tipoCodBar());
     q.setParam(QStringLiteral("TIPO"), std::max(0, leiaute->itemIndex()));
     q.open();
+    m_tipoMostrado = tipoCodBar();
     m_preenchendo = true;
     Grid->setRowCount(0);
     for (q.first(); !q.eof(); q.next()) {

@@ -59,6 +59,7 @@ private:
     int tipoCodBar() const;
     ContextoFolha m_contexto;
     bool m_preenchendo = false;
+    int m_tipoMostrado = -1; // the bar-code type whose fields the grid shows
 };
 
 // Bills and taxes with a collection bar code: the bar code or the four

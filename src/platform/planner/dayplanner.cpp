@@ -192,7 +192,7 @@ void DayPlanner::updateScrollBars()
 {
     m_geometry.setTopOffset(m_geometry.topOffset());
     QScrollBar *h = horizontalScrollBar();
-    h->setRange(0, std::max(0, dayCount() - 1));
+    h->setRange(0, m_geometry.maxLeftColumn());
     h->setSingleStep(1);
     h->setPageStep(std::max(1, m_geometry.viewportSize().width() / columnWidth()));
     h->setValue(m_geometry.leftColumn());

@@ -43,9 +43,15 @@ void PlannerGeometry::setHeaderHeight(int height)
     m_headerHeight = std::max(0, height);
 }
 
+int PlannerGeometry::maxLeftColumn() const
+{
+    const int fit = std::max(1, m_viewport.width() / m_columnWidth);
+    return std::max(0, m_days - fit);
+}
+
 void PlannerGeometry::setLeftColumn(int column)
 {
-    m_leftColumn = std::clamp(column, 0, std::max(0, m_days - 1));
+    m_leftColumn = std::clamp(column, 0, maxLeftColumn());
 }
 
 int PlannerGeometry::maxTopOffset() const

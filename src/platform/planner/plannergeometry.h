@@ -42,12 +42,19 @@ public:
     int positionHeight() const { return m_positionHeight; }
     void setHeaderHeight(int height);
     int headerHeight() const { return m_headerHeight; }
-    void setViewportSize(const QSize &size) { m_viewport = size; }
+    void setViewportSize(const QSize &size)
+    {
+        m_viewport = size;
+        setLeftColumn(m_leftColumn);
+    }
     QSize viewportSize() const { return m_viewport; }
 
     /// First column shown; clamped to the period.
     void setLeftColumn(int column);
     int leftColumn() const { return m_leftColumn; }
+    /// The greatest first column: the last day of the period ends the view
+    /// once the columns that fit are filled (no blank columns after it).
+    int maxLeftColumn() const;
     /// Vertical scroll in pixels; clamped to 0..maxTopOffset().
     void setTopOffset(int offset);
     int topOffset() const { return m_topOffset; }

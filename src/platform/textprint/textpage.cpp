@@ -32,11 +32,6 @@ TextPage::TextPage()
 {
 }
 
-void TextPage::write(int row, int column, const QString& text, TextStyles styles)
-{
-    write(row, column, QStringView(text), styles);
-}
-
 void TextPage::writeSlow(int row, int column, QStringView text, TextStyles styles)
 {
     if (row < 1 || column < 1)
@@ -48,40 +43,54 @@ void TextPage::writeSlow(int row, int column, QStringView text, TextStyles style
     if (size_t(row) > m_lengths.size()) {
         m_cells.resize(size_t(row) * Stride, u' ');
         m_lengths.resize(size_t(row), 0);
+        if (!m_styles.empty())
+            m_styles.resize(m_cells.size());
     }
     m_lineCount = std::max(m_lineCount, row);
     const int end = column - 1 + int(text.size());
+    const size_t rowStart = size_t(row - 1) * Stride;
     auto wide = m_wideRows.find(row);
     if (wide == m_wideRows.end() && end <= Stride) {
-        copyCells(m_cells.data() + size_t(row - 1) * Stride + (column - 1), text);
+        copyCells(m_cells.data() + rowStart + (column - 1), text);
         int& length = m_lengths[size_t(row - 1)];
         length = std::max(length, end);
-    } else {
-        if (wide == m_wideRows.end())
-            wide = m_wideRows.emplace(row, lineView(row).toString()).first;
-        QString& line = wide->second;
-        if (line.size() < end)
-            line.resize(end, QLatin1Char(' '));
-        copyCells(line.data() + (column - 1), text);
-    }
-
-    if (styles == TextStyles()
-        && (m_styles.size() < size_t(row) || m_styles[size_t(row - 1)].size() < size_t(column)))
+        if (styles != TextStyles() || !m_styles.empty())
+            setStyles(rowStart + size_t(column - 1), text.size(), styles);
         return;
-    if (m_styles.size() < size_t(row))
-        m_styles.resize(size_t(row));
-    std::vector<TextStyles>& attributes = m_styles[size_t(row - 1)];
+    }
+    if (wide == m_wideRows.end()) {
+        WideRow moved{lineView(row).toString(), {}};
+        if (!m_styles.empty())
+            for (int i = 0; i < m_lengths[size_t(row - 1)]; ++i)
+                moved.styles.push_back(TextStyles::fromInt(m_styles[rowStart + size_t(i)]));
+        wide = m_wideRows.emplace(row, std::move(moved)).first;
+    }
+    QString& line = wide->second.text;
+    if (line.size() < end)
+        line.resize(end, QLatin1Char(' '));
+    copyCells(line.data() + (column - 1), text);
+    std::vector<TextStyles>& attributes = wide->second.styles;
+    if (styles == TextStyles() && attributes.size() < size_t(column))
+        return;
     if (attributes.size() < size_t(end))
         attributes.resize(size_t(end));
     std::fill(attributes.begin() + (column - 1), attributes.begin() + end, styles);
+}
+
+void TextPage::setStyles(size_t first, qsizetype count, TextStyles styles)
+{
+    if (m_styles.empty())
+        m_styles.assign(m_cells.size(), 0);
+    std::fill_n(m_styles.begin() + qsizetype(first), count, quint8(styles.toInt()));
 }
 
 QStringView TextPage::lineView(int row) const
 {
     if (row < 1 || row > m_lineCount)
         return QStringView();
-    if (const auto wide = m_wideRows.find(row); wide != m_wideRows.end())
-        return QStringView(wide->second);
+    if (!m_wideRows.empty())
+        if (const auto wide = m_wideRows.find(row); wide != m_wideRows.end())
+            return QStringView(wide->second.text);
     return QStringView(m_cells.data() + size_t(row - 1) * Stride, m_lengths[size_t(row - 1)]);
 }
 
@@ -92,10 +101,15 @@ QString TextPage::line(int row) const
 
 TextStyles TextPage::styleAt(int row, int column) const
 {
-    if (row < 1 || size_t(row) > m_styles.size())
+    if (row < 1 || row > m_lineCount || column < 1)
         return {};
-    const std::vector<TextStyles>& cells = m_styles[size_t(row - 1)];
-    return column >= 1 && size_t(column) <= cells.size() ? cells[size_t(column - 1)] : TextStyles{};
+    if (const auto wide = m_wideRows.find(row); wide != m_wideRows.end()) {
+        const std::vector<TextStyles>& cells = wide->second.styles;
+        return size_t(column) <= cells.size() ? cells[size_t(column - 1)] : TextStyles{};
+    }
+    if (m_styles.empty() || column > Stride)
+        return {};
+    return TextStyles::fromInt(m_styles[size_t(row - 1) * Stride + size_t(column - 1)]);
 }
 
 QList<TextSegment> TextPage::segments(int row) const

@@ -45,26 +45,21 @@ public:
 
     /// Places \a text at \a row, \a column. Throws std::invalid_argument for
     /// a row or column below 1.
-    void write(int row, int column, const QString& text, TextStyles styles = {});
+    void write(int row, int column, const QString& text, TextStyles styles = {})
+    {
+        write(row, column, QStringView(text), styles);
+    }
     void write(int row, int column, QStringView text, TextStyles styles = {})
     {
-        // The usual case inline: plain text within a row of the block on a
-        // row without attributes.
-        const qsizetype end = column - 1 + text.size();
-        if (row >= 1 && column >= 1 && size_t(row) <= m_lengths.size() && end <= Stride && styles == TextStyles()
-            && m_wideRows.empty() && m_styles.size() < size_t(row)) {
-            char16_t* cells = m_cells.data() + size_t(row - 1) * Stride + (column - 1);
-            const QChar* from = text.data();
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const char16_t u = from[i].unicode();
-                cells[i] = u < 0x20 || (u >= 0x7f && u < 0xa0) ? u' ' : u;
-            }
-            int& length = m_lengths[size_t(row - 1)];
-            length = std::max(length, int(end));
-            m_lineCount = std::max(m_lineCount, row);
-            return;
-        }
-        writeSlow(row, column, text, styles);
+        if (!writeInBlock<true>(row, column, text, styles))
+            writeSlow(row, column, text, styles);
+    }
+    /// write() for a text its caller knows to hold no control characters
+    /// (the digits and signs of a number), which it copies as it stands.
+    void writePrintable(int row, int column, QStringView text, TextStyles styles = {})
+    {
+        if (!writeInBlock<false>(row, column, text, styles))
+            writeSlow(row, column, text, styles);
     }
 
     /// The highest row written so far (an empty text counts), 0 for a blank page.
@@ -82,15 +77,47 @@ public:
 private:
     // Rows live in one block of Stride cells each, blank where never
     // written, with the length of each row; a row written past Stride moves
-    // to a string of its own. Attributes are kept only for rows that have some.
+    // to a string of its own. The attributes of the block's cells sit in a
+    // block alike, made at the first attribute written; those of a row of
+    // its own beside its string.
     static constexpr int Stride = 96;
 
+    struct WideRow {
+        QString text;
+        std::vector<TextStyles> styles;
+    };
+
+    // The usual case inline: text within a row of the block.
+    template <bool CheckControls>
+    bool writeInBlock(int row, int column, QStringView text, TextStyles styles)
+    {
+        const qsizetype end = column - 1 + text.size();
+        if (row < 1 || column < 1 || size_t(row) > m_lengths.size() || end > Stride || !m_wideRows.empty())
+            return false;
+        const size_t first = size_t(row - 1) * Stride + size_t(column - 1);
+        char16_t* cells = m_cells.data() + first;
+        const char16_t* from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = from[i];
+            if constexpr (CheckControls)
+                cells[i] = u < 0x20 || (u >= 0x7f && u < 0xa0) ? u' ' : u;
+            else
+                cells[i] = u;
+        }
+        int& length = m_lengths[size_t(row - 1)];
+        length = std::max(length, int(end));
+        m_lineCount = std::max(m_lineCount, row);
+        if (styles != TextStyles() || !m_styles.empty())
+            setStyles(first, text.size(), styles);
+        return true;
+    }
     void writeSlow(int row, int column, QStringView text, TextStyles styles);
+    void setStyles(size_t first, qsizetype count, TextStyles styles);
 
     std::vector<char16_t> m_cells;
     std::vector<int> m_lengths;
-    std::map<int, QString> m_wideRows;
-    std::vector<std::vector<TextStyles>> m_styles;
+    std::vector<quint8> m_styles;  // TextStyles::toInt() of each cell
+    std::map<int, WideRow> m_wideRows;
     int m_lineCount = 0;
 };
 

@@ -22,6 +22,32 @@ TextReport::TextReport()
     };
 }
 
+TextReport::TextReport(const TextReport& other)
+    : m_rows(other.m_rows)
+    , m_columns(other.m_columns)
+    , m_linesPerInch(other.m_linesPerInch)
+    , m_charactersPerInch(other.m_charactersPerInch)
+    , m_title(other.m_title)
+    , m_encoding(other.m_encoding)
+    , m_lineEnding(other.m_lineEnding)
+    , m_open(other.m_open)
+    , m_pages(other.m_pages)
+    , m_current(m_pages.empty() ? nullptr : &m_pages.back())
+    , m_choice(other.m_choice)
+    , m_setupHandler(other.m_setupHandler)
+    , m_previewHandler(other.m_previewHandler)
+{
+}
+
+TextReport& TextReport::operator=(const TextReport& other)
+{
+    if (this != &other) {
+        TextReport copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 void TextReport::setRows(int rows)
 {
     if (rows < 1)
@@ -52,14 +78,10 @@ void TextReport::setCharactersPerInch(int cpi)
 
 void TextReport::open()
 {
-    m_pages = {TextPage()};
+    m_pages.clear();
+    m_current = &m_pages.emplace_back();
     m_choice = {};
     m_open = true;
-}
-
-void TextReport::write(int row, int column, const QString& text, TextStyles styles)
-{
-    write(row, column, QStringView(text), styles);
 }
 
 void TextReport::throwNotOpen()
@@ -71,7 +93,7 @@ void TextReport::newPage()
 {
     if (!m_open)
         throw std::logic_error("O relatório de texto não está aberto");
-    m_pages.append(TextPage());
+    m_current = &m_pages.emplace_back();
 }
 
 void TextReport::close()
@@ -97,33 +119,38 @@ void TextReport::close()
 
 const TextPage& TextReport::page(int number) const
 {
-    if (number < 1 || number > m_pages.size())
+    if (number < 1 || size_t(number) > m_pages.size())
         throw std::out_of_range("Página inexistente no relatório de texto");
-    return m_pages.at(number - 1);
+    return m_pages[size_t(number - 1)];
 }
 
 QString TextReport::toText() const
 {
-    auto linesOf = [this](int p) {
-        const TextPage& page = m_pages.at(p);
-        return p == m_pages.size() - 1 ? page.lineCount() : std::max(m_rows, page.lineCount());
+    const size_t pages = m_pages.size();
+    auto linesOf = [&](size_t p) {
+        const int written = m_pages[p].lineCount();
+        return p + 1 == pages ? written : std::max(m_rows, written);
     };
     qsizetype size = 0;
-    for (int p = 0; p < m_pages.size(); ++p) {
-        const TextPage& page = m_pages.at(p);
-        const int lines = linesOf(p);
-        size += lines * m_lineEnding.size();
-        for (int row = 1; row <= std::min(lines, page.lineCount()); ++row)
+    for (size_t p = 0; p < pages; ++p) {
+        const TextPage& page = m_pages[p];
+        size += linesOf(p) * m_lineEnding.size();
+        for (int row = 1; row <= page.lineCount(); ++row)
             size += page.lineView(row).size();
     }
-    QString out;
-    out.reserve(size);
-    for (int p = 0; p < m_pages.size(); ++p) {
-        const TextPage& page = m_pages.at(p);
+    QString out(size, Qt::Uninitialized);
+    QChar* to = out.data();
+    const QStringView ending(m_lineEnding);
+    auto put = [&to](QStringView text) {
+        std::copy(text.begin(), text.end(), to);
+        to += text.size();
+    };
+    for (size_t p = 0; p < pages; ++p) {
+        const TextPage& page = m_pages[p];
         const int lines = linesOf(p);
         for (int row = 1; row <= lines; ++row) {
-            out += page.lineView(row);
-            out += m_lineEnding;
+            put(page.lineView(row));
+            put(ending);
         }
     }
     return out;
@@ -163,7 +190,7 @@ bool TextReport::setup(QWidget* parent)
 void TextReport::print(QPrinter& printer, int fromPage, int toPage) const
 {
     const int first = fromPage > 0 ? fromPage : 1;
-    const int last = toPage > 0 ? std::min<int>(toPage, m_pages.size()) : m_pages.size();
+    const int last = toPage > 0 ? std::min(toPage, pageCount()) : pageCount();
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error(
@@ -176,7 +203,7 @@ void TextReport::print(QPrinter& printer, int fromPage, int toPage) const
             printer.newPage();
         // The painter's origin is the top left of the printable area.
         const QRectF area(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-        pagePainter.paint(painter, m_pages.at(number - 1), area);
+        pagePainter.paint(painter, m_pages[size_t(number - 1)], area);
     }
     painter.end();
 }

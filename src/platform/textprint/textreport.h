@@ -6,6 +6,7 @@
 #include <QStringConverter>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 
 class QPrinter;
@@ -65,6 +66,11 @@ public:
     using PreviewHandler = std::function<void(const TextReport&, const TextPrintChoice&, QWidget* parent)>;
 
     TextReport();
+    TextReport(const TextReport& other);
+    TextReport& operator=(const TextReport& other);
+    // A moved deque keeps its pages where they are, and so the current one.
+    TextReport(TextReport&&) noexcept = default;
+    TextReport& operator=(TextReport&&) noexcept = default;
 
     void setRows(int rows);
     int rows() const { return m_rows; }
@@ -85,12 +91,22 @@ public:
     bool isOpen() const { return m_open; }
     /// Writes on the current page. Throws std::logic_error when the report is
     /// not open and std::invalid_argument for a row or column below 1.
-    void write(int row, int column, const QString& text, TextStyles styles = {});
+    void write(int row, int column, const QString& text, TextStyles styles = {})
+    {
+        write(row, column, QStringView(text), styles);
+    }
     void write(int row, int column, QStringView text, TextStyles styles = {})
     {
         if (!m_open)
             throwNotOpen();
-        m_pages.last().write(row, column, text, styles);
+        m_current->write(row, column, text, styles);
+    }
+    /// write() for a text known to hold no control characters (see TextPage::writePrintable()).
+    void writePrintable(int row, int column, QStringView text, TextStyles styles = {})
+    {
+        if (!m_open)
+            throwNotOpen();
+        m_current->writePrintable(row, column, text, styles);
     }
     /// Ends the current page and starts the next one.
     void newPage();
@@ -99,10 +115,10 @@ public:
     /// readable afterwards. A printer that cannot be opened throws std::runtime_error.
     void close();
 
-    int pageCount() const { return m_pages.size(); }
+    int pageCount() const { return int(m_pages.size()); }
     /// The page \a number, counted from 1 (the current page is the last one).
     const TextPage& page(int number) const;
-    int currentPageNumber() const { return m_pages.size(); }
+    int currentPageNumber() const { return int(m_pages.size()); }
 
     /// The whole report as the text file holds it (without encoding).
     QString toText() const;
@@ -135,7 +151,8 @@ private:
     QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
     QString m_lineEnding = QStringLiteral("\r\n");
     bool m_open = false;
-    QVector<TextPage> m_pages;
+    std::deque<TextPage> m_pages;  // pages stay in place as the report grows
+    TextPage* m_current = nullptr;  // the last page while the report is open
     TextPrintChoice m_choice;
     SetupHandler m_setupHandler;
     PreviewHandler m_previewHandler;

@@ -373,6 +373,18 @@ TEST_F(ModalidadeEditor, AtualizaContaDoFornecedor)
     }
 }
 
+TEST_F(ModalidadeEditor, CadastroDeBancosPeloCabecalho)
+{
+    abre(14, [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        uitest::ScriptedModalRunner registro;
+        QString aberto;
+        registro.then([&](QDialog &d) { aberto = d.objectName(); });
+        e.SpeedButton7->click();
+        EXPECT_TRUE(registro.allRun());
+        EXPECT_EQ(aberto, QStringLiteral("F_Banco"));
+    });
+}
+
 TEST_F(ModalidadeEditor, Imagem)
 {
     abre(17, [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {

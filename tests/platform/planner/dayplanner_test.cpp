@@ -153,7 +153,9 @@ TEST_F(DayPlannerTest, changing_the_period_rebuilds_the_columns)
     EXPECT_TRUE(planner->columnDateText(10).isEmpty());
     EXPECT_TRUE(planner->itemRect(march).isEmpty());
     EXPECT_EQ(planner->itemAt(centreOf({QDate(2026, 4, 10), 2})), april);
-    EXPECT_EQ(planner->horizontalScrollBar()->maximum(), 9);
+    // Ten days, about ten columns in view: the scroll ends at the last day.
+    EXPECT_EQ(planner->horizontalScrollBar()->maximum(),
+              std::max(0, 10 - planner->viewport()->width() / planner->columnWidth()));
 
     // An end before the start leaves no column at all.
     planner->setPeriodRange(QDate(2026, 4, 10), QDate(2026, 4, 1));

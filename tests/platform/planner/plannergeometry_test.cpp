@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                 PlannerCell{QDate(2026, 3, 2), 1}},
         HitCase{"scrolled_by_columns", 14, 0, QPoint(5, 40), PlannerCell{QDate(2026, 3, 15), 0}},
         HitCase{"scrolled_down", 0, 160, QPoint(5, 36), PlannerCell{periodStart, 2}},
-        HitCase{"right_of_the_last_day", 28, 0, QPoint(95, 40), std::nullopt},
+        HitCase{"right_of_the_last_day", 19, 0, QPoint(905, 40), std::nullopt},
         HitCase{"left_of_the_grid", 0, 0, QPoint(-1, 40), std::nullopt},
         HitCase{"last_position_scrolled_to_the_bottom", 0, 7436, QPoint(5, 599),
                 PlannerCell{periodStart, 99}},
@@ -90,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlannerGeometry, scrolling_is_clamped_to_the_period_and_the_positions)
 {
     PlannerGeometry geometry = marchGeometry();
+    // The last day ends the view: no blank columns after it.
     geometry.setLeftColumn(40);
-    EXPECT_EQ(geometry.leftColumn(), 28);
-    EXPECT_EQ(geometry.visibleColumns(), std::make_pair(28, 28));
+    EXPECT_EQ(geometry.maxLeftColumn(), 19);
+    EXPECT_EQ(geometry.leftColumn(), 19);
+    EXPECT_EQ(geometry.visibleColumns(), std::make_pair(19, 28));
     geometry.setLeftColumn(-3);
     EXPECT_EQ(geometry.leftColumn(), 0);
     EXPECT_EQ(geometry.visibleColumns(), std::make_pair(0, 9));
@@ -104,10 +106,14 @@ TEST(PlannerGeometry, scrolling_is_clamped_to_the_period_and_the_positions)
     geometry.setTopOffset(170);
     EXPECT_EQ(geometry.visiblePositions(), std::make_pair(2, 9));
 
-    // A shorter period pulls the left column back inside it.
+    // A shorter period pulls the left column back: all of it fits.
     geometry.setLeftColumn(20);
     geometry.setPeriod(periodStart, 10);
-    EXPECT_EQ(geometry.leftColumn(), 9);
+    EXPECT_EQ(geometry.leftColumn(), 0);
+    // A narrower view lets it scroll again, up to the last day.
+    geometry.setViewportSize(QSize(450, 600));
+    geometry.setLeftColumn(20);
+    EXPECT_EQ(geometry.leftColumn(), 5);
 }
 
 TEST(PlannerGeometry, an_empty_or_invalid_period_has_no_cells)

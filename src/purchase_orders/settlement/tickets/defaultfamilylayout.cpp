@@ -9,7 +9,6 @@ namespace purchase_orders::tickets {
 
 using framework::AlinhaDireita;
 using framework::Centraliza;
-using framework::CompletaEspacos;
 using framework::Replica;
 
 /// What tells the members of the family apart.
@@ -98,8 +97,9 @@ QString headerValue(HeaderField field, const LotHeader& lot)
 constexpr int kNotesRowLength = 75;
 constexpr int kNotesRestLength = 150;
 
-TableCell left(const QString& text, int width) { return {text, width, false}; }
-TableCell right(const QString& text, int width) { return {text, width, true}; }
+TableCell left(QStringView text, int width) { return {text, width, false}; }
+TableCell right(QStringView text, int width) { return {text, width, true}; }
+TableCell number(double value, const NumberMask& mask, int width) { return {{}, width, true, &mask, value}; }
 
 }  // namespace
 
@@ -110,9 +110,9 @@ DefaultFamilyLayout::DefaultFamilyLayout(FamilyMember member, TicketSheet& sheet
 {
 }
 
-bool DefaultFamilyLayout::variantIs(const char* value)
+bool DefaultFamilyLayout::variantIs(const char* value) const
 {
-    return m_profile.honoursVariant && m_source.weighingVariant() == QLatin1String(value);
+    return m_profile.honoursVariant && m_variant == QLatin1String(value);
 }
 
 QString DefaultFamilyLayout::separator()
@@ -123,6 +123,10 @@ QString DefaultFamilyLayout::separator()
 CarcassRange DefaultFamilyLayout::write(double lotId, double companyCode, double lastCarcass)
 {
     m_lot = lotId;
+    // The configuration is read once a ticket: every row of it follows the
+    // same variant.
+    m_variant = m_profile.honoursVariant ? m_source.weighingVariant() : QString();
+    m_abbreviations.clear();
     const QString company = m_source.companyName(companyCode);
     m_sheet.setRow(1);
     m_singleWeighing = 0;
@@ -140,11 +144,12 @@ CarcassRange DefaultFamilyLayout::write(double lotId, double companyCode, double
 
     if (m_profile.layoutL)
         carcassTitles();
+    const bool twoUp = variantIs("LAYOUT_A");
     for (const CarcassWeighing& carcass : list) {
         m_sheet.check();
         if (m_profile.layoutL)
             carcassRowL(carcass);
-        else if (variantIs("LAYOUT_A"))
+        else if (twoUp)
             carcassRowTwoUp(carcass);
         else
             carcassRow(carcass);
@@ -216,27 +221,41 @@ void DefaultFamilyLayout::carcassTitles()
     m_sheet.next();
 }
 
-QString DefaultFamilyLayout::abbreviation(const CarcassWeighing& carcass)
+QStringView DefaultFamilyLayout::abbreviation(const CarcassWeighing& carcass)
 {
-    const std::optional<QString> abbreviation = m_source.typificationAbbreviation(carcass.idTipificacao);
-    if (!abbreviation || *abbreviation == QLatin1String("N"))
-        return QString();
-    return *abbreviation;
+    // A ticket asks once for each typification its carcasses name.
+    auto known = m_abbreviations.find(carcass.idTipificacao);
+    if (known == m_abbreviations.end()) {
+        std::optional<QString> abbreviation = m_source.typificationAbbreviation(carcass.idTipificacao);
+        if (!abbreviation || *abbreviation == QLatin1String("N"))
+            abbreviation = QString();
+        known = m_abbreviations.emplace(carcass.idTipificacao, std::move(*abbreviation)).first;
+    }
+    return known->second;
 }
+
+namespace {
+
+bool weighedAsOnePiece(const CarcassWeighing& carcass)
+{
+    return carcass.pesagemUnica.size() == 1 && carcass.pesagemUnica.front() == QLatin1Char('U');
+}
+
+}  // namespace
 
 void DefaultFamilyLayout::carcassRow(const CarcassWeighing& carcass)
 {
-    const bool single = carcass.pesagemUnica == QLatin1String("U");
+    const bool single = weighedAsOnePiece(carcass);
     m_sheet.putNumber(1, single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four);
     m_sheet.putNumber(9, carcass.peso, masks::ThreeTwo);
     if (!single) {
         m_sheet.putNumber(32, carcass.numeroCarcaca2, masks::Four);
         m_sheet.putNumber(40, carcass.peso2, masks::ThreeTwo);
     }
-    m_sheet.put(47, QStringLiteral("="));
+    m_sheet.put(47, QStringView(u"="));
     m_sheet.putNumber(49, carcass.total, masks::ThreeTwo);
-    m_sheet.put(58, carcass.especie.left(10));
-    if (const QString sigla = abbreviation(carcass); !sigla.isEmpty())
+    m_sheet.put(58, QStringView(carcass.especie).left(10));
+    if (const QStringView sigla = abbreviation(carcass); !sigla.isEmpty())
         m_sheet.put(m_profile.abbreviationColumn, sigla.left(10));
     if (m_profile.sequenceColumn)
         m_sheet.putNumber(71, carcass.sequenciaAbateRegistro, masks::Four);
@@ -246,17 +265,17 @@ void DefaultFamilyLayout::carcassRow(const CarcassWeighing& carcass)
 void DefaultFamilyLayout::carcassRowTwoUp(const CarcassWeighing& carcass)
 {
     const int o = m_twoUpOffset;
-    const bool single = carcass.pesagemUnica == QLatin1String("U");
+    const bool single = weighedAsOnePiece(carcass);
     m_sheet.putNumber(1 + o, single ? ++m_singleWeighing : carcass.numeroCarcaca1, masks::Four);
     m_sheet.putNumber(6 + o, carcass.peso, masks::ThreeTwo);
     if (!single) {
         m_sheet.putNumber(13 + o, carcass.numeroCarcaca2, masks::Four);
         m_sheet.putNumber(18 + o, carcass.peso2, masks::ThreeTwo);
     }
-    m_sheet.put(25 + o, QStringLiteral("="));
+    m_sheet.put(25 + o, QStringView(u"="));
     m_sheet.putNumber(27 + o, carcass.total, masks::ThreeTwo);
-    m_sheet.put(34 + o, carcass.especie.left(2));
-    if (const QString sigla = abbreviation(carcass); !sigla.isEmpty())
+    m_sheet.put(34 + o, QStringView(carcass.especie).left(2));
+    if (const QStringView sigla = abbreviation(carcass); !sigla.isEmpty())
         m_sheet.put(37 + o, sigla);
     if (!m_twoUpLeftFilled) {
         m_twoUpLeftFilled = true;
@@ -270,20 +289,27 @@ void DefaultFamilyLayout::carcassRowTwoUp(const CarcassWeighing& carcass)
 
 void DefaultFamilyLayout::carcassRowL(const CarcassWeighing& carcass)
 {
-    if (carcass.pesagemUnica == QLatin1String("U")) {
+    if (weighedAsOnePiece(carcass)) {
         m_sheet.putNumber(1, ++m_singleWeighing, masks::Four);
         m_sheet.putNumber(6, carcass.peso, masks::ThreeTwo);
     } else {
-        m_sheet.put(1, CompletaEspacos(m_sheet.number(carcass.item, masks::Integer), 5));
-        m_sheet.put(7, carcass.especie.left(10));
+        QVarLengthArray<QChar, 64> item;
+        m_sheet.appendNumber(item, carcass.item, masks::Integer);
+        while (item.size() < 5)
+            item.append(QLatin1Char(' '));
+        m_sheet.put(1, QStringView(item.constData(), item.size()));
+        m_sheet.put(7, QStringView(carcass.especie).left(10));
         m_sheet.putNumber(20, carcass.numeroCarcaca1, masks::Four);
         m_sheet.putNumber(29, carcass.peso, masks::ThreeTwo);
         m_sheet.putNumber(38, carcass.numeroCarcaca2, masks::Four);
         m_sheet.putNumber(46, carcass.peso2, masks::ThreeTwo);
     }
-    m_sheet.put(53, QStringLiteral("="));
+    m_sheet.put(53, QStringView(u"="));
     m_sheet.putNumber(56, carcass.total, masks::ThreeTwo);
-    m_sheet.put(68, m_sheet.number(carcass.pesoArroba, masks::TwoTwo) + QStringLiteral(" @"));
+    QVarLengthArray<QChar, 64> arrobas;
+    m_sheet.appendNumber(arrobas, carcass.pesoArroba, masks::TwoTwo);
+    arrobas.append(QStringView(u" @").data(), 2);
+    m_sheet.put(68, QStringView(arrobas.constData(), arrobas.size()));
     m_sheet.next();
 }
 
@@ -292,7 +318,9 @@ void DefaultFamilyLayout::pieceCount()
     m_sheet.next();
     const LotTotals totals = m_source.lotTotals(m_lot, 0, m_range);
     m_sheet.put(1, QStringLiteral("Total Pecas: ") + m_sheet.number(totals.qtdeCabecasItens * 2, m_profile.pieceCount));
-    m_sheet.put(20, m_sheet.right(totals.totalFinalItens, masks::Plain, 15) + QStringLiteral("  Kg"));
+    // The count's seven characters end at column 20: the weight starts
+    // one column further so that its blanks keep the count's last digit.
+    m_sheet.put(21, m_sheet.right(totals.totalFinalItens, masks::Plain, 15) + QStringLiteral("  Kg"));
     m_sheet.put(42, QStringLiteral("Media Arroba: ") + m_sheet.right(totals.mediaArrobaItem, masks::Plain, 8));
 }
 
@@ -313,7 +341,7 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
     const NumberMask& weight = wide ? masks::Plain : m_profile.groupedWeight;
     const NumberMask& quantity = m_profile.tableQuantity;
     // A table: its title and separator (always, or only when it has rows), then its rows.
-    auto table = [this](bool titleAlways, const QString& title, const auto& rows, auto rowText) {
+    auto table = [this](bool titleAlways, QStringView title, const auto& rows, auto rowText) {
         if (titleAlways || !rows.empty()) {
             m_sheet.put(1, title);
             m_sheet.next();
@@ -343,44 +371,46 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
         totalsRow(totals, weight);
         if (m_profile.layoutL) {
             m_sheet.next();
+            // Each value starts right after its label, whose last
+            // characters its leading blanks would otherwise erase.
             m_sheet.put(29, QStringLiteral("TOTAL@:"));
-            m_sheet.put(35, m_sheet.right(totals.totalArroba, masks::Plain, 10));
+            m_sheet.put(36, m_sheet.right(totals.totalArroba, masks::Plain, 10));
             m_sheet.put(47, QStringLiteral("@"));
             m_sheet.put(51, QStringLiteral("MÉDIA POR CAB.:"));
-            m_sheet.put(63, AlinhaDireita(num(totals.mediaArroba, masks::Plain) + QStringLiteral("@"), 10));
+            m_sheet.put(66, AlinhaDireita(num(totals.mediaArroba, masks::Plain) + QStringLiteral("@"), 10));
         }
         m_sheet.next(2);
         m_sheet.check();
 
         if (m_profile.layoutL) {
             table(false,
-                  TicketSheet::line({left("CLASSIFICACAO", 15), right("QTD.", 8), right("PESO", 12),
-                                     right("MEDIA", 12), right("MEDIA@", 12), right("VALOR@", 12)}),
+                  m_sheet.line({left(u"CLASSIFICACAO", 15), right(u"QTD.", 8), right(u"PESO", 12),
+                                     right(u"MEDIA", 12), right(u"MEDIA@", 12), right(u"VALOR@", 12)}),
                   m_source.pricedClassificationTotals(m_lot, species.id, m_range),
                   [&](const PricedClassification& r) {
-                      return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, masks::Four), 8),
-                                                right(num(r.peso, masks::Plain), 12),
-                                                right(num(r.media, masks::Plain), 12),
-                                                right(num(r.mediaArroba, masks::Plain), 12),
-                                                right(num(r.valorArroba, masks::Plain), 12)});
+                      return m_sheet.line({left(r.descricao, 15), number(r.quantidade, masks::Four, 8),
+                                                number(r.peso, masks::Plain, 12),
+                                                number(r.media, masks::Plain, 12),
+                                                number(r.mediaArroba, masks::Plain, 12),
+                                                number(r.valorArroba, masks::Plain, 12)});
                   });
         } else if (wide) {
             table(false,
-                  TicketSheet::line({left("CLASSIFICACAO", 15), right("QTD.", 12), right("PESO", 18),
-                                     right("MEDIA", 21)}),
+                  m_sheet.line({left(u"CLASSIFICACAO", 15), right(u"QTD.", 12), right(u"PESO", 18),
+                                     right(u"MEDIA", 21)}),
                   m_source.classificationTotals(m_lot, species.id, m_range), [&](const GroupTotal& r) {
-                      return TicketSheet::line({left(r.descricao, 15),
-                                                right(num(r.quantidade, m_profile.wideClassificationQuantity), 12),
-                                                right(num(r.peso, masks::Plain), 18),
-                                                right(num(r.media, masks::Plain), 21)});
+                      return m_sheet.line({left(r.descricao, 15),
+                                                number(r.quantidade, m_profile.wideClassificationQuantity, 12),
+                                                number(r.peso, masks::Plain, 18),
+                                                number(r.media, masks::Plain, 21)});
                   });
         } else {
             table(false,
-                  TicketSheet::line({left("CLASSIFICACAO", 15), right("QTD.", 8), right("PESO", 15),
-                                     right("MEDIA", 15)}),
+                  m_sheet.line({left(u"CLASSIFICACAO", 15), right(u"QTD.", 8), right(u"PESO", 15),
+                                     right(u"MEDIA", 15)}),
                   m_source.classificationTotals(m_lot, species.id, m_range), [&](const GroupTotal& r) {
-                      return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, quantity), 8),
-                                                right(num(r.peso, weight), 15), right(num(r.media, masks::Plain), 15)});
+                      return m_sheet.line({left(r.descricao, 15), number(r.quantidade, quantity, 8),
+                                                number(r.peso, weight, 15), number(r.media, masks::Plain, 15)});
                   });
         }
 
@@ -389,10 +419,10 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
         const int quantityWidth = wide ? 12 : 8;
         const int weightWidth = wide ? 18 : 15;
         table(true,
-              TicketSheet::line({left("TIPIFICACAO", 15), right("QTD.", quantityWidth), right("PESO", weightWidth)}),
+              m_sheet.line({left(u"TIPIFICACAO", 15), right(u"QTD.", quantityWidth), right(u"PESO", weightWidth)}),
               m_source.typificationTotals(m_lot, species.id, m_range, m_profile.counting), [&](const GroupTotal& r) {
-                  return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, quantity), quantityWidth),
-                                            right(num(r.peso, weight), weightWidth)});
+                  return m_sheet.line({left(r.descricao, 15), number(r.quantidade, quantity, quantityWidth),
+                                            number(r.peso, weight, weightWidth)});
               });
         if (wide)
             continue;
@@ -400,10 +430,10 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
         m_sheet.next();
         m_sheet.check();
         table(true,
-              TicketSheet::line({left("QUALIDADE", 15), right("QTD.", 8), right("PESO", 15), right("MEDIA", 15)}),
+              m_sheet.line({left(u"QUALIDADE", 15), right(u"QTD.", 8), right(u"PESO", 15), right(u"MEDIA", 15)}),
               m_source.qualityTotals(m_lot, species.id, m_range, m_profile.counting), [&](const GroupTotal& r) {
-                  return TicketSheet::line({left(r.descricao, 15), right(num(r.quantidade, quantity), 8),
-                                            right(num(r.peso, weight), 15), right(num(r.media, masks::Plain), 15)});
+                  return m_sheet.line({left(r.descricao, 15), number(r.quantidade, quantity, 8),
+                                            number(r.peso, weight, 15), number(r.media, masks::Plain, 15)});
               });
     }
 }
@@ -411,20 +441,20 @@ void DefaultFamilyLayout::speciesBlocks(bool wide)
 void DefaultFamilyLayout::combinedTable()
 {
     m_sheet.next();
-    m_sheet.put(1, TicketSheet::line({left("ESPECIE", 15), left("CLASSIFICACAO", 15), left("TIPIFICACAO", 12),
-                                      left("QUALIDADE", 10), right("QTD.", 6), right("PESO", 10),
-                                      right("MEDIA", 10)}));
+    m_sheet.put(1, m_sheet.line({left(u"ESPECIE", 15), left(u"CLASSIFICACAO", 15), left(u"TIPIFICACAO", 12),
+                                      left(u"QUALIDADE", 10), right(u"QTD.", 6), right(u"PESO", 10),
+                                      right(u"MEDIA", 10)}));
     m_sheet.next();
     m_sheet.check();
     m_sheet.put(1, separator());
     m_sheet.next();
     m_sheet.check();
     for (const CombinedTotal& r : m_source.combinedTotals(m_lot, m_range, m_profile.counting)) {
-        m_sheet.put(1, TicketSheet::line({left(r.especie, 15), left(r.classificacao, 15), left(r.tipificacao, 12),
+        m_sheet.put(1, m_sheet.line({left(r.especie, 15), left(r.classificacao, 15), left(r.tipificacao, 12),
                                           left(r.qualidade, 10),
-                                          right(m_sheet.number(r.quantidade, m_profile.tableQuantity), 6),
-                                          right(m_sheet.number(r.peso, masks::Plain), 10),
-                                          right(m_sheet.number(r.media, masks::Plain), 10)}));
+                                          number(r.quantidade, m_profile.tableQuantity, 6),
+                                          number(r.peso, masks::Plain, 10),
+                                          number(r.media, masks::Plain, 10)}));
         m_sheet.next();
         m_sheet.check();
     }

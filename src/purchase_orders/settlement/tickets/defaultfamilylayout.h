@@ -3,6 +3,8 @@
 #include "purchase_orders/settlement/tickets/ticketsheet.h"
 #include "purchase_orders/settlement/tickets/ticketsources.h"
 
+#include <map>
+
 namespace purchase_orders::tickets {
 
 /// The members of the default layout's family. They print the same ticket
@@ -27,14 +29,14 @@ public:
 
 private:
 
-    bool variantIs(const char* value);
+    bool variantIs(const char* value) const;
     QString separator();
     void header(const std::optional<LotHeader>& lot, int firstRow);
     void carcassTitles();
     void carcassRow(const CarcassWeighing& carcass);
     void carcassRowTwoUp(const CarcassWeighing& carcass);
     void carcassRowL(const CarcassWeighing& carcass);
-    QString abbreviation(const CarcassWeighing& carcass);
+    QStringView abbreviation(const CarcassWeighing& carcass);
     void pieceCount();
     void totalsRow(const LotTotals& totals, const NumberMask& weightMask);
     void speciesBlocks(bool wide);
@@ -44,6 +46,8 @@ private:
     const Profile& m_profile;
     TicketSheet& m_sheet;
     DefaultTicketSource& m_source;
+    QString m_variant;
+    std::map<double, QString> m_abbreviations;
     double m_lot = 0;
     CarcassRange m_range;
     int m_singleWeighing = 0;

@@ -144,6 +144,12 @@ const std::vector<SummaryColumn> kSummaryI = {
     {62, "MED. @", sumAverageArrobas, totalAverageArrobas},
 };
 
+QStringView separator()
+{
+    static const QString line = framework::Replica(QLatin1Char('-'), kSeparatorWidth);
+    return line;
+}
+
 TextStyles boldIf(bool bold) { return bold ? TextStyles(TextStyle::Bold) : TextStyles(); }
 
 }  // namespace
@@ -171,6 +177,10 @@ void SlaughterOrderLayout::write(double lotId)
         m_property = lot.propriedade;
         m_city = lot.cidade;
     }
+    // Every page repeats the header: its texts are made once.
+    m_lotText = m_sheet.number(m_header.lote, masks::Five);
+    m_slaughterDate = formatDate(m_header.dataAbate);
+    m_printDate = formatDate(m_header.dataImpressa);
     m_sheet.setNewPageHandler([this] { header(); });
     header();
 
@@ -180,15 +190,14 @@ void SlaughterOrderLayout::write(double lotId)
 
 void SlaughterOrderLayout::header()
 {
-    const QString separator = framework::Replica(QLatin1Char('-'), kSeparatorWidth);
     m_sheet.putAt(1, 2, m_header.razaoEmpresa, TextStyle::Expanded);
     m_sheet.putAt(2, 25, QStringLiteral("ROMANEIO DE ABATE"), TextStyle::Expanded);
     m_sheet.putAt(3, 1, QStringLiteral("LOTE......:"));
-    m_sheet.putAt(3, 13, m_sheet.number(m_header.lote, masks::Five));
+    m_sheet.putAt(3, 13, m_lotText);
     m_sheet.putAt(3, 20, QStringLiteral("DATA:"));
-    m_sheet.putAt(3, 27, formatDate(m_header.dataAbate));
+    m_sheet.putAt(3, 27, m_slaughterDate);
     m_sheet.putAt(3, 50, QStringLiteral("IMPRESSO EM:"));
-    m_sheet.putAt(3, 63, formatDate(m_header.dataImpressa));
+    m_sheet.putAt(3, 63, m_printDate);
     m_sheet.putAt(4, 1, QStringLiteral("PECUARISTA:"));
     m_sheet.putAt(4, 13, m_producer.left(36));
     m_sheet.putAt(4, 50, QStringLiteral("USUARIO....:"));
@@ -201,7 +210,7 @@ void SlaughterOrderLayout::header()
     m_sheet.putAt(6, 13, m_header.assessor.left(36));
     m_sheet.putAt(6, 50, QStringLiteral("CONTRATO...:"));
     m_sheet.putAt(6, 63, m_header.contrato);
-    m_sheet.putAt(7, 1, separator);
+    m_sheet.putAt(7, 1, separator());
     m_sheet.setRow(8);
 }
 
@@ -212,7 +221,7 @@ void SlaughterOrderLayout::carcasses(const std::vector<SlaughterOrderCarcass>& l
     for (const CarcassColumn& column : columns)
         m_sheet.put(column.column, QLatin1String(column.title), boldIf(column.bold));
     m_sheet.next();
-    m_sheet.put(1, framework::Replica(QLatin1Char('-'), kSeparatorWidth));
+    m_sheet.put(1, separator());
     m_sheet.next();
     // After a page break the list goes on under the repeated header, without titles.
     for (const SlaughterOrderCarcass& carcass : list) {
@@ -225,7 +234,7 @@ void SlaughterOrderLayout::carcasses(const std::vector<SlaughterOrderCarcass>& l
         m_sheet.next();
         m_sheet.check();
     }
-    m_sheet.put(1, framework::Replica(QLatin1Char('-'), kSeparatorWidth));
+    m_sheet.put(1, separator());
     m_sheet.next();
 }
 
@@ -245,7 +254,7 @@ void SlaughterOrderLayout::summary(double lotId)
             m_sheet.put(column.column, column.value(row, m_sheet));
         m_sheet.next();
     }
-    m_sheet.put(1, framework::Replica(QLatin1Char('-'), kSeparatorWidth));
+    m_sheet.put(1, separator());
     m_sheet.next();
     m_sheet.check();
     const SlaughterOrderSummaryTotals totals = m_source.slaughterOrderTotals(lotId);

@@ -30,6 +30,9 @@ private:
     TicketSheet& m_sheet;
     SlaughterOrderTicketSource& m_source;
     SlaughterOrderHeader m_header;
+    QString m_lotText;  ///< the header's texts, made once a ticket
+    QString m_slaughterDate;
+    QString m_printDate;
     QString m_producer;
     QString m_property;
     QString m_city;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <optional>
+
 namespace purchase_orders::tickets {
 
 /// The grouping and decimal characters of the workstation's regional
@@ -12,6 +14,18 @@ namespace purchase_orders::tickets {
 struct NumberFormat {
     QChar group = QLatin1Char('.');
     QChar decimal = QLatin1Char(',');
+};
+
+/// Room for the text of one number: numbers of ordinary size are written
+/// into the cells, larger ones into a string of their own.
+class NumberText {
+public:
+    static constexpr int Cells = 64;
+
+private:
+    friend class NumberMask;
+    char16_t m_cells[Cells];
+    QString m_large;
 };
 
 /// A picture mask of the tickets, read once: "0" a digit always shown, "#" a
@@ -28,11 +42,15 @@ public:
     explicit NumberMask(const char* mask);
 
     QString format(double value, const NumberFormat& numbers) const;
-    /// The same text into \a out (replacing what it held), without allocating
-    /// for numbers of ordinary size.
-    void formatInto(double value, const NumberFormat& numbers, QVarLengthArray<QChar, 48>& out) const;
+    /// The same text written into \a room, without allocating for numbers of
+    /// ordinary size; valid until \a room is written again.
+    QStringView format(double value, const NumberFormat& numbers, NumberText& room) const;
 
 private:
+    std::optional<long long> tieCount(double value) const;
+    QStringView formatCount(long long units, const NumberFormat& numbers, NumberText& room) const;
+    QStringView formatDecimalText(double value, const NumberFormat& numbers, NumberText& room) const;
+
     int m_minInteger = 0;
     int m_decimals = 0;
     bool m_grouping = false;

@@ -21,7 +21,7 @@ class DefaultTicketSource {
 public:
     virtual ~DefaultTicketSource();
 
-    /// CONFIG_XARVO.layout_pesagem_carcaca as stored (asked at each decision).
+    /// CONFIG_XARVO.layout_pesagem_carcaca as stored (asked once a ticket).
     virtual QString weighingVariant() = 0;
     /// The company's legal name, first 30 characters; empty without a row.
     virtual QString companyName(double companyCode) = 0;

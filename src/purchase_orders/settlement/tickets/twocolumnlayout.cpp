@@ -38,6 +38,10 @@ int TwoColumnLayout::IndiceTrocaColuna(int total)
 void TwoColumnLayout::write(double lotId)
 {
     m_header = m_source.weighingReportHeader(lotId);
+    // Every page repeats the header: its texts are made once.
+    m_date = formatDate(m_header.dataAbate);
+    m_start = optionalTime(m_header.horaInicio);
+    m_end = m_header.horaFim.trimmed().isEmpty() ? QString() : formatTime(m_header.horaFim);
     m_sheet.setNewPageHandler([this] {
         m_columnCount = 1;
         m_offset = 0;
@@ -53,18 +57,18 @@ void TwoColumnLayout::header()
 {
     m_sheet.putAt(1, 20, QStringLiteral("RELATORIO DE PESAGENS"), TextStyle::Expanded);
     m_sheet.putAt(3, 1, QStringLiteral("DATA......:"));
-    m_sheet.putAt(3, 14, formatDate(m_header.dataAbate));
+    m_sheet.putAt(3, 14, m_date);
     m_sheet.putAt(3, 60, QStringLiteral("LOTE...:"));
     m_sheet.putAt(3, 70, m_sheet.number(m_header.lote, masks::Four));
     m_sheet.putAt(4, 1, QStringLiteral("FORNECEDOR:"));
     m_sheet.putAt(4, 14, m_header.assessor);
     m_sheet.putAt(4, 60, QStringLiteral("INICIO.:"));
-    m_sheet.putAt(4, 70, optionalTime(m_header.horaInicio));
+    m_sheet.putAt(4, 70, m_start);
     m_sheet.putAt(5, 1, QStringLiteral("PECUARISTA:"));
     m_sheet.putAt(5, 14, m_header.pecuarista);
-    if (!m_header.horaFim.trimmed().isEmpty()) {
+    if (!m_end.isEmpty()) {
         m_sheet.putAt(5, 60, QStringLiteral("TERMINO:"));
-        m_sheet.putAt(5, 70, formatTime(m_header.horaFim));
+        m_sheet.putAt(5, 70, m_end);
     }
     m_sheet.setRow(6);
 }

@@ -45,6 +45,9 @@ private:
     TicketSheet& m_sheet;
     WeighingReportTicketSource& m_source;
     WeighingReportHeader m_header;
+    QString m_date;   ///< the header's texts, made once a ticket
+    QString m_start;
+    QString m_end;
     int m_columnCount = 1;
     int m_offset = 0;
     bool m_rightColumn = false;

@@ -215,6 +215,47 @@ TEST(TicketFamily, ticket_file_shows_the_carcasses_of_the_print_and_whole_carcas
     EXPECT_TRUE(filed.join('\n').contains("CASTRADO           0001"));
 }
 
+TEST(TicketFamily, values_beside_their_labels_keep_every_character)
+{
+    // Each value is as wide as its mask allows, so a value starting one
+    // column too early would erase the label's end or the text before it.
+    struct Case {
+        const char* what;
+        TicketLayout layout;
+        const char* variant;
+        double species;  ///< whose totals are set
+        LotTotals totals;
+        std::vector<std::pair<const char*, const char*>> labelThenValue;
+    };
+    LotTotals wide;
+    wide.qtdeCabecasItens = 49999.5;     // 99999 pieces
+    wide.totalFinalItens = 999999999.99;
+    wide.mediaArrobaItem = 99999.99;
+    wide.totalArroba = 9999999.99;
+    wide.mediaArroba = 999999.99;
+    const Case cases[] = {
+        {"piece count B", TicketLayout::Default, "LAYOUT_B", 0, wide,
+         {{"Total Pecas: ", "99999,0"}, {"99999,0", "999999999,99  Kg"}, {"Media Arroba: ", "99999,99"}}},
+        {"piece count C", TicketLayout::Default, "LAYOUT_C", 0, wide,
+         {{"Total Pecas: ", "99999,0"}, {"99999,0", "999999999,99  Kg"}}},
+        {"piece count D", TicketLayout::Default, "LAYOUT_D", 0, wide,
+         {{"Total Pecas: ", "99999,0"}, {"99999,0", "999999999,99  Kg"}}},
+        {"arroba row L", TicketLayout::L, "", 1, wide,
+         {{"TOTAL@:", "9999999,99"}, {"9999999,99", "@"}, {"MÉDIA POR CAB.:", "999999,99@"}}},
+    };
+    for (const Case& c : cases) {
+        FakeTicketSource source = layoutLLot();
+        source.variant = c.variant;
+        source.totals[c.species] = c.totals;
+        const QString text = ticketText(c.layout, source, requestFor(), false);
+        for (const auto& [label, value] : c.labelThenValue) {
+            const QRegularExpression together(QRegularExpression::escape(QString::fromUtf8(label)) + " *"
+                                              + QRegularExpression::escape(QString::fromUtf8(value)));
+            EXPECT_TRUE(text.contains(together)) << c.what << ": " << label << " then " << value;
+        }
+    }
+}
+
 TEST(TicketFailure, failing_layout_still_closes_the_report_and_writes_no_file)
 {
     QTemporaryDir dir;
