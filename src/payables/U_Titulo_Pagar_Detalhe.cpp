@@ -617,11 +617,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         DBGridOcorrencia->setObjectName(QStringLiteral("DBGridOcorrencia"));
         v->addWidget(DBGridOcorrencia, 1);
     }
-    {
-        auto *v = new QVBoxLayout(aba(tabAnexos, "tabAnexos", QStringLiteral("Anexos")));
-        cxGridAnexos = gradeVazia("cxGridAnexos", {QStringLiteral("Arquivo"), QStringLiteral("Descrição")}, tabAnexos);
-        v->addWidget(cxGridAnexos);
-    }
+    montaAbaAnexos();
     {
         auto *v = new QVBoxLayout(aba(TabSheet6, "TabSheet6", QStringLiteral("Nota Entrada")));
         v->addWidget(gradeVazia("gbNotaEntrada",

@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "distribuicaocusto.h"
+#include "anexos.h"
 #include "regrascusto.h"
 #include "titulopagarregras.h"
 
@@ -40,6 +41,7 @@ class DBText;
 class TF_Titulo_Pagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
 class TF_GerarParcelasContasPagar;
+class TF_Titulo_Pagar_Detalhe_Anexos;
 
 // The record editor of one payable title ("Título Pagar Detalhe"). It has
 // no title query of its own: it edits the current row of its host form's
@@ -154,7 +156,8 @@ public:
     platform::ui::QueryGrid *DBGridOcorrencia = nullptr;
     platform::ui::QueryGrid *DBGridBaixa = nullptr;
     platform::ui::QueryGrid *DBGridAprovacao = nullptr;
-    QWidget *cxGridAnexos = nullptr;
+    platform::ui::QueryGrid *cxGridAnexos = nullptr;
+    QToolButton *B_AdicionaAnexos = nullptr, *B_ModificaAnexos = nullptr, *B_ExcluiAnexos = nullptr;
     QToolButton *b_parcela = nullptr;
 
     platform::db::Query &Q_Custo_Titulo_Pagar() const { return *m_custo; }
@@ -179,6 +182,18 @@ public:
     void VerificaPermissaoDistribuicao(AcaoDistribuicao acao);
     // Reopens the totals and shows them on the tab and in the line editor.
     void abreTotalCusto();
+    // The attachments tab.
+    platform::db::Query &Q_TituloPagarAnexos() const { return *m_anexos; }
+    TF_Titulo_Pagar_Detalhe_Anexos &F_Titulo_Pagar_Detalhe_Anexos();
+    void B_AdicionaAnexosClick();
+    void B_ModificaAnexosClick();
+    void B_ExcluiAnexosClick();
+    // Opens the current attachment through the desktop (abridorAnexos).
+    void abreAnexoAtual();
+    AbridorArquivo abridorAnexos = abridorDaAreaDeTrabalho();
+    // Reopens the attachment list and sets its buttons.
+    void reabreAnexos();
+
     // The instalment button.
     void b_parcelaClick();
     // A refused distribution check forgets the instalment run's last key.
@@ -237,6 +252,7 @@ private:
     bool prazoMinimoAtendido();
     void legendasDoResumo();
     void montaAbaCusto();
+    void montaAbaAnexos();
     void regrasLinhaCusto();
     bool valorAlterado() const;
 
@@ -271,7 +287,8 @@ private:
 
     TF_Titulo_Pagar &m_lista;
     std::unique_ptr<platform::db::Query> m_custo, m_modalidade, m_ocorrencia, m_baixa, m_cotacao, m_parametros,
-        m_aprovacao, m_configuracao, m_totalCusto;
+        m_aprovacao, m_configuracao, m_totalCusto, m_anexos;
+    TF_Titulo_Pagar_Detalhe_Anexos *m_editorAnexos = nullptr;
     std::unique_ptr<DistribuicaoCusto> m_distribuicao;
     TF_Titulo_Pagar_Detalhe_Custo *m_editorCusto = nullptr;
     TF_GerarParcelasContasPagar *m_parcelas = nullptr;

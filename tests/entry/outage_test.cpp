@@ -95,6 +95,11 @@ TEST_F(Outage, a_server_restart_under_the_planner_is_told_and_the_next_search_wo
         << erro().mensagemExibida().toStdString();
     EXPECT_FALSE(erro().sMensagemTecnica().isEmpty());
     EXPECT_NE(erro().sMensagemTecnica(), erro().mensagemExibida());
+    if (!qEnvironmentVariableIsEmpty("XARVO_KEEP_TEST_FILES")) {
+        erro().show();
+        erro().grab().save(QStringLiteral("/tmp/tf_erro_conexao.png"));
+        erro().hide();
+    }
 
     // Still away: said plainly again.
     m_localiza->click();
