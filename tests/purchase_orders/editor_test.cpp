@@ -11,6 +11,8 @@
 #include "historicoaprovacao.h"
 
 #include "database.h"
+#include "globalforms.h"
+#include "search/tf_pesquisaglobal5.h"
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -27,6 +29,7 @@
 #include "scriptedmodalrunner.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace purchase_orders;
 using platform::db::Query;
@@ -1072,6 +1076,218 @@ TEST_F(Editor, no_at_the_close_question_stores_nothing_more)
                               {ordem}).toInt(), 0);
     EXPECT_TRUE(m_admin->scalar("SELECT observacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
                                 {ordem}).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, showing_an_order_checks_the_stored_producer_and_refreshes_its_name)
+{
+    // A producer registered as a person but without the producer relationship,
+    // and a valid one whose stored name changed since the order was read.
+    m_admin->execScript("INSERT INTO xarvo_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj)"
+                        " VALUES (190, 1090, 'Sem Relacionamento', 'F', '11144477735');"
+                        "INSERT INTO xarvo_pec.pecuarista (id_pecuarista, id_entidade, destaca_funrural) VALUES (90, 190, 1);");
+    struct Case { const char *nome; int produtor; const char *mensagem; const char *pecuarista; bool funruralLivre; };
+    const Case cases[] = {
+        {"no producer relationship", 190, "O Código selecionado não é um pecuarista válido! ", "", true},
+        {"valid producer", 102, nullptr, "Maria Helena Rezende", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        const size_t antes = m_messages.shown().size();
+        novaOrdemPendente(k.produtor);
+        if (k.mensagem)
+            m_messages.answer(platform::ui::mrOk);
+        altera([&](TF_OrdemCompraDetalhe &editor) {
+            EXPECT_EQ(editor.MainTable->fieldByName("Pecuarista").asString(), QString::fromUtf8(k.pecuarista));
+            EXPECT_EQ(editor.DBCheckBox4->isVisibleTo(&editor), k.funruralLivre);
+            if (k.mensagem)
+                EXPECT_EQ(editor.focusWidget(), editor.DBEdit2);
+            editor.MainTable->cancel();
+        });
+        const auto &shown = m_messages.shown();
+        ASSERT_EQ(shown.size() - antes, k.mensagem ? 1u : 0u) << textos(m_messages).join(" | ").toStdString();
+        if (k.mensagem)
+            EXPECT_EQ(shown.back().text, QString::fromUtf8(k.mensagem));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Opens the cell editor of an instalment column and presses its search button.
+void pesquisaNaCelula(TF_OrdemCompraDetalhe &editor, const char *campo)
+{
+    auto *grade = editor.grd_FormaPagamento;
+    const QModelIndex celula = grade->queryModel()->index(editor.Q_Forma_Pagamento().currentRow(),
+                                                           grade->queryModel()->columnOf(QString::fromUtf8(campo)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor.pageControlItens->setCurrentWidget(editor.findChild<QWidget *>("tabFormaPagamento"));
+    ASSERT_TRUE(grade->queryModel()->flags(celula) & Qt::ItemIsEditable) << campo;
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto *botao = grade->viewport()->findChild<QToolButton *>("btnPesquisa");
+    ASSERT_NE(botao, nullptr) << campo;
+    EXPECT_TRUE(editor.grab().save(QDir::temp().filePath(QString("ordem_compra_pesquisa_%1.png").arg(campo))));
+    botao->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Editor, the_instalment_grid_searches_its_payment_form_and_title_species)
+{
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    // negotiated payment days -> the payment forms listed
+    struct Case { const char *nome; int prazo; int formas; };
+    const Case cases[] = {{"every form", 0, 4}, {"forms of at least the negotiated days", 30, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        const int ordem = novaOrdemPendente();
+        m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET dias_prazo_negociado = $2 WHERE id_ordem_compra_gado = $1",
+                      {ordem, k.prazo});
+        if (k.prazo)
+            m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, informar_preco_tabela_oc = 1");
+        m_planner->B_LocalizaClick();
+        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        QDate abate;
+        altera(
+            [&](TF_OrdemCompraDetalhe &editor) {
+                Query &termos = editor.Q_Forma_Pagamento();
+                abate = editor.MainTable->fieldByName("Data Abate").asDateTime().date();
+                editor.SpeedButton15->click();
+                pesquisaNaCelula(editor, "Código");
+                EXPECT_EQ(termos.fieldByName("Código").asInteger(), 3);
+                EXPECT_EQ(termos.fieldByName("Descrição").asString(), "30 dias do abate");
+                EXPECT_EQ(termos.fieldByName("DESCRICAO_FORMA_PAGAMENTO").asString(), "A Prazo");
+                EXPECT_EQ(termos.fieldByName("Data").asDateTime().date(), abate.addDays(30));
+                pesquisaNaCelula(editor, "ESPECIE_TITULO");
+                EXPECT_EQ(termos.fieldByName("ESPECIE_TITULO").asString(), "TIT");
+                EXPECT_EQ(termos.fieldByName("SEQUENCIAL_ESPECIE_TITULO").asInteger(), 2);
+                termos.fieldByName("Percentual").setValue(100);
+                termos.post();
+                editor.MainTable->cancel();
+            },
+            {[&](QDialog &) {
+                 EXPECT_EQ(busca.Query->recordCount(), k.formas);
+                 ASSERT_TRUE(busca.Query->locate("Código", 3));
+                 busca.B_OK->click();
+             },
+             [&](QDialog &) {
+                 ASSERT_TRUE(busca.Query->locate("Código", "TIT"));
+                 busca.B_OK->click();
+             }});
+        if (k.prazo)
+            m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET validar_cota_oc = 0, informar_preco_tabela_oc = 0");
+        EXPECT_EQ(m_admin->scalar("SELECT codigo_forma_pagamento || '|' || forma_pagamento || '|' || sequencial_especie_titulo"
+                                  " || '|' || (data::date - $2::date) FROM xarvo_pec.forma_pagamento_ordem_compra"
+                                  " WHERE id_ordem_compra_gado = $1", {ordem, abate}).toString(), "3|PR|2|30");
+    }
+    framework::F_PesquisaGlobal5 = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, a_save_keeps_another_sessions_change_of_another_column_and_refuses_one_of_the_same_column)
+{
+    // What the other session changes while the editor is open -> whether the
+    // editor's save of the remarks goes through.
+    struct Case { const char *nome; const char *outraSessao; bool grava; };
+    const Case cases[] = {
+        {"another column", "UPDATE xarvo_pec.ordem_compra_gado SET dias_prazo_negociado = 45 WHERE id_ordem_compra_gado = $1", true},
+        {"the same column", "UPDATE xarvo_pec.ordem_compra_gado SET observacao = 'Outra sessão' WHERE id_ordem_compra_gado = $1", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        const int ordem = novaOrdemPendente();
+        QString campo;
+        QString depoisDaOutraSessao;
+        if (!k.grava)
+            m_messages.answer(platform::ui::mrOk);
+        altera([&](TF_OrdemCompraDetalhe &editor) {
+            auto *memo = editor.findChild<QPlainTextEdit *>("DBMemo2");
+            campo = platform::ui::DataLink::of(memo)->fieldName();
+            memo->setPlainText("Embarque pela manhã");
+            platform::ui::DataLink::of(memo)->commit();
+            m_admin->exec(k.outraSessao, {ordem});
+            depoisDaOutraSessao = linha(ordem);
+            editor.B_Grava->click();
+            EXPECT_EQ(editor.isVisible(), !k.grava);
+            if (!k.grava) {
+                // Refused: the user's edit stays on screen and in the row, in edit.
+                EXPECT_EQ(memo->toPlainText(), "Embarque pela manhã");
+                EXPECT_EQ(editor.MainTable->fieldByName(campo).asString(), "Embarque pela manhã");
+                EXPECT_NE(editor.MainTable->state(), Query::State::Browse);
+                editor.MainTable->cancel();
+            }
+        });
+        if (k.grava) {
+            EXPECT_TRUE(textos(m_messages).isEmpty()) << textos(m_messages).join(" | ").toStdString();
+            EXPECT_EQ(m_admin->scalar("SELECT observacao || '|' || dias_prazo_negociado FROM xarvo_pec.ordem_compra_gado"
+                                      " WHERE id_ordem_compra_gado = $1", {ordem}).toString(),
+                      "Embarque pela manhã|45");
+        } else {
+            ASSERT_FALSE(textos(m_messages).isEmpty());
+            EXPECT_TRUE(textos(m_messages).last().startsWith("O registro foi alterado ou excluído por outro usuário."))
+                << textos(m_messages).last().toStdString();
+            EXPECT_EQ(linha(ordem), depoisDaOutraSessao);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Editor, closing_brings_one_lot_per_close_in_line_with_the_entry_invoice_weights)
+{
+    const int ordem = novaOrdemPendente();
+    const int classe = m_admin->scalar("SELECT min(id_classificacao_pesagem) FROM xarvo_pec.classificacao_pesagem"
+                                       " WHERE id_especie_gado = 1 AND codigo_empresa = 1").toInt();
+    m_admin->execScript(QString("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote)"
+                                " VALUES (9801, %1, 1), (9802, %1, 2);"
+                                // (500 − 5 − 500 × 2 %) × 50 % = 242.50; 333.33 × 52.5 % = 175.00 at two decimals
+                                "INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                                " id_classificacao_pesagem, quantidade, quantidade_acerto, peso, desconto, desconto_peso,"
+                                " percentual_aproveitamento, peso_liquido) VALUES"
+                                " (9811, 9801, 'M', %2, 10, 8, 500, 2, 5, 50, 490),"
+                                " (9812, 9802, 'M', %2, 4, 4, 333.33, 0, 0, 52.5, 333.33),"
+                                " (9813, 9802, 'M', %2, 3, 3, 300, 0, 0, 100, 300);")
+                            .arg(ordem)
+                            .arg(classe));
+    auto pesos = [&] {
+        return m_admin->scalar("SELECT string_agg(peso_liquido || '/' || quantidade_acerto, ' ' ORDER BY id_lote_abate_preco)"
+                               "  FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate IN (9801, 9802)").toString();
+    };
+    const QString pergunta = "Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?";
+    // the answer at this close (none: no question) -> the weights afterwards
+    struct Case { const char *nome; std::optional<int> resposta; const char *depois; };
+    const Case cases[] = {
+        {"no keeps every weight", platform::ui::mrNo, "490.00/8.0 333.33/4.0 300.00/3.0"},
+        {"yes corrects the first lot only", platform::ui::mrYes, "242.50/10.0 333.33/4.0 300.00/3.0"},
+        {"the next close corrects the other", platform::ui::mrYes, "242.50/10.0 175.00/4.0 300.00/3.0"},
+        {"nothing left to ask", std::nullopt, "242.50/10.0 175.00/4.0 300.00/3.0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        const size_t antes = m_messages.shown().size();
+        if (k.resposta)
+            m_messages.answer(*k.resposta);
+        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        altera([&](TF_OrdemCompraDetalhe &editor) {
+            editor.MainTable->cancel();
+            editor.B_Sair->click();
+            EXPECT_FALSE(editor.isVisible());
+        });
+        ASSERT_EQ(m_messages.shown().size() - antes, k.resposta ? 1u : 0u) << textos(m_messages).join(" | ").toStdString();
+        if (k.resposta)
+            EXPECT_EQ(m_messages.shown().back().text, pergunta);
+        EXPECT_EQ(pesos(), k.depois);
+    }
 }
 
 } // namespace

@@ -77,11 +77,9 @@ void TextPage::writeSlow(int row, int column, QStringView text, TextStyles style
     std::fill(attributes.begin() + (column - 1), attributes.begin() + end, styles);
 }
 
-void TextPage::setStyles(size_t first, qsizetype count, TextStyles styles)
+void TextPage::makeStyles()
 {
-    if (m_styles.empty())
-        m_styles.assign(m_cells.size(), 0);
-    std::fill_n(m_styles.begin() + qsizetype(first), count, quint8(styles.toInt()));
+    m_styles.assign(m_cells.size(), 0);
 }
 
 QStringView TextPage::lineView(int row) const

@@ -112,7 +112,16 @@ private:
         return true;
     }
     void writeSlow(int row, int column, QStringView text, TextStyles styles);
-    void setStyles(size_t first, qsizetype count, TextStyles styles);
+    void setStyles(size_t first, qsizetype count, TextStyles styles)
+    {
+        if (m_styles.empty())
+            makeStyles();
+        quint8* cells = m_styles.data() + first;
+        const auto value = quint8(styles.toInt());
+        for (qsizetype i = 0; i < count; ++i)
+            cells[i] = value;
+    }
+    void makeStyles();
 
     std::vector<char16_t> m_cells;
     std::vector<int> m_lengths;

@@ -1,5 +1,7 @@
 #include "platform/ui/datalink.h"
 
+#include "platform/db/displayformat.h"
+#include "platform/db/pgvalue.h"
 #include "platform/db/query.h"
 #include "platform/ui/slotguard.h"
 
@@ -50,6 +52,27 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime)
         return a.toDateTime() == b.toDateTime();
     return a.toString() == b.toString();
+}
+
+// The decimal separator people type at this workstation (pt-BR: ',').
+QChar workstationDecimal()
+{
+    const QString point = platform::db::displayLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+// Typed number text as the C locale reads it: one workstation separator
+// becomes the point ("285,5" -> "285.5"). A text that also holds a point, or
+// more than one separator, is left as typed for the field to refuse: a
+// grouped "1.234,5" is never guessed at.
+QString cLocaleNumberText(const QString &text)
+{
+    const QChar decimal = workstationDecimal();
+    if (decimal == QLatin1Char('.') || text.count(decimal) != 1 || text.contains(QLatin1Char('.')))
+        return text;
+    QString c = text;
+    c.replace(decimal, QLatin1Char('.'));
+    return c;
 }
 
 QVariant textValue(const QString &text)
@@ -168,8 +191,10 @@ QVariant DataLink::fieldValue() const
 QVariant DataLink::editorValue() const
 {
     switch (m_kind) {
-    case Kind::Line:
-        return textValue(static_cast<QLineEdit *>(m_editor)->text());
+    case Kind::Line: {
+        const QString text = static_cast<QLineEdit *>(m_editor)->text();
+        return textValue(isNumericField() ? cLocaleNumberText(text.trimmed()) : text);
+    }
     case Kind::Number: {
         auto *line = static_cast<QLineEdit *>(m_editor);
         return line->text().isEmpty() ? QVariant() : line->property("Value");
@@ -197,6 +222,17 @@ QVariant DataLink::editorValue() const
         return static_cast<QCheckBox *>(m_editor)->isChecked() ? m_checked : m_unchecked;
     }
     return {};
+}
+
+bool DataLink::isNumericField() const
+{
+    if (!m_query || !m_query->isActive())
+        return false;
+    const db::Field field = m_query->findField(m_fieldName);
+    if (!field.isValid())
+        return false;
+    const unsigned oid = field.typeOid();
+    return oid == db::Oid::Numeric || oid == db::Oid::Float4 || oid == db::Oid::Float8;
 }
 
 bool DataLink::isModified() const
@@ -250,9 +286,13 @@ void DataLink::show(const QVariant &value)
     m_showing = true;
     const bool null = !value.isValid() || value.isNull();
     switch (m_kind) {
-    case Kind::Line:
-        static_cast<QLineEdit *>(m_editor)->setText(null ? QString() : value.toString());
+    case Kind::Line: {
+        QString text = null ? QString() : value.toString();
+        if (!null && isNumber(value) && isNumericField())
+            text.replace(QLatin1Char('.'), workstationDecimal());
+        static_cast<QLineEdit *>(m_editor)->setText(text);
         break;
+    }
     case Kind::Number:
         if (null)
             static_cast<QLineEdit *>(m_editor)->clear();

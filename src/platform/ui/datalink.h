@@ -24,7 +24,10 @@ namespace platform::ui {
 // (memos), QComboBox (its text, or the values set by setChoices), QDateEdit
 // and QDateTimeEdit (a blank, shown by the special value text, is null) and
 // QCheckBox (setCheckValues; true and false by default). An empty text is
-// written as null.
+// written as null. A line edit bound to a decimal field (numeric, real)
+// shows the number with the workstation's decimal separator and takes it
+// typed ("285,5") as well as the point; the field receives it in the C
+// locale.
 class DataLink : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +61,7 @@ private:
     DataLink(QWidget *editor, platform::db::Query *query, const QString &fieldName);
     bool eventFilter(QObject *watched, QEvent *event) override;
     QVariant fieldValue() const;
+    bool isNumericField() const;
     void show(const QVariant &value);
     void commitFromEditor();
     void userEdited();

@@ -1,5 +1,9 @@
 #include "U_OrdemCompraDetalhe.h"
 
+#include "botaopesquisadelegate.h"
+#include "pesosdivergentes.h"
+#include "pesquisaeditor.h"
+
 #include "U_OrdemCompraItens.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/datalink.h"
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/modalresult.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/querytablemodel.h"
 #include "platform/ui/slotguard.h"
@@ -668,6 +673,10 @@ QWidget *TF_OrdemCompraDetalhe::montaFormaPagamento()
     grd_FormaPagamento->queryModel()->setReadOnlyFields(
         {QStringLiteral("Descrição"), QStringLiteral("Data"), QStringLiteral("VALOR_PARCELA"),
          QStringLiteral("CAIXA_DISPONIVEL"), QStringLiteral("STATUS_CX")});
+    grd_FormaPagamento->setItemDelegate(new BotaoPesquisaDelegate(
+        {{QStringLiteral("Código"), [this] { pesquisaFormaPagamentoParcela(); }},
+         {QStringLiteral("ESPECIE_TITULO"), [this] { pesquisaEspecieTituloParcela(); }}},
+        grd_FormaPagamento));
     grd_FormaPagamento->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grd_FormaPagamento->horizontalHeader()->setStretchLastSection(true);
     grd_FormaPagamento->setSummary(QStringLiteral("Percentual"), {platform::ui::QueryGrid::SummaryKind::Sum,
@@ -1236,6 +1245,19 @@ void TF_OrdemCompraDetalhe::fechaPassos()
     auto &db = framework::DataBase();
     // 3. The lot prices stop generating rows for this session.
     db.exec(QStringLiteral("SELECT xarvo_pec.pkg_lote_abate_preco_set_gerar_registros(0)"));
+    // 4. Net weights that differ from the entry invoice's: one lot per close.
+    if (MainTable->isActive() && MainTable->currentRow() >= 0) {
+        const QVariant lote = primeiroLotePesoDivergente(ordem());
+        if (!lote.isNull()
+            && platform::ui::Messages::confirmation(
+                   QStringLiteral("Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?"),
+                   platform::ui::MessageButtons::YesNo, this)
+                   == platform::ui::mrYes) {
+            platform::db::Transaction transacao(db);
+            AtualizaPesosLote(lote);
+            transacao.commit();
+        }
+    }
     // 5. An instalment still being typed is stored.
     if (emEdicao(*m_formaPagamento) && !m_formaPagamento->fieldByName(QStringLiteral("Código")).isNull())
         m_formaPagamento->post();
@@ -1354,12 +1376,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     // 20.
     Panel5->setVisible(parametroCompra("INFORMAR_COMPRADOR_OC") == 1);
     // 21. The producer's name and whether Funrural may be waived.
-    if (!valor("Código Pecuarista").isNull() && valor("Código Pecuarista").toDouble() != 0) {
-        const QVariant destaca = db.scalar(QStringLiteral("SELECT DESTACA_FUNRURAL FROM XARVO_PEC.PECUARISTA WHERE ID_ENTIDADE = $1"),
-                                           {valor("ID_ENTIDADE_PROPRIETARIO")});
-        if (!destaca.isNull())
-            DBCheckBox4->setVisible(destaca.toInt() == 1);
-    }
+    const bool pecuaristaValido = ConferePecuaristaAoMostrar();
     // 22.
     const bool desconto = parametroCompra("CONTROLE_DESCONTO") == 1;
     pageControlItens->setTabVisible(4, desconto);
@@ -1399,7 +1416,9 @@ void TF_OrdemCompraDetalhe::FormShow()
     if (AdrockDBRadioGroup1->isEnabled())
         freteClick(valor("Tipo Frete"));
 
-    if (Panel5->isVisible() && DBEdit7->isEnabled() && !DBEdit7->isReadOnly())
+    if (!pecuaristaValido)
+        DBEdit2->setFocus(Qt::OtherFocusReason);
+    else if (Panel5->isVisible() && DBEdit7->isEnabled() && !DBEdit7->isReadOnly())
         DBEdit7->setFocus(Qt::OtherFocusReason);
     else
         DBEdit1->setFocus(Qt::OtherFocusReason);
@@ -1751,6 +1770,31 @@ void TF_OrdemCompraDetalhe::SpeedButton16Click()
         throw;
     }
     m_formaPagamento->commitUpdates();
+}
+
+void TF_OrdemCompraDetalhe::pesquisaFormaPagamentoParcela()
+{
+    const ContextoPagamento contexto = contextoPagamento();
+    const QString sql = formasPagamentoPesquisaSql(contexto);
+    QVariantMap parametros;
+    if (sql.contains(QLatin1String(":dias_prazo")))
+        parametros.insert(QStringLiteral("dias_prazo"), valor("DIAS_PRAZO_NEGOCIADO"));
+    const QVariant escolhido = pesquisaGlobal(sql, parametros);
+    if (escolhido.isNull())
+        return;
+    AplicaFormaPagamento(*m_formaPagamento, escolhido, contexto);
+    CalculaParcelaFormaPagamento(*m_formaPagamento, contexto);
+}
+
+void TF_OrdemCompraDetalhe::pesquisaEspecieTituloParcela()
+{
+    const QVariant escolhido = pesquisaGlobal(
+        QStringLiteral("SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\", DESCRICAO \"Descrição\""
+                       "  FROM XARVO_FIN.ESPECIE_TITULO ORDER BY CODIGO_ESPECIE"),
+        {}, 2);
+    if (escolhido.isNull())
+        return;
+    AplicaEspecieTitulo(*m_formaPagamento, escolhido.toString());
 }
 
 void TF_OrdemCompraDetalhe::Q_Forma_PagamentoAfterPost()

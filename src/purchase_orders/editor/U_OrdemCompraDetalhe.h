@@ -109,6 +109,9 @@ public:
     void SpeedButton13Click();   // delete the current item
     void SpeedButton15Click();   // add an instalment
     void SpeedButton16Click();   // delete the current instalment
+    // The searches of the instalment grid's "Código" and "Espécie" cells.
+    void pesquisaFormaPagamentoParcela();
+    void pesquisaEspecieTituloParcela();
     void btnDisponibilidadeCaixaClick();
     void btnModificarClick();
     void bVisualizarCartaoAssinaturaClick();
@@ -116,6 +119,11 @@ public:
     void DBEdit7Exit();            // buyer
     void DBEdit1Exit();            // adviser
     void DBEdit2Exit();            // producer
+    // What showing the editor checks of the stored producer: the relationship
+    // and the name, and whether its Funrural may be waived; no other producer
+    // rule runs, and nothing is refused. False when the producer is no
+    // valid producer (the message was shown).
+    bool ConferePecuaristaAoMostrar();
     void DBEdit3Exit();            // property
     void DBEdit4Exit();            // currency
     void DBEdit6Exit();            // carrier

@@ -8,6 +8,7 @@
 #include "U_DisponibilidadeCaixaDetalhe.h"
 #include "cartaoassinatura.h"
 #include "gruporadio.h"
+#include "pesquisaeditor.h"
 
 #include "U_OrdemCompra.h"
 #include "historicoaprovacao.h"
@@ -58,18 +59,6 @@ namespace {
 bool vazio(const QVariant &v)
 {
     return v.isNull() || v.toString().trimmed().isEmpty() || v.toString().trimmed() == QLatin1String("0");
-}
-
-// The word-search dialog of the purchase-order forms.
-QVariant pesquisaGlobal(const QString &sql, const QVariantMap &params = {}, int resultado = 1)
-{
-    std::unique_ptr<framework::TF_PesquisaGlobal5> local;
-    framework::TF_PesquisaGlobal5 *dialogo = framework::F_PesquisaGlobal5;
-    if (!dialogo) {
-        local = std::make_unique<framework::TF_PesquisaGlobal5>();
-        dialogo = local.get();
-    }
-    return dialogo->Open(sql, resultado, 2, 3, framework::pgWordSearch, QString(), params);
 }
 
 QVariant idEntidade(const QVariant &codigo)
@@ -308,6 +297,32 @@ void TF_OrdemCompraDetalhe::DBEdit2Exit()
         }
     }
     AtualizaResponsavelAbate(valor("TIPO_ABATE").toString());
+}
+
+bool TF_OrdemCompraDetalhe::ConferePecuaristaAoMostrar()
+{
+    const QVariant codigo = valor("Código Pecuarista");
+    if (vazio(codigo))
+        return true;
+    auto &db = framework::DataBase();
+    const QVariant entidade = idEntidade(codigo);
+    const bool valido = !entidade.isNull()
+                        && relacionada(entidade, m_tipoEntidade->fieldByName(QStringLiteral("Proprietario")).value());
+    if (!valido) {
+        Messages::information(QStringLiteral("O Código selecionado não é um pecuarista válido! "), this);
+        if (!valor("Pecuarista").isNull())
+            define("Pecuarista", QVariant());
+    } else {
+        const QVariant nome = db.scalar(QStringLiteral("SELECT NOME FROM XARVO_VEN.ENTIDADE WHERE ID_ENTIDADE = $1"),
+                                        {entidade});
+        if (valor("Pecuarista").toString() != nome.toString())
+            define("Pecuarista", nome);
+    }
+    const QVariant destaca = db.scalar(
+        QStringLiteral("SELECT DESTACA_FUNRURAL FROM XARVO_PEC.PECUARISTA WHERE ID_ENTIDADE = $1"), {entidade});
+    if (!destaca.isNull())
+        DBCheckBox4->setVisible(destaca.toInt() == 1);
+    return valido;
 }
 
 // --- property ---------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/ui/abort.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -368,6 +370,53 @@ TEST_F(QueryWidgets, an_error_of_a_calculated_field_while_painting_goes_to_the_e
         EXPECT_EQ(grid.queryModel()->data(grid.queryModel()->index(0, 0)).toString(), "1");
     }
     platform::ui::setErrorHandler(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueryWidgets, a_decimal_field_takes_the_workstations_comma_and_stores_the_c_locale_number)
+{
+    QWidget form;
+    auto *valor = new QLineEdit(&form);
+    DataLink *link = DataLink::bind(valor, query.get(), "valor");
+    EXPECT_EQ(valor->text(), "1234,5");   // shown with the workstation's separator
+    EXPECT_FALSE(link->isModified());
+
+    // typed -> stored (null: refused, the field keeps its value)
+    struct Case { const char *digitado; std::optional<double> gravado; };
+    const Case cases[] = {
+        {"285,5", 285.5}, {"285.5", 285.5}, {" -0,25 ", -0.25}, {"7", 7.0},
+        {"1.234,5", std::nullopt}, {"2,5,1", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.digitado);
+        const double antes = query->fieldByName("valor").asDouble();
+        valor->setText(QString::fromUtf8(k.digitado));
+        if (k.gravado) {
+            link->commit();
+            EXPECT_DOUBLE_EQ(query->fieldByName("valor").asDouble(), *k.gravado);
+            EXPECT_FALSE(link->isModified());
+        } else {
+            EXPECT_THROW(link->commit(), platform::db::DbError);
+            EXPECT_DOUBLE_EQ(query->fieldByName("valor").asDouble(), antes);
+        }
+    }
+    valor->setText("285,5");
+    link->commit();
+    query->post();
+    query->applyUpdates();
+    query->commitUpdates();
+    auto check = Session::open(s_db->dsn());
+    EXPECT_EQ(check->scalar("SELECT valor::text FROM public.lote WHERE codigo = 1").toString(), "285.50");
+    // Text fields are not touched: a comma in a name stays a comma.
+    QLineEdit nome;
+    DataLink *texto = DataLink::bind(&nome, query.get(), "nome");
+    nome.setText("Nelore, PO");
+    texto->commit();
+    EXPECT_EQ(query->fieldByName("nome").asString(), "Nelore, PO");
+    query->cancel();
 }
 
 } // namespace

@@ -105,46 +105,51 @@ inline char16_t* putDigits(char16_t* p, Unsigned& rest, int count)
 
 }  // namespace
 
-QStringView NumberMask::formatCount(long long units, const NumberFormat& numbers, NumberText& room) const
+/// The digits of a count of units of a mask, right to left from \a end;
+/// returns where they begin.
+template <typename Unsigned>
+char16_t* putCount(char16_t* end, Unsigned rest, int decimals, int minInteger, bool grouping,
+                   const NumberFormat& numbers)
 {
-    // Below 1e12 units: at most 12 digits (or the mask's zeros), their group
-    // characters, the point with up to 9 decimals and the sign.
-    static_assert(kMaxMaskZeros + kMaxMaskZeros / 3 + 1 + 9 + 1 <= NumberText::Cells);
-    char16_t* const end = room.m_cells + NumberText::Cells;
     char16_t* p = end;
-    const bool negative = units < 0;
-    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
-    if (m_decimals > 0) {
-        p = putDigits(p, rest, m_decimals);
+    if (decimals > 0) {
+        p = putDigits(p, rest, decimals);
         *--p = numbers.decimal.unicode();
     }
-    if (m_grouping) {
+    if (grouping) {
         int digits = 0;
-        while (rest > 0 || digits < m_minInteger) {
+        while (rest > 0 || digits < minInteger) {
             if (digits > 0 && digits % 3 == 0)
                 *--p = numbers.group.unicode();
             *--p = char16_t(u'0' + rest % 10);
             rest /= 10;
             ++digits;
         }
-    } else {
-        char16_t* const integer = p;
-        // The integer parts of weights and counts fit 32 bits.
-        if (rest <= 0xffffffffULL) {
-            auto small = static_cast<unsigned>(rest);
-            while (small >= 10)
-                p = putDigits(p, small, 2);
-            if (small > 0)
-                p = putDigits(p, small, 1);
-        } else {
-            while (rest >= 10)
-                p = putDigits(p, rest, 2);
-            if (rest > 0)
-                p = putDigits(p, rest, 1);
-        }
-        while (integer - p < m_minInteger)
-            *--p = u'0';
+        return p;
     }
+    char16_t* const integer = p;
+    while (rest >= 10)
+        p = putDigits(p, rest, 2);
+    if (rest > 0)
+        p = putDigits(p, rest, 1);
+    while (integer - p < minInteger)
+        *--p = u'0';
+    return p;
+}
+
+QStringView NumberMask::formatCount(long long units, const NumberFormat& numbers, NumberText& room) const
+{
+    // Below 1e12 units: at most 12 digits (or the mask's zeros), their group
+    // characters, the point with up to 9 decimals and the sign.
+    static_assert(kMaxMaskZeros + kMaxMaskZeros / 3 + 1 + 9 + 1 <= NumberText::Cells);
+    char16_t* const end = room.m_cells + NumberText::Cells;
+    const bool negative = units < 0;
+    const unsigned long long rest =
+        negative ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    // The counts of weights and head counts fit 32 bits, whose division is cheaper.
+    char16_t* p = rest <= 0xffffffffULL
+                      ? putCount(end, static_cast<unsigned>(rest), m_decimals, m_minInteger, m_grouping, numbers)
+                      : putCount(end, rest, m_decimals, m_minInteger, m_grouping, numbers);
     if (negative && units != 0)
         *--p = u'-';
     return QStringView(p, end);
