@@ -2,6 +2,7 @@
 
 #include "textroutines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace modalidade {
@@ -62,8 +63,8 @@ QDate vencimentoFEBRABAN(QStringView codigo, const QDate &emissao)
 // again (a reader, a list of codes) allocates nothing after the first code.
 void atribui(QString &destino, QStringView origem)
 {
-    destino.resize(0);
-    destino.append(origem);
+    destino.resize(origem.size());
+    std::copy(origem.begin(), origem.end(), destino.data());
 }
 
 void limpa(TCodBarFEBRABAN &r)
