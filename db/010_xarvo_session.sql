@@ -90,8 +90,8 @@ CREATE TABLE xarvo.usuario_empresa (
     PRIMARY KEY (usuario, codigo_empresa)
 );
 
--- PKG_XARVO keeps the session's company and the user's restrictions in
--- session settings, as the Oracle package keeps them in package variables.
+-- PKG_XARVO keeps the session's company in a session setting, as the Oracle
+-- package keeps it in a package variable.
 CREATE FUNCTION xarvo.pkg_xarvo_set_empresa(p_empresa numeric) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -111,16 +111,23 @@ BEGIN
 END
 $$;
 
+-- The user's restrictions come from the user's own row and nothing else: a
+-- session setting would let the client lift them. It runs as the owner, for
+-- the login of the session (session_user, which SET ROLE does not change).
 CREATE FUNCTION xarvo.pkg_xarvo_restricao(p_coluna text) RETURNS numeric
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
-    v text := current_setting('xarvo.' || p_coluna, true);
+    v numeric;
 BEGIN
-    IF v IS NULL OR v = '' THEN
-        EXECUTE format('SELECT %I::text FROM xarvo.usuario WHERE usuario = $1', p_coluna)
-           INTO v USING xarvo.usuario();
-    END IF;
-    RETURN COALESCE(v, '0')::numeric;
+    SELECT CASE lower(p_coluna)
+               WHEN 'no_insert' THEN u.no_insert
+               WHEN 'no_update' THEN u.no_update
+               WHEN 'no_delete' THEN u.no_delete
+           END
+      INTO v
+      FROM xarvo.usuario u
+     WHERE u.usuario = upper(session_user::text);
+    RETURN COALESCE(v, 0);
 END
 $$;
 

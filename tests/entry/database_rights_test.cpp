@@ -167,4 +167,40 @@ TEST_F(DatabaseRights, operators_are_refused_every_step_their_forms_do_not_take)
     }
 }
 
+TEST_F(DatabaseRights, a_restricted_operator_cannot_lift_the_restriction_from_the_session)
+{
+    auto admin = Session::open(s_db->dsn());
+    const char *const restricoes[] = {"no_insert", "no_update", "no_delete"};
+    // What a client could try: every way of setting a session value, and a
+    // second role that the login might switch to.
+    const char *const tentativas[] = {
+        "SELECT set_config('xarvo.no_insert', '0', false), set_config('xarvo.no_update', '0', false),"
+        " set_config('xarvo.no_delete', '0', false)",
+        "SET xarvo.no_update = 0",
+        "SET SESSION xarvo.no_update = ''",
+        "RESET ROLE",
+    };
+    for (const char *role : {"comprador", "aprovador", "financeiro"}) {
+        const QString usuario = QString::fromLatin1(role).toUpper();
+        const auto antes = admin->exec("SELECT no_insert, no_update, no_delete FROM xarvo.usuario WHERE usuario = $1",
+                                       {usuario});
+        ASSERT_EQ(antes.rowCount(), 1) << role;
+        admin->exec("UPDATE xarvo.usuario SET no_insert = 1, no_update = 1, no_delete = 1 WHERE usuario = $1", {usuario});
+        auto s = operador(role);
+        for (const char *tentativa : tentativas) {
+            s->exec(QString::fromUtf8(tentativa));
+            for (const char *coluna : restricoes)
+                EXPECT_EQ(s->scalar(QStringLiteral("SELECT COALESCE(xarvo.pkg_xarvo_get_%1(), 0)")
+                                        .arg(QString::fromLatin1(coluna))).toInt(),
+                          1)
+                    << role << ": " << tentativa << ": " << coluna;
+        }
+        // The stored row decides both ways: lifted there, lifted for the session.
+        admin->exec("UPDATE xarvo.usuario SET no_insert = $2, no_update = $3, no_delete = $4 WHERE usuario = $1",
+                    {usuario, antes.value(0, 0), antes.value(0, 1), antes.value(0, 2)});
+        s->exec("SELECT set_config('xarvo.no_update', '1', false)");
+        EXPECT_EQ(s->scalar("SELECT xarvo.pkg_xarvo_get_no_update()").toInt(), antes.value(0, 1).toInt()) << role;
+    }
+}
+
 } // namespace

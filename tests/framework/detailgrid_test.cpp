@@ -397,7 +397,7 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
 {
     LoteEditor<TF_DetailGrid5> editor(*lote, *lista);
     editor.Grid->queryModel()->setEditable(true);
-    m_session->exec("SELECT set_config('xarvo.no_update', '1', false)");
+    restrict("no_update", "1");
     uitest::ScriptedMessages messages; // a locked editor asks nothing on closing
     uitest::ScriptedModalRunner runner;
     // Two view-only openings in a row: the second locks what the first
@@ -426,7 +426,7 @@ TEST_F(DetailGrid, a_user_without_the_update_right_gets_a_locked_editor_until_a_
         EXPECT_EQ(namesInDatabase(), (QStringList{"Nelore", "Angus", "Gir"}));
     }
 
-    m_session->exec("SELECT set_config('xarvo.no_update', '0', false)");
+    restrict("no_update", "0");
     runner.then([&](QDialog &) {
         EXPECT_TRUE(editor.B_Novo->isEnabled());
         EXPECT_TRUE(editor.B_Grava->isEnabled());

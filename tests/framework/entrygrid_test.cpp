@@ -79,10 +79,6 @@ protected:
         openLibrarySession();
         collectErrors();
     }
-    void restrict(const char *name, const char *value)
-    {
-        m_session->exec(QString("SELECT set_config('xarvo.%1', '%2', false)").arg(name, value));
-    }
 
 };
 

@@ -296,6 +296,8 @@ TEST_F(Planner, the_update_restriction_refuses_a_move)
 {
     auto admin = Session::open(s_db->dsn());
     admin->exec("UPDATE xarvo.usuario SET no_update = 1 WHERE usuario = 'COMPRADOR'");
+    // A setting of the operator's own session does not lift the stored restriction.
+    m_session->exec("SELECT set_config('xarvo.no_update', '0', false)");
     m_planner = std::make_unique<TF_OrdemCompra>();
     m_planner->resize(1400, 800);
     m_planner->show();

@@ -35,8 +35,21 @@ protected:
             [this](std::exception_ptr e) { errors << platform::ui::exceptionMessage(e); });
         m_collecting = true;
     }
+    // Stores a restriction of this session's login ("no_insert",
+    // "no_update" or "no_delete"; 1 = denied) in its user row, where the
+    // library reads it. The login's row goes again at the end of the test.
+    void restrict(const char *column, const char *value)
+    {
+        m_session->exec("INSERT INTO xarvo.usuario (usuario) VALUES (xarvo.usuario()) ON CONFLICT (usuario) DO NOTHING");
+        m_session->exec(QStringLiteral("UPDATE xarvo.usuario SET %1 = $1 WHERE usuario = xarvo.usuario()")
+                            .arg(QString::fromLatin1(column)),
+                        {QString::fromLatin1(value).toInt()});
+        m_restricted = true;
+    }
     void TearDown() override
     {
+        if (m_restricted)
+            m_session->exec("DELETE FROM xarvo.usuario WHERE usuario = xarvo.usuario()");
         if (m_collecting)
             platform::ui::setErrorHandler(m_previousHandler);
         framework::setDataBase(nullptr);
@@ -48,6 +61,7 @@ protected:
 private:
     platform::ui::ErrorHandler m_previousHandler;
     bool m_collecting = false;
+    bool m_restricted = false;
 };
 
 } // namespace frameworktest
