@@ -297,6 +297,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
                                {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"},
                                {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"},
                                {"DIGITO_CONTA_FORNECEDOR", "Dígito"}});
+    {
+        Query::Handler formatos = m_modalidade->events().afterOpen;
+        m_modalidade->events().afterOpen = [this, formatos](Query &q) {
+            if (formatos)
+                formatos(q);
+            Q_Titulo_ModalidadeAfterOpen();
+        };
+    }
     colunas(DBGridOcorrencia, {{"DATA", "Data"}, {"DESCRICAO_OCORRENCIA", "Ocorrência"}, {"COMPLEMENTO", "Complemento"},
                             {"OBSERVACAO", "Observação"}, {"USUARIO", "Usuário"}});
     colunas(DBGridBaixa, {{"DATA_PAGAMENTO", "Data"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},

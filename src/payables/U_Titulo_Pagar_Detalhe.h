@@ -218,6 +218,11 @@ public:
     // The totals of the title's modalities (VALOR_TOTAL, VALOR_MODALIDADE_BAIXADA).
     platform::db::Query &Q_Total_Modalidade() const { return *m_totalModalidade; }
     void reabreTotalModalidade();
+    // Run each time the modality list opens: recomputes the title's wallet
+    // value (saving the title when it changed), enables "Adiciona" while the
+    // modalities leave part of the title uncovered and locks the payee once
+    // the title has modalities.
+    void Q_Titulo_ModalidadeAfterOpen();
 
     // Intermediate save before a child editor opens: the title row is
     // written and committed in a transaction of its own, then back in edit.

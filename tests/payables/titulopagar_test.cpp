@@ -217,13 +217,17 @@ TEST_F(TituloPagar, each_check_before_saving_refuses_with_its_message_and_change
         SCOPED_TRACE(r.nome);
         lista->carregaTitulo(r.chave);
         ASSERT_EQ(titulos().recordCount(), 1);
-        const QString antes = linha(r.chave);
-        const QVariant totalAntes = guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar"));
+        // Taken once the editor is shown: its opening keeps the title's
+        // wallet value up to date and may store it.
+        QString antes;
+        QVariant totalAntes;
 
         uitest::ScriptedMessages mensagens;
         mensagens.answer(platform::ui::mrOk);
         uitest::ScriptedModalRunner janela;
         janela.then([&](QDialog &) {
+            antes = linha(r.chave);
+            totalAntes = guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar"));
             r.altera(titulos());
             // The fields a user types; no check rewrites them.
             const QStringList campos{QStringLiteral("NUMERO_TITULO"), QStringLiteral("CODIGO_FORNECEDOR"),

@@ -48,6 +48,13 @@ protected:
             .toString();
     }
 
+    double carteira()
+    {
+        return guardado(QStringLiteral("SELECT valor_carteira FROM xarvo_fin.titulo_pagar"
+                                       " WHERE sequencial_titulo_pagar = 4001"))
+            .toDouble();
+    }
+
     void exigeDocumento(bool exige)
     {
         auto s = platform::db::Session::open(s_db->dsn());
@@ -90,11 +97,16 @@ TEST_F(ListaModalidade, AdicionaPelaListaEGravaEmTransacaoPropria)
     QVariant novaChave;
     abreTitulo(
         [&] {
+            // The opening stored what the twelve rows leave uncovered.
+            EXPECT_DOUBLE_EQ(carteira(), 300.0);
             ASSERT_TRUE(editor().SpeedButton1->isEnabled());
             editor().SpeedButton1->click();
-            // Back in the list: the new row is listed and the title in edit.
+            // Back in the list: the new row is listed and the title in edit;
+            // the title is covered, so nothing more can be added.
             EXPECT_EQ(modalidades().recordCount(), 13);
             EXPECT_EQ(titulos().state(), Query::State::Edit);
+            EXPECT_DOUBLE_EQ(carteira(), 0.0);
+            EXPECT_FALSE(editor().SpeedButton1->isEnabled());
             EXPECT_TRUE(modalidades().locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), novaChave));
         },
         [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
@@ -124,6 +136,24 @@ TEST_F(ListaModalidade, AdicionaPelaListaEGravaEmTransacaoPropria)
                                  .toDouble(),
                              300.0);
         });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ListaModalidade, TituloSemModalidadesGuardaSeuValorAbertoNaCarteira)
+{
+    lista->carregaTitulo(4004);
+    ASSERT_EQ(titulos().recordCount(), 1);
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+        EXPECT_TRUE(modalidades().isEmpty());
+        EXPECT_TRUE(editor().SpeedButton1->isEnabled());
+    });
+    lista->B_AlteraClick();
+    EXPECT_TRUE(janela.allRun());
+    EXPECT_DOUBLE_EQ(guardado(QStringLiteral("SELECT valor_carteira FROM xarvo_fin.titulo_pagar"
+                                             " WHERE sequencial_titulo_pagar = 4004"))
+                         .toDouble(),
+                     800.00);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
