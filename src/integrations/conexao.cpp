@@ -29,6 +29,24 @@ QString replaceFirst(const QString &text, const QString &before, const QString &
     return text.left(at) + after + text.mid(at + before.size());
 }
 
+// Column coluna of the first resource whose column chave matches valor (any
+// case), among the APIs with a URL whose name contains nomeApi; valor itself
+// when there is none.
+QString colunaDoRecurso(const char *coluna, const char *chave, const QString &valor, const QString &nomeApi)
+{
+    const auto rows = framework::DataBase().exec(
+        QStringLiteral("SELECT ir.%1 FROM xarvo_mat.integracao_recurso ir"
+                       "  JOIN xarvo_mat.integracao_api ia ON ia.id_integracao_api = ir.id_integracao_api"
+                       " WHERE upper(ir.%2) = upper($1)"
+                       "   AND strpos(upper(ia.nome), upper($2)) > 0 AND ia.url IS NOT NULL"
+                       " ORDER BY ir.id_integracao_recurso LIMIT 1")
+            .arg(QLatin1String(coluna), QLatin1String(chave)),
+        {valor, nomeApi});
+    if (rows.rowCount() == 0)
+        return valor;
+    return rows.value(0, 0).toString();
+}
+
 // A JSON value as text: a string as it stands, anything else as JSON.
 QString jsonText(const nlohmann::ordered_json &value)
 {
@@ -83,30 +101,12 @@ bool TConexao::RecursoHabilitado(const QString &nomeApi, const QString &nomeRecu
 
 QString TConexao::RetornaNomeServico(const QString &nomeApi, const QString &nomeRecurso) const
 {
-    const auto rows = framework::DataBase().exec(
-        QStringLiteral("SELECT ir.stored_procedure FROM xarvo_mat.integracao_recurso ir"
-                       "  JOIN xarvo_mat.integracao_api ia ON ia.id_integracao_api = ir.id_integracao_api"
-                       " WHERE upper(ir.nome_recurso) = upper($1)"
-                       "   AND strpos(upper(ia.nome), upper($2)) > 0 AND ia.url IS NOT NULL"
-                       " ORDER BY ir.id_integracao_recurso LIMIT 1"),
-        {nomeRecurso, nomeApi});
-    if (rows.rowCount() == 0)
-        return nomeRecurso;
-    return rows.value(0, 0).toString();
+    return colunaDoRecurso("stored_procedure", "nome_recurso", nomeRecurso, nomeApi);
 }
 
 QString TConexao::RetornaNomeRecurso(const QString &nomeApi, const QString &servico) const
 {
-    const auto rows = framework::DataBase().exec(
-        QStringLiteral("SELECT ir.nome_recurso FROM xarvo_mat.integracao_recurso ir"
-                       "  JOIN xarvo_mat.integracao_api ia ON ia.id_integracao_api = ir.id_integracao_api"
-                       " WHERE upper(ir.stored_procedure) = upper($1)"
-                       "   AND strpos(upper(ia.nome), upper($2)) > 0 AND ia.url IS NOT NULL"
-                       " ORDER BY ir.id_integracao_recurso LIMIT 1"),
-        {servico, nomeApi});
-    if (rows.rowCount() == 0)
-        return servico;
-    return rows.value(0, 0).toString();
+    return colunaDoRecurso("nome_recurso", "stored_procedure", servico, nomeApi);
 }
 
 TConexao::TipoOperacao TConexao::RetornaTipoOperacao(const QString &letra)

@@ -169,10 +169,15 @@ QString tNicePlanetAPI::ExecutaRequisicao(const QString &url, const QString &bod
         request.addHeader("X-Token", token.toUtf8());
     if (metodo != tMetodo::GET)
         request.body = body.toUtf8();
+    return enviaRequisicao(request);
+}
+
+QString tNicePlanetAPI::enviaRequisicao(platform::http::Request &request)
+{
     request.connectTimeoutMs = m_connectTimeoutMs;
     request.timeoutMs = m_totalTimeoutMs;
     request.caFile = m_caFile;
-    if (url.isEmpty())
+    if (request.url.isEmpty())
         throw IntegrationError(QStringLiteral("Endereço do serviço de monitoramento não informado."));
     try {
         const platform::http::Response response = platform::http::send(request);
@@ -200,6 +205,21 @@ void tNicePlanetAPI::RegistraLogApi(const QString &chave, const QString &identif
         FDataBase.tryExec(sql, values);   // a savepoint keeps the caller's transaction usable
     else
         FDataBase.exec(sql, values);
+}
+
+void tNicePlanetAPI::registraExecutada(const QString &chave, const QString &identificador, TResultado &resultado)
+{
+    resultado.situacaoIntegracao = QStringLiteral("Executada");
+    resultado.mensagemRetorno = Sucesso;
+    RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+}
+
+void tNicePlanetAPI::registraFalha(const QString &chave, const QString &identificador, TResultado &resultado,
+                                   const QString &mensagem)
+{
+    resultado.situacaoIntegracao = QStringLiteral("Falha");
+    resultado.mensagemRetorno = mensagem;
+    RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
 }
 
 TAutenticacao tNicePlanetAPI::autenticacao(const QString &chave, const QString &prefixo)
@@ -475,23 +495,7 @@ QString tNicePlanetAPI::ExecutaRequisicaoArquivo(const QString &url, const QStri
         request.form.append({QByteArrayLiteral("file"), {}, arquivo.absoluteFilePath(),
                              QMimeDatabase().mimeTypeForFile(arquivo, QMimeDatabase::MatchExtension).name().toUtf8()});
     }
-    request.connectTimeoutMs = m_connectTimeoutMs;
-    request.timeoutMs = m_totalTimeoutMs;
-    request.caFile = m_caFile;
-    if (url.isEmpty())
-        throw IntegrationError(QStringLiteral("Endereço do serviço de monitoramento não informado."));
-    try {
-        const platform::http::Response response = platform::http::send(request);
-        const QString reply = QString::fromUtf8(response.body);
-        if (response.status >= 400) {
-            const QString message = texto(parse(reply), "message");
-            throw IntegrationError(QStringLiteral("HTTP %1%2").arg(response.status)
-                                       .arg(message.isEmpty() ? QString() : QStringLiteral(" - ") + message));
-        }
-        return reply;
-    } catch (const platform::http::HttpError &error) {
-        throw IntegrationError(error.message());
-    }
+    return enviaRequisicao(request);
 }
 
 tNicePlanetAPI::RetornoOperacao tNicePlanetAPI::executaOperacao(const Operacao &operacao, const QString &id,
@@ -558,13 +562,9 @@ tNicePlanetAPI::RetornoOperacao tNicePlanetAPI::executaOperacao(const Operacao &
             break;
         }
         resultado.result = true;
-        resultado.situacaoIntegracao = QStringLiteral("Executada");
-        resultado.mensagemRetorno = Sucesso;
-        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+        registraExecutada(chave, identificador, resultado);
     } catch (const IntegrationError &error) {
-        resultado.situacaoIntegracao = QStringLiteral("Falha");
-        resultado.mensagemRetorno = error.message();
-        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
+        registraFalha(chave, identificador, resultado, error.message());
         throw;
     }
     return retorno;
@@ -648,13 +648,9 @@ TPecuarista tNicePlanetAPI::listarPecuarista(const QString &cpf, const QString &
             throw IntegrationError(QStringLiteral("Pecuarista não localizado!"));
         pecuarista.idPecuarista = texto(primeiro, "id");
         pecuarista.status = texto(primeiro, "status");
-        resultado.situacaoIntegracao = QStringLiteral("Executada");
-        resultado.mensagemRetorno = Sucesso;
-        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+        registraExecutada(chave, identificador, resultado);
     } catch (const IntegrationError &error) {
-        resultado.situacaoIntegracao = QStringLiteral("Falha");
-        resultado.mensagemRetorno = error.message();
-        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
+        registraFalha(chave, identificador, resultado, error.message());
         throw;
     }
     return pecuarista;
@@ -681,13 +677,9 @@ TPropriedade tNicePlanetAPI::listarPropriedade(const QString &car, const QString
         propriedade.status = texto(primeiro, "status");
         propriedade.jsonEnvio = resultado.jsonEnvio;
         propriedade.jsonRetorno = resultado.jsonRetorno;
-        resultado.situacaoIntegracao = QStringLiteral("Executada");
-        resultado.mensagemRetorno = Sucesso;
-        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso);
+        registraExecutada(chave, identificador, resultado);
     } catch (const IntegrationError &error) {
-        resultado.situacaoIntegracao = QStringLiteral("Falha");
-        resultado.mensagemRetorno = error.message();
-        RegistraLogApi(chave, identificador, resultado, FServicoIdRecurso, true);
+        registraFalha(chave, identificador, resultado, error.message());
         throw;
     }
 

@@ -7,6 +7,10 @@ namespace platform::db {
 class Session;
 }
 
+namespace platform::http {
+struct Request;
+}
+
 namespace integrations {
 
 // What one exchange with the monitoring service leaves in the log.
@@ -186,8 +190,16 @@ private:
     void CarregaDadosApi(int id);
     bool BuscaRecurso(const QString &nome);
     QString ExecutaRequisicao(const QString &url, const QString &body, tMetodo metodo, const QString &token);
+    // Sends a request built by the two above with this service's timeouts and
+    // CA file; an HTTP error status or a transport failure is an IntegrationError.
+    QString enviaRequisicao(platform::http::Request &request);
     void RegistraLogApi(const QString &chave, const QString &identificador, const TResultado &resultado,
                         int idRecurso, bool quiet = false);
+    // A call's outcome in the service's log: executed, or failed with the
+    // error's message (written without spoiling the caller's transaction).
+    void registraExecutada(const QString &chave, const QString &identificador, TResultado &resultado);
+    void registraFalha(const QString &chave, const QString &identificador, TResultado &resultado,
+                       const QString &mensagem);
 
     platform::db::Session &FDataBase;
     QString FHost;

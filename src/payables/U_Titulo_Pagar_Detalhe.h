@@ -194,6 +194,9 @@ public:
     // Reopens the attachment list and sets its buttons.
     void reabreAnexos();
 
+    // Prints the payment history in the preview.
+    void b_imprimirClick();
+
     // The instalment button.
     void b_parcelaClick();
     // A refused distribution check forgets the instalment run's last key.

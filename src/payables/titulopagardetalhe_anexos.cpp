@@ -1,9 +1,12 @@
-// The attachments tab of the title editor: the title's files, added,
+// The attachments tab of the title editor (the title's files, added,
 // changed and deleted in the attachment editor and opened through the
-// desktop from a private temporary copy.
+// desktop from a private temporary copy) and the payment history print.
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "historicopagamento.h"
+
+#include "framework/print/tf_preview.h"
 
 #include "framework/database.h"
 #include "framework/globalroutines.h"
@@ -120,6 +123,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbaAnexos()
         if (i.column() != 1)
             B_ModificaAnexosClick();
     });
+    connectGuarded(b_imprimir, &QToolButton::clicked, this, [this] { b_imprimirClick(); });
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == tabAnexos)
             reabreAnexos();
@@ -181,6 +185,19 @@ void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick()
         return;
     F_Titulo_Pagar_Detalhe_Anexos().ExcluiRegistro(*m_anexos, true, 0);
     reabreAnexos();
+}
+
+// --- payment history print (the summary tab) -------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::b_imprimirClick()
+{
+    if (!m_baixa->isActive() || m_baixa->isEmpty()) {
+        Messages::information(QStringLiteral("Não há Dados para Imprimir! "), this);
+        return;
+    }
+    const auto documento = documentoHistoricoPagamento(titulo(), *m_baixa);
+    framework::TF_Preview previa(this);
+    previa.Execute(documento);
 }
 
 void TF_Titulo_Pagar_Detalhe::abreAnexoAtual()

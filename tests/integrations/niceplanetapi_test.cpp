@@ -37,10 +37,9 @@ protected:
     void SetUp() override
     {
         IntegrationTest::SetUp();
+        clearIntegrationApis();
         m_admin->execScript(
-            "DELETE FROM xarvo_mat.integracao_log; DELETE FROM xarvo_mat.integracao_recurso;"
-            " DELETE FROM xarvo_mat.integracao_api;"
-            " DELETE FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado >= 800000;"
+            "DELETE FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado >= 800000;"
             " UPDATE xarvo_pec.parametro_ordem_compra_gado SET niceplanet_id_api = 701;"
             " UPDATE xarvo_pec.propriedade_rural SET codigo_fazenda_integracao = 'F-' || id_propriedade_rural,"
             "   id_integracao_vinculo = 'V-' || id_propriedade_rural;"
@@ -239,8 +238,7 @@ TEST_F(Monitoring, a_refused_login_and_unconfigured_resources)
     EXPECT_EQ(m.smessage, "Recurso solicitacao não parametrizado na CorvantaAPI! Por farvor verifique");
 
     // no API row named SMGEO and no resources: nothing is logged
-    m_admin->execScript("DELETE FROM xarvo_mat.integracao_log; DELETE FROM xarvo_mat.integracao_recurso;"
-                        " DELETE FROM xarvo_mat.integracao_api;");
+    clearIntegrationApis();
     m = obter({});
     EXPECT_FALSE(m.smessage.isEmpty());
     EXPECT_TRUE(logRows().empty());

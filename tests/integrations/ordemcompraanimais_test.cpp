@@ -24,10 +24,9 @@ protected:
     void SetUp() override
     {
         IntegrationTest::SetUp();
+        clearIntegrationApis();
         m_admin->execScript(
-            "DELETE FROM xarvo_mat.integracao_log; DELETE FROM xarvo_mat.integracao_recurso;"
-            " DELETE FROM xarvo_mat.integracao_api;"
-            " DELETE FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado >= 800000;"
+            "DELETE FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado >= 800000;"
             " UPDATE xarvo_pec.especie_gado SET codigo_material_recebimento = 7000 + id_especie_gado;"
             " INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, situacao, data_emissao,"
             "   data_embarque, data_abate, id_entidade_proprietario, id_propriedade_rural, id_destino_abate, tipo_abate,"

@@ -39,9 +39,7 @@ protected:
     void SetUp() override
     {
         IntegrationTest::SetUp();
-        m_admin->execScript(
-            "DELETE FROM xarvo_mat.integracao_log; DELETE FROM xarvo_mat.integracao_recurso;"
-            " DELETE FROM xarvo_mat.integracao_api;");
+        clearIntegrationApis();
         // The URL is stored with a trailing "/": one "/" must join it to the path.
         m_admin->exec("INSERT INTO xarvo_mat.integracao_api (id_integracao_api, nome, url, usuario, senha)"
                       " VALUES (501, 'CorvantaWebhooks', $1, ' integrador ', $2)",

@@ -2,8 +2,10 @@
 // opened from a private temporary copy through the desktop.
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "anexos.h"
+#include "historicopagamento.h"
 #include "titulofixture.h"
 
+#include "platform/report/reportpainter.h"
 #include "platform/ui/datalink.h"
 #include "platform/ui/modalresult.h"
 
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -53,6 +57,12 @@ protected:
         e->setText(texto);
         if (auto *l = platform::ui::DataLink::of(e))
             l->commit();
+    }
+    static QString pasta()
+    {
+        const QString p = QDir::tempPath() + QStringLiteral("/payables");
+        QDir().mkpath(p);
+        return p;
     }
     QString retrato()
     {
@@ -187,6 +197,42 @@ TEST_F(AnexoTela, an_attachment_without_file_or_description_is_refused)
         });
         EXPECT_EQ(retrato(), antes) << c.nome;
     }
+}
+
+TEST_F(AnexoTela, the_payment_history_prints_to_pdf)
+{
+    entra("aprovador");
+    QString texto;
+    abre(4005, [&](TF_Titulo_Pagar_Detalhe &e) {
+        ASSERT_FALSE(e.Q_Baixa().isEmpty());
+        const QString pdf = pasta() + QStringLiteral("/historico_pagamento.pdf");
+        QString erro;
+        ASSERT_TRUE(platform::report::ReportPainter::writePdf(
+            payables::documentoHistoricoPagamento(titulos(), e.Q_Baixa()), pdf, &erro))
+            << erro.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        texto = QString::fromUtf8(p.readAllStandardOutput());
+        e.close();
+    });
+    for (const char *esperado : {"Histórico Pagamento", "FOLHA-11", "Transportes Boiadeiro Ltda", "(TED) 000451",
+                                 "55001-2", "3344", "R$", "5.400,00", "Original", "Atualizado", "Liquidado",
+                                 "Em Aberto", "Emissão :"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+
+    const QRegularExpression liquidado(QStringLiteral("Liquidado +5\\.400,00"));
+    EXPECT_TRUE(liquidado.match(texto).hasMatch()) << texto.toStdString();
+    // A title without payments is not printed.
+    abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        e.b_imprimirClick();
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Não há Dados para Imprimir! "));
+        e.close();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

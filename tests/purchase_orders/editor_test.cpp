@@ -1104,14 +1104,16 @@ TEST_F(Editor, showing_an_order_checks_the_stored_producer_and_refreshes_its_nam
         altera([&](TF_OrdemCompraDetalhe &editor) {
             EXPECT_EQ(editor.MainTable->fieldByName("Pecuarista").asString(), QString::fromUtf8(k.pecuarista));
             EXPECT_EQ(editor.DBCheckBox4->isVisibleTo(&editor), k.funruralLivre);
-            if (k.mensagem)
+            if (k.mensagem) {
                 EXPECT_EQ(editor.focusWidget(), editor.DBEdit2);
+            }
             editor.MainTable->cancel();
         });
         const auto &shown = m_messages.shown();
         ASSERT_EQ(shown.size() - antes, k.mensagem ? 1u : 0u) << textos(m_messages).join(" | ").toStdString();
-        if (k.mensagem)
+        if (k.mensagem) {
             EXPECT_EQ(shown.back().text, QString::fromUtf8(k.mensagem));
+        }
     }
 }
 
@@ -1326,8 +1328,9 @@ TEST_F(Editor, closing_brings_one_lot_per_close_in_line_with_the_entry_invoice_w
             EXPECT_FALSE(editor.isVisible());
         });
         ASSERT_EQ(m_messages.shown().size() - antes, k.resposta ? 1u : 0u) << textos(m_messages).join(" | ").toStdString();
-        if (k.resposta)
+        if (k.resposta) {
             EXPECT_EQ(m_messages.shown().back().text, pergunta);
+        }
         EXPECT_EQ(pesos(), k.depois);
     }
 }

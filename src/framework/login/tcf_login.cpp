@@ -3,11 +3,16 @@
 #include "framework/database.h"
 
 #include "platform/db/session.h"
+#include "platform/ui/slotguard.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 
 namespace framework {
 
@@ -54,6 +59,42 @@ TCF_Login::TCF_Login(QWidget *parent)
     grid->addWidget(Edit2, 2, 2);
     client->setMinimumSize(383, 143 - 40);
     setTabOrder(Edit1, Edit2);
+}
+
+TCF_Login::OkCancelMenu TCF_Login::addOkCancelMenu(const char *context, std::function<void()> onOk,
+                                                   std::function<void()> onCancel)
+{
+    using platform::ui::connectGuarded;
+    OkCancelMenu m;
+    m.menu = addPopupMenu("PopupMenu1");
+    m.ok = m.menu->addAction(QString());
+    m.ok->setObjectName(QStringLiteral("Ok1"));
+    m.ok->setShortcut(QKeySequence(Qt::Key_Return));
+    m.cancel = m.menu->addAction(QString());
+    m.cancel->setObjectName(QStringLiteral("Cancel1"));
+    m.cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    translateText(m.ok, context, "&Ok");
+    translateText(m.cancel, context, "&Cancel");
+
+    connectGuarded(B_Ok, &QToolButton::clicked, this, onOk);
+    connectGuarded(B_Cancel, &QToolButton::clicked, this, onCancel);
+    connectGuarded(m.ok, &QAction::triggered, this, std::move(onOk));
+    connectGuarded(m.cancel, &QAction::triggered, this, std::move(onCancel));
+    return m;
+}
+
+bool TCF_Login::clickOkCancelKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        B_Ok->click();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        B_Cancel->click();
+        return true;
+    }
+    return false;
 }
 
 LoginOutcome TCF_Login::provaSenha()

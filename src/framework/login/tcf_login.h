@@ -3,11 +3,15 @@
 #include "framework/formbase.h"
 #include "framework/login/logincheck.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace framework {
 
@@ -38,6 +42,19 @@ public:
 
 protected:
     void retranslateUi() override;
+
+    // The popup menu "PopupMenu1" with "Ok1" (Return) and "Cancel1"
+    // (Escape), its texts translated in context; OK and Cancel, button and
+    // menu entry alike, call onOk and onCancel. The keys are only shown in
+    // the menu: clickOkCancelKey acts on them.
+    struct OkCancelMenu {
+        QMenu *menu = nullptr;
+        QAction *ok = nullptr;
+        QAction *cancel = nullptr;
+    };
+    OkCancelMenu addOkCancelMenu(const char *context, std::function<void()> onOk, std::function<void()> onCancel);
+    // Return or Enter clicks OK, Escape clicks Cancel; false for any other key.
+    bool clickOkCancelKey(const QKeyEvent *event);
 
 private:
     void translateLabel(QLabel *target, const char *text);

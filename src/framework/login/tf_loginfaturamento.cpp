@@ -6,17 +6,12 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/slotguard.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRegion>
 #include <QTimer>
-#include <QToolButton>
 
 namespace framework {
-
-using platform::ui::connectGuarded;
 
 TF_LoginFaturamento::TF_LoginFaturamento(QWidget *parent)
     : TCF_Login(parent)
@@ -27,20 +22,10 @@ TF_LoginFaturamento::TF_LoginFaturamento(QWidget *parent)
 
     // The menu's keys are shown in the menu; the form's own key handling
     // (keyPressEvent) acts on them, so they are not registered twice.
-    PopupMenu1 = addPopupMenu("PopupMenu1");
-    Ok1 = PopupMenu1->addAction(QString());
-    Ok1->setObjectName(QStringLiteral("Ok1"));
-    Ok1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancel1 = PopupMenu1->addAction(QString());
-    Cancel1->setObjectName(QStringLiteral("Cancel1"));
-    Cancel1->setShortcut(QKeySequence(Qt::Key_Escape));
-    translateText(Ok1, "TF_LoginFaturamento", "&Ok");
-    translateText(Cancel1, "TF_LoginFaturamento", "&Cancel");
-
-    connectGuarded(B_Ok, &QToolButton::clicked, this, [this] { B_OkClick(); });
-    connectGuarded(B_Cancel, &QToolButton::clicked, this, [this] { B_CancelClick(); });
-    connectGuarded(Ok1, &QAction::triggered, this, [this] { B_OkClick(); });
-    connectGuarded(Cancel1, &QAction::triggered, this, [this] { B_CancelClick(); });
+    const OkCancelMenu menu = addOkCancelMenu("TF_LoginFaturamento", [this] { B_OkClick(); }, [this] { B_CancelClick(); });
+    PopupMenu1 = menu.menu;
+    Ok1 = menu.ok;
+    Cancel1 = menu.cancel;
 }
 
 void TF_LoginFaturamento::showEvent(QShowEvent *event)
@@ -67,16 +52,8 @@ void TF_LoginFaturamento::FormActivate()
 
 void TF_LoginFaturamento::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        B_Ok->click();
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        B_Cancel->click();
-        return;
-    }
-    TCF_Login::keyPressEvent(event);
+    if (!clickOkCancelKey(event))
+        TCF_Login::keyPressEvent(event);
 }
 
 void TF_LoginFaturamento::B_OkClick()

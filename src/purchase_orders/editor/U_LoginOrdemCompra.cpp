@@ -6,15 +6,10 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/slotguard.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QToolButton>
 
 namespace purchase_orders {
-
-using platform::ui::connectGuarded;
 
 TF_LoginOrdemCompra::TF_LoginOrdemCompra(QWidget *parent)
     : TCF_Login(parent)
@@ -22,20 +17,10 @@ TF_LoginOrdemCompra::TF_LoginOrdemCompra(QWidget *parent)
     setObjectName(QStringLiteral("F_LoginOrdemCompra"));
     setCaption("TF_LoginOrdemCompra", "Login");
 
-    PopupMenu1 = addPopupMenu("PopupMenu1");
-    Ok1 = PopupMenu1->addAction(QString());
-    Ok1->setObjectName(QStringLiteral("Ok1"));
-    Ok1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancel1 = PopupMenu1->addAction(QString());
-    Cancel1->setObjectName(QStringLiteral("Cancel1"));
-    Cancel1->setShortcut(QKeySequence(Qt::Key_Escape));
-    translateText(Ok1, "TF_LoginOrdemCompra", "&Ok");
-    translateText(Cancel1, "TF_LoginOrdemCompra", "&Cancel");
-
-    connectGuarded(B_Ok, &QToolButton::clicked, this, [this] { B_OkClick(); });
-    connectGuarded(B_Cancel, &QToolButton::clicked, this, [this] { B_CancelClick(); });
-    connectGuarded(Ok1, &QAction::triggered, this, [this] { B_OkClick(); });
-    connectGuarded(Cancel1, &QAction::triggered, this, [this] { B_CancelClick(); });
+    const OkCancelMenu menu = addOkCancelMenu("TF_LoginOrdemCompra", [this] { B_OkClick(); }, [this] { B_CancelClick(); });
+    PopupMenu1 = menu.menu;
+    Ok1 = menu.ok;
+    Cancel1 = menu.cancel;
 }
 
 void TF_LoginOrdemCompra::showEvent(QShowEvent *event)
@@ -52,16 +37,8 @@ void TF_LoginOrdemCompra::FormActivate()
 
 void TF_LoginOrdemCompra::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        B_Ok->click();
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        B_Cancel->click();
-        return;
-    }
-    TCF_Login::keyPressEvent(event);
+    if (!clickOkCancelKey(event))
+        TCF_Login::keyPressEvent(event);
 }
 
 void TF_LoginOrdemCompra::B_OkClick()

@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace purchase_orders {
 
 BotaoPesquisaDelegate::BotaoPesquisaDelegate(QHash<QString, Pesquisa> pesquisas, QObject *parent)
@@ -78,6 +80,15 @@ void BotaoPesquisaDelegate::setModelData(QWidget *editor, QAbstractItemModel *mo
         return;
     const QString texto = edit->text().trimmed();
     model->setData(index, texto.isEmpty() ? QVariant() : QVariant(texto), Qt::EditRole);
+}
+
+QSize BotaoPesquisaDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize tamanho = QStyledItemDelegate::sizeHint(option, index);
+    if (pesquisaDe(index))
+        tamanho.setWidth(std::max(tamanho.width(), option.fontMetrics.horizontalAdvance(QStringLiteral("00000")))
+                         + option.fontMetrics.height() + 12);
+    return tamanho;
 }
 
 void BotaoPesquisaDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -39,6 +39,12 @@ protected:
         m_admin.reset();
     }
     std::string operatorDsn() const { return s_db->dsn("comprador"); }
+    // No integration API, resource or log row left from an earlier test.
+    void clearIntegrationApis()
+    {
+        m_admin->execScript("DELETE FROM xarvo_mat.integracao_log; DELETE FROM xarvo_mat.integracao_recurso;"
+                            " DELETE FROM xarvo_mat.integracao_api;");
+    }
 
     static inline xarvo::test::TestDatabase *s_db = nullptr;
     std::unique_ptr<platform::db::Session> m_session;
