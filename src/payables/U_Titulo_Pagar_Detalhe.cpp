@@ -178,10 +178,25 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
                               QStringLiteral(" GROUP BY T.VALOR")});
     m_modalidade = novaQuery("Q_Titulo_Modalidade",
                              {QStringLiteral("SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE, M.SEQUENCIAL_TITULO_PAGAR,"),
-                              QStringLiteral("       M.DESCRICAO_MODALIDADE, M.VALOR"),
+                              QStringLiteral("       M.CODIGO_BANCO_MODALIDADE, M.MODALIDADE_PAGAMENTO, M.DESCRICAO_MODALIDADE, M.VALOR,"),
+                              QStringLiteral("       M.CODIGO_BANCO_FORNECEDOR, M.CODIGO_AGENCIA_FORNECEDOR, M.DIGITO_AGENCIA_FORNECEDOR,"),
+                              QStringLiteral("       M.CONTA_CORRENTE_FORNECEDOR, M.DIGITO_CONTA_FORNECEDOR"),
                               QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
                               QStringLiteral(" WHERE M.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                               QStringLiteral(" ORDER BY M.ID_TITULO_PAGAR_MODALIDADE")});
+    // Modalities count as launched unless their electronic payment came back
+    // rejected; the paid part is what already has a payment tied to it.
+    m_totalModalidade = novaQuery(
+        "Q_Total_Modalidade",
+        {QStringLiteral("SELECT /*PRG #4044*/"),
+         QStringLiteral("       COALESCE(SUM(CASE WHEN EXISTS (SELECT 1 FROM XARVO_FIN.ITEM_PAGAMENTO_ELETRONICO I"),
+         QStringLiteral("                                       WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE"),
+         QStringLiteral("                                         AND I.RETORNO = 'R') THEN 0 ELSE M.VALOR END), 0) AS VALOR_TOTAL,"),
+         QStringLiteral("       COALESCE(SUM(CASE WHEN EXISTS (SELECT 1 FROM XARVO_FIN.PAGAMENTO_TITULO P"),
+         QStringLiteral("                                       WHERE P.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE)"),
+         QStringLiteral("                         THEN M.VALOR ELSE 0 END), 0) AS VALOR_MODALIDADE_BAIXADA"),
+         QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
+         QStringLiteral(" WHERE M.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)")});
     m_ocorrencia = novaQuery("Q_HistoricoOcorrencia",
                              {QStringLiteral("SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA, H.DATA, H.ID_OCORRENCIA_PAGAR,"),
                               QStringLiteral("       O.DESCRICAO AS DESCRICAO_OCORRENCIA, H.COMPLEMENTO, H.OBSERVACAO, H.USUARIO"),
@@ -275,7 +290,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     };
     colunas(DBGridCusto, {{"VALOR", "Valor"}, {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo"},
                        {"DESCRICAO_EMPENHO", "Empenho"}});
-    colunas(DBGridModalidade, {{"DESCRICAO_MODALIDADE", "Modalidade"}, {"VALOR", "Valor"}});
+    colunas(DBGridModalidade, {{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
+                               {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"},
+                               {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},
+                               {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor"},
+                               {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"},
+                               {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"},
+                               {"DIGITO_CONTA_FORNECEDOR", "Dígito"}});
     colunas(DBGridOcorrencia, {{"DATA", "Data"}, {"DESCRICAO_OCORRENCIA", "Ocorrência"}, {"COMPLEMENTO", "Complemento"},
                             {"OBSERVACAO", "Observação"}, {"USUARIO", "Usuário"}});
     colunas(DBGridBaixa, {{"DATA_PAGAMENTO", "Data"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},
@@ -563,6 +584,16 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         MenuItem1->setShortcut(QKeySequence(Qt::Key_Insert));
         MenuItem1->setShortcutContext(Qt::WidgetShortcut);
         DBGridModalidade->addAction(MenuItem1);
+        MenuItem2 = new QAction(DBGridModalidade);
+        MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+        MenuItem2->setShortcut(QKeySequence(Qt::Key_Return));
+        MenuItem2->setShortcutContext(Qt::WidgetShortcut);
+        DBGridModalidade->addAction(MenuItem2);
+        MenuItem3 = new QAction(DBGridModalidade);
+        MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+        MenuItem3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        MenuItem3->setShortcutContext(Qt::WidgetShortcut);
+        DBGridModalidade->addAction(MenuItem3);
         v->addWidget(DBGridModalidade, 1);
     }
     {
@@ -889,6 +920,40 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click()
         t.edit();
     m_modalidade->close();
     m_modalidade->open();
+    reabreTotalModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click()
+{
+    Query &t = titulo();
+    if (t.state() == Query::State::Insert) {
+        Grava();
+        t.edit();
+    }
+    if (abreModalidadeAtual && !m_modalidade->isEmpty())
+        abreModalidadeAtual();
+    m_modalidade->close();
+    m_modalidade->open();
+    reabreTotalModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click()
+{
+    if (!SpeedButton3->isEnabled())
+        return;
+    if (excluiModalidade && !m_modalidade->isEmpty())
+        excluiModalidade();
+    m_modalidade->close();
+    m_modalidade->open();
+    reabreTotalModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreTotalModalidade()
+{
+    m_totalModalidade->close();
+    m_totalModalidade->setParam(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"),
+                                titulo().fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
+    m_totalModalidade->open();
 }
 
 } // namespace payables

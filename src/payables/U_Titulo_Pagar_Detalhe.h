@@ -142,7 +142,7 @@ public:
     QLabel *Label44 = nullptr;
     QLabel *LabelValorTitulo = nullptr, *LabelDistribuido = nullptr, *DBText12 = nullptr;  // cost totals
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;  // modalities
-    QAction *MenuItem1 = nullptr;
+    QAction *MenuItem1 = nullptr, *MenuItem2 = nullptr, *MenuItem3 = nullptr;
     QToolButton *b_ocorrencia_adiciona = nullptr, *b_ocorrencia_exclui = nullptr;
     QToolButton *b_imprimir = nullptr;
     // Payment summary.
@@ -207,6 +207,17 @@ public:
     DistribuicaoCusto &distribuicaoCusto() const { return *m_distribuicao; }
     // Opens the payment-modality editor on a new modality (set by that editor's module).
     std::function<void()> abreNovaModalidade;
+    // Opens it on the list's current modality, and deletes that modality in
+    // the editor's own transaction (set by the same module).
+    std::function<void()> abreModalidadeAtual;
+    std::function<void()> excluiModalidade;
+    // The modality list's buttons.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    // The totals of the title's modalities (VALOR_TOTAL, VALOR_MODALIDADE_BAIXADA).
+    platform::db::Query &Q_Total_Modalidade() const { return *m_totalModalidade; }
+    void reabreTotalModalidade();
 
     // Intermediate save before a child editor opens: the title row is
     // written and committed in a transaction of its own, then back in edit.
@@ -251,7 +262,6 @@ private:
     void preencheOrigens();
     void FormClose(QCloseEvent *event);
     void PageControl1Change(int index);
-    void SpeedButton1Click();
     bool prazoMinimoAtendido();
     void legendasDoResumo();
     void montaAbaCusto();
@@ -290,7 +300,7 @@ private:
 
     TF_Titulo_Pagar &m_lista;
     std::unique_ptr<platform::db::Query> m_custo, m_modalidade, m_ocorrencia, m_baixa, m_cotacao, m_parametros,
-        m_aprovacao, m_configuracao, m_totalCusto, m_anexos;
+        m_aprovacao, m_configuracao, m_totalCusto, m_anexos, m_totalModalidade;
     TF_Titulo_Pagar_Detalhe_Anexos *m_editorAnexos = nullptr;
     std::unique_ptr<DistribuicaoCusto> m_distribuicao;
     TF_Titulo_Pagar_Detalhe_Custo *m_editorCusto = nullptr;

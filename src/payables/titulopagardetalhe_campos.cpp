@@ -22,6 +22,7 @@
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/querygrid.h"
 #include "platform/ui/slotguard.h"
 
 #include <QAction>
@@ -158,6 +159,17 @@ void TF_Titulo_Pagar_Detalhe::ligaCampos()
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connectGuarded(b_parcela, &QToolButton::clicked, this, [this] { b_parcelaClick(); });
     connectGuarded(MenuItem1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    connectGuarded(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connectGuarded(MenuItem2, &QAction::triggered, this, [this] {
+        if (SpeedButton2->isEnabled())
+            SpeedButton2Click();
+    });
+    connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connectGuarded(MenuItem3, &QAction::triggered, this, [this] { SpeedButton3Click(); });
+    connect(DBGridModalidade, &QAbstractItemView::doubleClicked, this, [this] {
+        if (SpeedButton2->isEnabled())
+            platform::ui::guarded([this] { SpeedButton2Click(); });
+    });
     connect(RG_Origem, &DBRadioGroup::itemIndexChanged, this,
             [this] { platform::ui::guarded([this] { RG_OrigemChange(); }); });
     connect(RG_Origem, &DBRadioGroup::clicked, this,

@@ -4,6 +4,7 @@
 #include "chavepix.h"
 #include "U_Banco.h"
 #include "modalidadesql.h"
+#include "regrasmodalidade.h"
 
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
@@ -566,9 +567,34 @@ void AbreModalidade(payables::TF_Titulo_Pagar &lista, bool novo)
         editor->AlteraRegistro(q);
 }
 
+void ExcluiModalidade(payables::TF_Titulo_Pagar &lista)
+{
+    Query &q = lista.editor().Q_Titulo_Modalidade();
+    if (q.isEmpty())
+        return;
+    auto *editor = lista.editor().findChild<TF_Titulo_Pagar_Detalhe_Modalidade *>(
+        QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), Qt::FindDirectChildrenOnly);
+    if (!editor)
+        editor = new TF_Titulo_Pagar_Detalhe_Modalidade(lista, &lista.editor());
+    editor->ExcluiRegistro(q);
+}
+
 void InstalaEditorModalidade(payables::TF_Titulo_Pagar &lista)
 {
-    lista.editor().abreNovaModalidade = [&lista] { AbreModalidade(lista, true); };
+    payables::TF_Titulo_Pagar_Detalhe &editor = lista.editor();
+    Query &q = editor.Q_Titulo_Modalidade();
+    // The list reads the whole modality row, so the editor edits what it shows.
+    const bool aberta = q.isActive();
+    configuraQueryModalidade(q);
+    InstalaRegrasModalidade(lista);
+    if (aberta) {
+        q.setParam(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"),
+                   lista.Q_TituloPagar().fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
+        q.open();
+    }
+    editor.abreNovaModalidade = [&lista] { AbreModalidade(lista, true); };
+    editor.abreModalidadeAtual = [&lista] { AbreModalidade(lista, false); };
+    editor.excluiModalidade = [&lista] { ExcluiModalidade(lista); };
 }
 
 } // namespace modalidade

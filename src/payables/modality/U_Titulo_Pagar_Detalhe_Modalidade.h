@@ -85,7 +85,13 @@ private:
 // up with the modality statements the first time.
 void AbreModalidade(payables::TF_Titulo_Pagar &lista, bool novo);
 
-// Makes the title editor open this editor for new modalities.
+// Deletes the title editor's current modality through this editor (asks
+// first; its own transaction).
+void ExcluiModalidade(payables::TF_Titulo_Pagar &lista);
+
+// Makes the title editor's modality list work through this editor: the list
+// reads the whole modality row and carries its rules, and the list's add,
+// change and delete open this editor.
 void InstalaEditorModalidade(payables::TF_Titulo_Pagar &lista);
 
 } // namespace modalidade

@@ -1,0 +1,258 @@
+// The modality list of the title editor on the demo title 4001 (1500.00,
+// twelve modalities of 100.00): adding, changing and deleting through the
+// modality editor, the new row's defaults, the row saved in the editor's own
+// transaction, the total against the title's value, the Bradesco check
+// digits of kind 31 and the payee's taxpayer number.
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "titulofixture.h"
+
+#include "platform/ui/abort.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modalresult.h"
+
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using modalidade::TF_Titulo_Pagar_Detalhe_Modalidade;
+using platform::db::Query;
+
+namespace {
+
+class ListaModalidade : public TituloTest<ListaModalidade> {
+public:
+    static constexpr const char *DatabaseName = "payables_lista_modalidade";
+
+protected:
+    void SetUp() override
+    {
+        entra("comprador");
+        modalidade::InstalaEditorModalidade(*lista);
+    }
+
+    Query &modalidades() { return editor().Q_Titulo_Modalidade(); }
+
+    // The modality rows of the title as the database holds them.
+    QString linhasGuardadas()
+    {
+        return guardado(QStringLiteral(
+                            "SELECT string_agg(concat_ws('|', id_titulo_pagar_modalidade, valor, codigo_banco_modalidade,"
+                            " modalidade_pagamento, digito_agencia_fornecedor, digito_conta_fornecedor,"
+                            " cnpj_cpf_favorecido), ';' ORDER BY id_titulo_pagar_modalidade)"
+                            " FROM xarvo_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 4001"))
+            .toString();
+    }
+
+    void exigeDocumento(bool exige)
+    {
+        auto s = platform::db::Session::open(s_db->dsn());
+        s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET validar_cnpj_cpf = $1"), {exige ? 1 : 0});
+    }
+
+    // Opens title 4001 for change; inside, `naLista` runs with the list,
+    // and each modality editor the list opens is handed to `noEditor`.
+    void abreTitulo(const std::function<void()> &naLista,
+                    const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade &)> &noEditor = {})
+    {
+        lista->carregaTitulo(4001);
+        ASSERT_EQ(titulos().recordCount(), 1);
+        uitest::ScriptedModalRunner janela;
+        janela.then([&](QDialog &) { naLista(); });
+        if (noEditor)
+            janela.then([&](QDialog &d) {
+                auto &e = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade &>(d);
+                noEditor(e);
+                if (modalidades().state() != Query::State::Browse)
+                    modalidades().cancel();
+                if (e.isVisible())
+                    e.close();
+            });
+        lista->B_AlteraClick();
+        EXPECT_TRUE(janela.allRun());
+    }
+
+    void define(const char *campo, const QVariant &valor)
+    {
+        modalidades().fieldByName(QLatin1String(campo)).setValue(valor);
+    }
+};
+
+TEST_F(ListaModalidade, AdicionaPelaListaEGravaEmTransacaoPropria)
+{
+    uitest::ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrOk);
+    const QString antes = linhasGuardadas();
+    QVariant novaChave;
+    abreTitulo(
+        [&] {
+            ASSERT_TRUE(editor().SpeedButton1->isEnabled());
+            editor().SpeedButton1->click();
+            // Back in the list: the new row is listed and the title in edit.
+            EXPECT_EQ(modalidades().recordCount(), 13);
+            EXPECT_EQ(titulos().state(), Query::State::Edit);
+            EXPECT_TRUE(modalidades().locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), novaChave));
+        },
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+            ASSERT_EQ(modalidades().state(), Query::State::Insert);
+            novaChave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+            EXPECT_GT(novaChave.toInt(), 100);
+            EXPECT_EQ(modalidades().fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asInteger(), 4001);
+            EXPECT_EQ(modalidades().fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).asString(), QStringLiteral("01"));
+            EXPECT_EQ(modalidades().fieldByName(QStringLiteral("TIPO_CONTA")).asString(), QStringLiteral("1"));
+            // What the twelve rows leave of the title's value.
+            EXPECT_DOUBLE_EQ(modalidades().fieldByName(QStringLiteral("VALOR")).asDouble(), 300.0);
+            define("CODIGO_BANCO_MODALIDADE", 422);
+            // One cent more than the title's value is refused, nothing written.
+            define("VALOR", 300.01);
+            EXPECT_THROW(e.Grava(), platform::ui::Abort);
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
+            EXPECT_EQ(linhasGuardadas(), antes);
+            // Exactly the title's value is accepted and committed at once,
+            // while the title editor is still open.
+            define("VALOR", 300.00);
+            e.Grava();
+            EXPECT_FALSE(m_session->inTransaction());
+            EXPECT_DOUBLE_EQ(guardado(QStringLiteral("SELECT valor FROM xarvo_fin.titulo_pagar_modalidade"
+                                                     " WHERE id_titulo_pagar_modalidade = %1")
+                                          .arg(novaChave.toInt()))
+                                 .toDouble(),
+                             300.0);
+        });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ListaModalidade, ModificaEExcluiPelaLista)
+{
+    uitest::ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrYes);
+    abreTitulo(
+        [&] {
+            ASSERT_TRUE(modalidades().locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), 22));
+            editor().SpeedButton2->click();
+            ASSERT_TRUE(modalidades().locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), 22));
+            editor().SpeedButton3->click();
+            EXPECT_FALSE(modalidades().locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), 22));
+        },
+        [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+            ASSERT_EQ(modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).asInteger(), 22);
+            if (modalidades().state() == Query::State::Browse)
+                modalidades().edit();
+            define("VALOR", 80.00);
+            e.Grava();
+        });
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Deseja excluir registro?"));
+    EXPECT_TRUE(guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar_modalidade"
+                                        " WHERE id_titulo_pagar_modalidade = 22"))
+                    .toInt()
+                == 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// Kind 31 to a Bradesco account: the computed digits (agency 1111 -> 8,
+// account 222222 -> 1) fill empty fields; a typed digit that differs is
+// replaced only when the user says so.
+TEST_F(ListaModalidade, DigitosBradescoPreenchemSoOsVaziosEPerguntamNaDiferenca)
+{
+    for (const int resposta : {platform::ui::mrNo, platform::ui::mrYes}) {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(resposta);
+        QVariant chave;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+                       define("CODIGO_BANCO_MODALIDADE", 237);
+                       define("MODALIDADE_PAGAMENTO", QStringLiteral("31"));
+                       define("VALOR", 10.00);
+                       define("CODIGO_BANCO_FORNECEDOR", 237);
+                       define("CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("1111"));
+                       define("DIGITO_AGENCIA_FORNECEDOR", QVariant());
+                       define("CONTA_CORRENTE_FORNECEDOR", QStringLiteral("222222"));
+                       define("DIGITO_CONTA_FORNECEDOR", QStringLiteral("3"));
+                       e.Grava();
+                   });
+        ASSERT_EQ(caixas.shown().size(), 1u) << resposta;
+        EXPECT_TRUE(caixas.shown()[0].text.contains(QStringLiteral("(3)"))) << caixas.shown()[0].text.toStdString();
+        EXPECT_TRUE(caixas.shown()[0].text.contains(QStringLiteral("(1)"))) << caixas.shown()[0].text.toStdString();
+        const auto coluna = [&](const char *nome) {
+            return guardado(QStringLiteral("SELECT %1 FROM xarvo_fin.titulo_pagar_modalidade"
+                                           " WHERE id_titulo_pagar_modalidade = %2")
+                                .arg(QLatin1String(nome))
+                                .arg(chave.toInt()))
+                .toString();
+        };
+        EXPECT_EQ(coluna("digito_agencia_fornecedor"), QStringLiteral("8"));
+        EXPECT_EQ(coluna("digito_conta_fornecedor"),
+                  resposta == platform::ui::mrYes ? QStringLiteral("1") : QStringLiteral("3"));
+        // The next opening starts from a fresh host form.
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ListaModalidade, DocumentoDoFavorecidoRecusadoNaoGravaNada)
+{
+    exigeDocumento(true);
+    struct Caso {
+        const char *tipo, *documento, *mensagem;
+    };
+    for (const Caso &c : {Caso{"F", "12345678900", "CPF do Favorecido inválido !"},
+                          Caso{"J", "11222333000180", "CNPJ do Favorecido inválido !"},
+                          Caso{"J", "52998224725", "CNPJ do Favorecido inválido !"},
+                          Caso{"F", "", "CPF do Favorecido inválido !"}}) {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        QString antes;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       antes = linhasGuardadas();
+                       define("CODIGO_BANCO_MODALIDADE", 341);
+                       define("VALOR", 10.00);
+                       define("RAZAO_SOCIAL_FAVORECIDO", QStringLiteral("Fulano de Tal"));
+                       define("TIPO_PESSOA_FAVORECIDO", QLatin1String(c.tipo));
+                       define("CNPJ_CPF_FAVORECIDO", QLatin1String(c.documento));
+                       EXPECT_THROW(e.Grava(), platform::ui::Abort) << c.documento;
+                       EXPECT_FALSE(m_session->inTransaction());
+                   });
+        ASSERT_EQ(caixas.shown().size(), 1u) << c.documento;
+        EXPECT_EQ(caixas.shown()[0].text, QString::fromUtf8(c.mensagem)) << c.documento;
+        EXPECT_EQ(linhasGuardadas(), antes) << c.documento;
+        TearDown();
+        SetUp();
+    }
+    // Valid numbers pass.
+    for (const Caso &c : {Caso{"F", "529.982.247-25", ""}, Caso{"J", "11222333000181", ""}}) {
+        uitest::ScriptedMessages caixas;
+        QVariant chave;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+                       define("CODIGO_BANCO_MODALIDADE", 341);
+                       define("VALOR", 10.00);
+                       define("RAZAO_SOCIAL_FAVORECIDO", QStringLiteral("Fulano de Tal"));
+                       define("TIPO_PESSOA_FAVORECIDO", QLatin1String(c.tipo));
+                       define("CNPJ_CPF_FAVORECIDO", QLatin1String(c.documento));
+                       e.Grava();
+                   });
+        EXPECT_TRUE(caixas.shown().empty()) << c.documento;
+        EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar_modalidade"
+                                          " WHERE id_titulo_pagar_modalidade = %1")
+                               .arg(chave.toInt()))
+                      .toInt(),
+                  1)
+            << c.documento;
+        TearDown();
+        SetUp();
+    }
+    exigeDocumento(false);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
