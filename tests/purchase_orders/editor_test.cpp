@@ -9,6 +9,7 @@
 #include "editor/U_OrdemCompraItens.h"
 #include "editor/validacota.h"
 #include "historicoaprovacao.h"
+#include "states/operacoesordem.h"
 
 #include "database.h"
 #include "globalforms.h"
@@ -1193,6 +1194,47 @@ TEST_F(Editor, the_instalment_grid_searches_its_payment_form_and_title_species)
 } // namespace
 
 namespace {
+
+TEST_F(Editor, an_order_a_routine_closed_after_the_planner_read_it_opens_and_saves_over_the_routines_values)
+{
+    const int ordem = novaOrdemPendente();  // the planner's row says pending
+    const QString erro = [&]() -> QString {
+        try {
+            executaOperacao(*m_session, PedidoOperacao{OperacaoOrdem::Fechar, double(ordem), 1, {}},
+                            [](const QString &, const QString &) { return QStringLiteral("OK"); });
+            return {};
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }();
+    ASSERT_EQ(erro, "");
+    const auto fechamento = [&] {
+        return m_admin->scalar("SELECT situacao || '|' || usuario_fechamento || '|' || data_fechamento"
+                               " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).toString();
+    };
+    const QString fechada = fechamento();
+    ASSERT_TRUE(fechada.startsWith("FE|COMPRADOR|")) << fechada.toStdString();
+    ASSERT_EQ(m_planner->MainTable->fieldByName("Situação").asString(), "PE");
+
+    altera([&](TF_OrdemCompraDetalhe &editor) {
+        // Showing saved the stored state over the row without a refusal, and
+        // the row shows what the close wrote.
+        EXPECT_TRUE(textos(m_messages).isEmpty()) << textos(m_messages).join(" | ").toStdString();
+        EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "FE");
+        EXPECT_EQ(editor.MainTable->fieldByName("USUARIO_FECHAMENTO").asString(), "COMPRADOR");
+        EXPECT_EQ(fechamento(), fechada);
+        auto *memo = editor.findChild<QPlainTextEdit *>("DBMemo2");
+        memo->setPlainText("Fechada por rotina");
+        platform::ui::DataLink::of(memo)->commit();
+        editor.B_Grava->click();
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(textos(m_messages).isEmpty()) << textos(m_messages).join(" | ").toStdString();
+    EXPECT_EQ(fechamento(), fechada);
+    EXPECT_EQ(m_admin->scalar("SELECT observacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
+                              {ordem}).toString(),
+              "Fechada por rotina");
+}
 
 TEST_F(Editor, a_save_keeps_another_sessions_change_of_another_column_and_refuses_one_of_the_same_column)
 {

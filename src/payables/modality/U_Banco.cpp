@@ -1,5 +1,7 @@
 #include "U_Banco.h"
 
+#include "bancocheque.h"
+#include "bancoprocedure.h"
 #include "copiaconfigboleto.h"
 
 #include "dbradiogroup.h"
@@ -277,11 +279,9 @@ TF_BancoDetalhe::TF_BancoDetalhe(TF_Banco &lista, QWidget *parent) : TF_DetailGr
     auto *hm = new QHBoxLayout(modelos);
     B_Boleto = botao(modelos, "B_Boleto", QStringLiteral("&Boleto"));
     hm->addWidget(B_Boleto);
-    auto *procedimento = new QLineEdit(modelos);
-    procedimento->setObjectName(QStringLiteral("DBEditProcedure"));
-    procedimento->setToolTip(QStringLiteral("Nome do procedimento que imprimirá os Boletos"));
-    DataLink::bind(procedimento, banco, QStringLiteral("PROCEDURE_IMPRIME_BOLETO"));
-    hm->addWidget(procedimento, 1);
+    B_Cheque = botao(modelos, "B_Cheque", QStringLiteral("C&heque"));
+    hm->addWidget(B_Cheque);
+    hm->addStretch();
     PageControl1->addTab(modelos, QStringLiteral("Modelos"));
     v->addWidget(PageControl1, 1);
 
@@ -294,6 +294,8 @@ TF_BancoDetalhe::TF_BancoDetalhe(TF_Banco &lista, QWidget *parent) : TF_DetailGr
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ModificaClick(); });
     connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { ExcluiClick(); });
     connectGuarded(SpeedButton6, &QToolButton::clicked, this, [this] { CopiaClick(); });
+    connectGuarded(B_Boleto, &QToolButton::clicked, this, [this] { B_BoletoClick(); });
+    connectGuarded(B_Cheque, &QToolButton::clicked, this, [this] { B_GravaClick(); });
     resize(640, 480);
 }
 
@@ -383,6 +385,23 @@ void TF_BancoDetalhe::ExcluiClick()
     if (!m_config->isEmpty())
         F_BancoConfigBoleto->ExcluiRegistro(*m_config, true, 0);
     AbreConfigBoleto();
+}
+
+void TF_BancoDetalhe::B_GravaClick()
+{
+    // A refused save throws here: neither the cheque form nor the close.
+    ExecutaOnExit();
+    Grava();
+    TF_BancoDetalheCheque cheque(*m_lista.MainTable, this);
+    platform::ui::ModalRunner::run(cheque);
+    close();
+}
+
+void TF_BancoDetalhe::B_BoletoClick()
+{
+    gravaBancoAntes();
+    TF_BancoNomeProcedureBoleto procedimento(*m_lista.MainTable, this);
+    platform::ui::ModalRunner::run(procedimento);
 }
 
 void TF_BancoDetalhe::CopiaClick()

@@ -1,7 +1,7 @@
 #pragma once
 
 // The bank registry: the list of banks, the bank editor with its bar-code
-// field layouts, the layout-row editor and the copy of a bank's layouts.
+// field layouts (its slip procedure and cheque positions live apart), the layout-row editor and the copy of a bank's layouts.
 
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_EntryGrid5.h"
@@ -70,6 +70,7 @@ public:
     platform::ui::QueryGrid *DBGrid1 = nullptr;
     QToolButton *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton6 = nullptr;
     QToolButton *B_Boleto = nullptr;
+    QToolButton *B_Cheque = nullptr;
     TF_BancoConfigBoleto *F_BancoConfigBoleto = nullptr;
 
     platform::db::Query &Q_Config_Boleto() const { return *m_config; }
@@ -81,6 +82,10 @@ public:
     void ModificaClick();
     void ExcluiClick();
     void CopiaClick();
+    // Saves a row being inserted or changed, then asks the slip procedure's name.
+    void B_BoletoClick();
+    // The base's save, then the cheque positions before the editor closes.
+    void B_GravaClick() override;
     // Reads the bank's layouts again.
     void AbreConfigBoleto();
 

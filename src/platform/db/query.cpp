@@ -1168,13 +1168,14 @@ bool Query::revertDeletion()
 void Query::refreshCurrentRow(const QVariantList &values)
 {
     checkActive("Refresh");
-    if (m_state != State::Browse)
+    if (m_state == State::Insert)
         throw DbError(ErrorCode::InvalidState,
-                      QStringLiteral("A consulta %1 está em edição.").arg(objectName()));
+                      QStringLiteral("A consulta %1 está em inclusão.").arg(objectName()));
     if (m_current < 0)
         return;
     Record &record = currentRecord();
-    QVector<QVariant> current = valuesOf(record);
+    const QVector<QVariant> shown = valuesOf(record);
+    QVector<QVariant> current = shown;
     const int n = std::min<int>(static_cast<int>(values.size()), dataFieldCount());
     if (record.status == UpdateStatus::Modified && !record.original.isEmpty()) {
         // A cached modification stays on top of what was read again: the
@@ -1192,6 +1193,13 @@ void Query::refreshCurrentRow(const QVariantList &values)
             current[i] = coerce(i, values[i]);
     }
     record.values = current;
+    if (m_state == State::Edit) {
+        // An edit in progress keeps what was typed; the fields it left alone
+        // show the values read.
+        for (int i = 0; i < n; ++i)
+            if (m_buffer[i] == shown[i])
+                m_buffer[i] = current[i];
+    }
     emit rowChanged(m_current);
 }
 

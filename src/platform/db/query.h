@@ -279,7 +279,8 @@ public:
     /// from the database, without marking anything changed. Use it after a
     /// stored routine changed the row: the values read become these, so the
     /// next apply compares with them. A cached modification of the row keeps
-    /// the fields it changed on top.
+    /// the fields it changed on top, and so does an edit in progress (the
+    /// row stays in edit). Not while inserting.
     void refreshCurrentRow(const QVariantList &values);
     /// The same, copying the fields of `source`'s current row by name.
     void refreshCurrentRowFrom(const Query &source);

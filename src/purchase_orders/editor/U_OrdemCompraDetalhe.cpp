@@ -11,6 +11,7 @@
 #include "U_OrdemCompra.h"
 #include "historicoaprovacao.h"
 #include "ordemcomprachecks.h"
+#include "relelinhaordem.h"
 #include "situacaoordem.h"
 
 #include "controls.h"
@@ -1293,9 +1294,13 @@ void TF_OrdemCompraDetalhe::FormShow()
     auto &db = framework::DataBase();
 
     // 1. An order being edited takes its state from the database and is saved.
+    // The routines that moved the state changed other columns as well: the
+    // row takes all of them as read, so the save neither is refused nor
+    // writes the older values back.
     v_modifica = false;
     if (MainTable->state() == Query::State::Edit) {
         Sinalizador sinal(v_atualizando_situacao, m_checagem->atualizandoSituacao);
+        releLinhaOrdem(*MainTable);
         const QString situacao = situacao_ordem_compra(ordem().toDouble());
         if (MainTable->fieldByName(QStringLiteral("Situação")).asString() != situacao) {
             MainTable->fieldByName(QStringLiteral("Situação")).setValue(situacao);

@@ -13,6 +13,7 @@
 #include "U_OrdemCompra.h"
 #include "historicoaprovacao.h"
 #include "ordemcomprachecks.h"
+#include "relelinhaordem.h"
 #include "situacaoordem.h"
 
 #include "controls.h"
@@ -743,11 +744,9 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
     try {
         db.exec(QStringLiteral("SELECT xarvo_pec.pkg_ordem_compra_gado_gera_log_modificao_oc($1)"), {ordem()});
         v_modifica = true;
-        const QVariant modificacao = db.scalar(
-            QStringLiteral("SELECT ID_MODIFICA_OC FROM XARVO_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = $1"), {ordem()});
-        // The request is the database's: the row takes it without counting as an edit of ours.
+        // The request is the database's: the row takes it as read, not as an edit of ours.
+        releLinhaOrdem(*MainTable);
         garanteEdicao();
-        define("ID_MODIFICA_OC", modificacao);
         if (valor("Situação").toString() == Situacao::Aprovada) {
             define("Situação", Situacao::Fechada);
             define("SITUACAO", Situacao::Fechada);

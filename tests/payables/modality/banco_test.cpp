@@ -1,6 +1,7 @@
 // The bank registry: a new bank saved from its editor, a layout row added
 // and checked, and the copy of a bank's layouts as one transaction.
 #include "U_Banco.h"
+#include "bancofixture.h"
 #include "copiaconfigboleto.h"
 #include "dbradiogroup.h"
 
@@ -32,44 +33,6 @@ using namespace modalidade;
 using platform::db::Query;
 
 namespace {
-
-class Banco : public uitest::SuiteDatabaseTest<Banco> {
-public:
-    static constexpr const char *DatabaseName = "payables_modalidade_banco";
-
-protected:
-    void SetUp() override
-    {
-        uitest::ensureApplication();
-        m_session = platform::db::Session::open(s_db->dsn("aprovador"));
-        m_session->exec(QStringLiteral("SET ROLE xarvo_user"));
-        framework::setDataBase(m_session.get());
-        m_previous = platform::ui::setErrorHandler(
-            [this](std::exception_ptr e) { erros << platform::ui::exceptionMessage(e); });
-    }
-    void TearDown() override
-    {
-        platform::ui::setErrorHandler(m_previous);
-        framework::setDataBase(nullptr);
-        m_session.reset();
-    }
-    QVariant guardado(const QString &sql)
-    {
-        auto s = platform::db::Session::open(s_db->dsn());
-        return s->scalar(sql);
-    }
-    static void escreve(QLineEdit *e, const QString &texto)
-    {
-        e->setText(texto);
-        platform::ui::DataLink::of(e)->commit();
-    }
-
-    std::unique_ptr<platform::db::Session> m_session;
-    QStringList erros;
-
-private:
-    platform::ui::ErrorHandler m_previous;
-};
 
 TEST_F(Banco, NovoBancoComCamposDeLeiaute)
 {

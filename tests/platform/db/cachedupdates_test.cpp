@@ -505,6 +505,35 @@ TEST_F(ConcurrentModifyTest, a_row_refreshed_after_a_routine_saves_on_top_of_it)
     EXPECT_EQ(row(1), QStringLiteral("AP|44|2024-03-04 07:15:30.123456|512.123456|-|editada"));
 }
 
+TEST_F(ConcurrentModifyTest, a_row_in_edit_refreshed_after_a_routine_keeps_the_typing_and_saves_on_top)
+{
+    // The row is open for editing when a routine of our session changes it:
+    // what was typed stays, the rest takes the routine's values, and the
+    // save neither is refused nor writes the old values back.
+    ASSERT_TRUE(m_abate->locate(QStringLiteral("id"), 1));
+    m_abate->edit();
+    m_abate->fieldByName(QStringLiteral("obs")).setString(QStringLiteral("digitada"));
+    m_session->exec(QStringLiteral("UPDATE q_abate SET situacao = 'FE', cabecas = 44 WHERE id = 1"));
+
+    Query fresh(*m_session);
+    fresh.setSqlText(m_abate->sqlText().replace(QStringLiteral("ORDER BY id"), QStringLiteral("WHERE id = 1")));
+    fresh.open();
+    m_abate->refreshCurrentRowFrom(fresh);
+    EXPECT_EQ(m_abate->state(), Query::State::Edit);
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("obs")).asString(), QStringLiteral("digitada"));
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("situacao")).asString(), QStringLiteral("FE"));
+    EXPECT_EQ(m_abate->fieldByName(QStringLiteral("cabecas")).asInteger(), 44);
+    m_abate->fieldByName(QStringLiteral("situacao")).setString(QStringLiteral("AP"));
+    m_abate->post();
+    save();
+    EXPECT_EQ(row(1), QStringLiteral("AP|44|2024-03-04 07:15:30.123456|512.123456|-|digitada"));
+
+    // A new row being inserted has nothing to read again.
+    m_abate->insert();
+    EXPECT_THROW(m_abate->refreshCurrentRowFrom(fresh), DbError);
+    m_abate->cancel();
+}
+
 TEST_F(ConcurrentModifyTest, a_row_set_back_to_its_values_writes_nothing)
 {
     m_other->exec(QStringLiteral("UPDATE q_abate SET obs = 'do outro' WHERE id = 2"));
