@@ -223,6 +223,11 @@ public:
     // modalities leave part of the title uncovered and locks the payee once
     // the title has modalities.
     void Q_Titulo_ModalidadeAfterOpen();
+    // Reads the title row again from the database after the database changed
+    // it: the editor drops its own pending change of the row (nothing is
+    // written), shows the stored values in edit, reopens the cost lines and
+    // locks the header fields such a change may touch.
+    void RecarregaTitulo();
 
     // Intermediate save before a child editor opens: the title row is
     // written and committed in a transaction of its own, then back in edit.
