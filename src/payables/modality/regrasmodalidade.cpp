@@ -159,6 +159,20 @@ void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
     const int bancoFornecedor = q.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).asInteger();
     conferePorBanco(q, banco, kind);
     confereTotal(q, lista.editor(), lista.Q_TituloPagar());
+    // The slip's value must be one of the title's values.
+    const Decimal documento = Decimal::fromVariant(q.fieldByName(QStringLiteral("VALOR_DOCUMENTO")).value()).rounded(2);
+    if (bancoFornecedor != 33 && documento > Decimal()) {
+        bool confere = false;
+        for (const char *campo : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO"})
+            confere = confere
+                || Decimal::fromVariant(lista.Q_TituloPagar().fieldByName(QLatin1String(campo)).value()).rounded(2)
+                    == documento;
+        if (!confere) {
+            Messages::warning(QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na "
+                                             "linha digitável do Boleto. Verifique!"));
+            platform::ui::abortSilently();
+        }
+    }
     if (kind == 31 && bancoFornecedor == 237)
         digitosBradesco(q);
     if (q.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).isNull()
@@ -166,6 +180,24 @@ void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
         Messages::error(QStringLiteral("É necessário informar o Banco! "));
         platform::ui::abortSilently();
     }
+    // Kinds that only run between accounts of given banks.
+    if (banco == 409 && naLista(kind, {2, 3, 4}) && bancoFornecedor != 409) {
+        Messages::warning(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
+                                         "409-Unibanco!."));
+        platform::ui::abortSilently();
+    }
+    if (banco == 399 && naLista(kind, {1, 2, 5, 7, 34, 30}) && bancoFornecedor != banco) {
+        Messages::warning(QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"));
+        platform::ui::abortSilently();
+    }
+    if (banco == 399 && naLista(kind, {3, 31}) && bancoFornecedor == banco) {
+        Messages::warning(
+            QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"));
+        platform::ui::abortSilently();
+    }
+    // Santander keeps a bar code only for the kinds that pay one.
+    if (banco == 33 && !naLista(kind, {11, 30, 31}))
+        q.fieldByName(QStringLiteral("CODIGO_BARRA_BOLETO")).clear();
 }
 
 void novaLinha(Query &q, payables::TF_Titulo_Pagar &lista)

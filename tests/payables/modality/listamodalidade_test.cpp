@@ -286,3 +286,50 @@ TEST_F(ListaModalidade, DocumentoDoFavorecidoRecusadoNaoGravaNada)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListaModalidade, BancosDaModalidadeECodigoDeBarrasDoSantander)
+{
+    // Bank 399: kind 03 between two accounts of the same bank is refused.
+    {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        QString antes;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       antes = linhasGuardadas();
+                       define("CODIGO_BANCO_MODALIDADE", 399);
+                       define("MODALIDADE_PAGAMENTO", QStringLiteral("03"));
+                       define("CODIGO_BANCO_FORNECEDOR", 399);
+                       define("VALOR", 10.00);
+                       EXPECT_THROW(e.Grava(), platform::ui::Abort);
+                   });
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text,
+                  QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"));
+        EXPECT_EQ(linhasGuardadas(), antes);
+        TearDown();
+        SetUp();
+    }
+    // Bank 33, kind 01: the bar code is not kept.
+    uitest::ScriptedMessages caixas;
+    QVariant chave;
+    abreTitulo([&] { editor().SpeedButton1->click(); },
+               [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                   chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+                   define("CODIGO_BANCO_MODALIDADE", 33);
+                   define("VALOR", 10.00);
+                   define("CODIGO_BARRA_BOLETO", QStringLiteral("34194992000001234561090000012345678123412340"));
+                   e.Grava();
+               });
+    EXPECT_TRUE(caixas.shown().empty());
+    EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar_modalidade"
+                                      " WHERE id_titulo_pagar_modalidade = %1 AND codigo_barra_boleto IS NULL")
+                           .arg(chave.toInt()))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
