@@ -74,6 +74,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(payables:
     setCaption("TF_Titulo_Pagar_Detalhe_Modalidade", "Modalidade de Pagamento");
     MainTable = &linha();
     m_contexto.linha = &linha();
+    m_contexto.titulo = &titulo();
     m_contexto.emissaoTitulo = [this] { return titulo().fieldByName(QStringLiteral("DATA_EMISSAO")).asDate(); };
 
     B_AtualizaCadForn = addToolButton("B_AtualizaCadForn", "TF_Titulo_Pagar_Detalhe_Modalidade",
@@ -202,6 +203,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAba(const PerfilBanco &perfil)
     pessoa->bind(&linha(), QStringLiteral("TIPO_PESSOA_FAVORECIDO"));
     ff->addRow(pessoa);
     v->addWidget(favorecido);
+
+    if (!perfil.observacaoTitulo.isEmpty()) {
+        // The observation sent in the payment file belongs to the title.
+        auto *obs = new QLineEdit(aba.aba);
+        obs->setObjectName(perfil.observacaoTitulo);
+        DataLink::bind(obs, &titulo(), QStringLiteral("OBSERVACAO_PAGFOR"));
+        auto *fo = new QFormLayout;
+        fo->addRow(QStringLiteral("Observação Pagamento"), obs);
+        v->addLayout(fo);
+    }
 
     aba.paginas = new QTabWidget(aba.aba);
     aba.paginas->setObjectName(perfil.paginas);

@@ -147,6 +147,27 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
         pix->setObjectName("pnl" + b.sufixo + "Pix");
         v->addWidget(pix);
     }
+    if (folha.nome == b.folhaDoc && !b.finalidadeDocTitulo.isEmpty() && c.titulo) {
+        // The DOC purpose is kept on the title. It is offered only for a DOC
+        // between accounts of the same holder (DOC/TED type "D").
+        auto *finalidade = grupo(b.finalidadeDocTitulo, QStringLiteral(" Finalidade "),
+                                 {QStringLiteral("Crédito em Conta Corrente"),
+                                  QStringLiteral("DOC para Depósito Judicial")},
+                                 {"1", "12"});
+        finalidade->bind(c.titulo, QStringLiteral("FINALIDADE_DOC"));
+        v->addWidget(finalidade);
+        Query *row = c.linha;
+        auto ajusta = [row, finalidade] {
+            const platform::db::Field f = row->findField(QStringLiteral("CAMPO_LIVRE"));
+            const bool mesmaTitularidade = row->isActive() && row->currentRow() >= 0 && f.isValid() &&
+                                           f.asString().trimmed() == QLatin1String("D");
+            finalidade->setVisible(mesmaTitularidade);
+        };
+        QObject::connect(row, &Query::rowChanged, finalidade, ajusta);
+        QObject::connect(row, &Query::currentRowChanged, finalidade, ajusta);
+        QObject::connect(row, &Query::reset, finalidade, ajusta);
+        ajusta();
+    }
     v->addStretch();
     return w;
 }

@@ -28,6 +28,7 @@ namespace modalidade {
 // What the sheets need of the editor.
 struct ContextoFolha {
     platform::db::Query *linha = nullptr;   // the modality row being edited
+    platform::db::Query *titulo = nullptr;  // the open title the row belongs to
     std::function<QDate()> emissaoTitulo;  // the title's issue date
 };
 

@@ -87,6 +87,8 @@ std::vector<PerfilBanco> monta()
         b.folhas = {{T::CreditoConta, "TabSheet_cc", "Crédito em Conta", {"01", "05"}},
                     {T::CreditoConta, "TabSheet_doc", "DOC / TED", {"02", "03", "07", "08"}},
                     {T::Boleto, "TabDDA", "Títulos - DDA", {"30", "31"}}};
+        b.folhaDoc = "TabSheet_doc";
+        b.finalidadeDocTitulo = "AdrockRadioGroup4";
     }
     {
         PerfilBanco &b = banco("TabHSBC", "HSBC", 399, "HSBC");
@@ -134,6 +136,7 @@ std::vector<PerfilBanco> monta()
                              "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra",
                              "rgTipoLayoutSantanderCtaTriComCodigoBarra");
         b.folhas = folhasPadrao("Santander", true, true, "TabContasTributosComCodigoBarrasSantander");
+        b.observacaoTitulo = "edtObservacaoPagFor";
     }
     {
         PerfilBanco &b = banco("TabBradescoCNAB240", "Bradesco", 237, "Bradesco");

@@ -52,6 +52,10 @@ struct PerfilBanco {
     NomesContaCodigoBarras conta; // empty codigoBarra: no bill sheet
     NomesPix pix;           // empty chave: no PIX
     QString camaraCompensacao; // a clearing group offering "009" PIX inside the credit sheet (bank 41)
+    // Controls bound to the open title rather than to the modality row:
+    QString observacaoTitulo;   // the title's payment-file observation, on the bank tab
+    QString folhaDoc;           // the DOC sheet carrying the title's DOC purpose
+    QString finalidadeDocTitulo;// its purpose group (FINALIDADE_DOC of the title)
     std::vector<PerfilFolha> folhas;
 
     const PerfilFolha *folhaDaModalidade(const QString &modalidade) const;

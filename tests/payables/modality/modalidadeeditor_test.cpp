@@ -20,6 +20,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -169,6 +172,66 @@ TEST_F(ModalidadeEditor, BradescoAntigoEBancoSemAba)
     }, &caixas);
     ASSERT_EQ(caixas.shown().size(), 1u);
     EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Banco não Localizado! Por favor, verifique!"));
+}
+
+TEST_F(ModalidadeEditor, ObservacaoPagforGravadaNoTitulo)
+{
+    abre(18, [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        auto *aba = e.findChild<QWidget *>(QStringLiteral("TabSantander"));
+        ASSERT_NE(aba, nullptr);
+        auto *obs = aba->findChild<QLineEdit *>(QStringLiteral("edtObservacaoPagFor"));
+        ASSERT_NE(obs, nullptr);
+        // Bound to the open title, not to the modality row.
+        ASSERT_NE(platform::ui::DataLink::of(obs), nullptr);
+        EXPECT_EQ(platform::ui::DataLink::of(obs)->query(), &titulos());
+        obs->setFocus();
+        for (const QChar ch : QStringLiteral("Pagar no dia 10")) {
+            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(obs, &tecla);
+        }
+        EXPECT_EQ(obs->text(), QStringLiteral("Pagar no dia 10"));
+        platform::ui::DataLink::of(obs)->commit();
+        EXPECT_EQ(titulos().fieldByName(QStringLiteral("OBSERVACAO_PAGFOR")).asString(),
+                  QStringLiteral("Pagar no dia 10"));
+        editor().Gravar(titulos());
+    });
+    if (titulos().state() != Query::State::Browse)
+        titulos().cancel();
+    EXPECT_EQ(guardado(QStringLiteral("SELECT observacao_pagfor FROM xarvo_fin.titulo_pagar"
+                                      " WHERE sequencial_titulo_pagar = 4001")).toString(),
+              QStringLiteral("Pagar no dia 10"));
+}
+
+TEST_F(ModalidadeEditor, FinalidadeDocDoTituloNoBradescoAntigo)
+{
+    guardado(QStringLiteral("UPDATE xarvo_fin.banco SET leiaute_pagfor = 'CNAB 500' WHERE codigo_banco = 237"));
+    modalidades().close();
+    modalidades().open();
+    abre(11, [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        auto *doc = e.findChild<QWidget *>(QStringLiteral("TabSheet_doc"));
+        ASSERT_NE(doc, nullptr);
+        auto *finalidade = doc->findChild<payables::DBRadioGroup *>(QStringLiteral("AdrockRadioGroup4"));
+        ASSERT_NE(finalidade, nullptr);
+        ASSERT_EQ(finalidade->count(), 2);
+        EXPECT_EQ(finalidade->value(0), QStringLiteral("1"));
+        EXPECT_EQ(finalidade->button(0)->text(), QStringLiteral("Crédito em Conta Corrente"));
+        EXPECT_EQ(finalidade->value(1), QStringLiteral("12"));
+        EXPECT_EQ(finalidade->button(1)->text(), QStringLiteral("DOC para Depósito Judicial"));
+        // Offered only for the DOC/TED type "D".
+        modalidades().edit();
+        modalidades().fieldByName(QStringLiteral("CAMPO_LIVRE")).setValue(QStringLiteral("D"));
+        EXPECT_FALSE(finalidade->isHidden());
+        modalidades().fieldByName(QStringLiteral("CAMPO_LIVRE")).setValue(QStringLiteral("C"));
+        EXPECT_TRUE(finalidade->isHidden());
+        // Choosing writes the title's purpose, leaving the modality's alone.
+        const QVariant daModalidade = modalidades().fieldByName(QStringLiteral("FINALIDADE_DOC")).value();
+        finalidade->button(1)->click();
+        EXPECT_EQ(titulos().fieldByName(QStringLiteral("FINALIDADE_DOC")).asString(), QStringLiteral("12"));
+        EXPECT_EQ(modalidades().fieldByName(QStringLiteral("FINALIDADE_DOC")).value(), daModalidade);
+    });
+    if (titulos().state() != Query::State::Browse)
+        titulos().cancel();
+    guardado(QStringLiteral("UPDATE xarvo_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237"));
 }
 
 TEST_F(ModalidadeEditor, GravaEmTransacaoPropria)
