@@ -66,7 +66,7 @@ const GoldenCase kCases[] = {
     {"default_notes_76", TicketLayout::Default, false, [] { return withNotes(kNotes76); }},
     {"default_no_start_time", TicketLayout::Default, false, withoutStart},
     {"default_multipage", TicketLayout::Default, false, [] { return manyCarcassesLot(70); }},
-    {"default_condemned_only_species", TicketLayout::Default, false, condemnedSpeciesLot},
+    {"default_only_condemned_of_one_kind", TicketLayout::Default, false, condemnedSpeciesLot},
     {"layout_k", TicketLayout::K, false, baseLot},
     {"layout_l", TicketLayout::L, false, layoutLLot},
     {"file_normal_lot", TicketLayout::Default, true, baseLot},
