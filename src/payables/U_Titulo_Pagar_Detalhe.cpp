@@ -1,3 +1,4 @@
+#include "botoesaba.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include "U_Titulo_Pagar.h"
@@ -67,15 +68,6 @@ QToolButton *botaoBusca(const char *nome, QWidget *parent)
     b->setText(QStringLiteral("..."));
     b->setToolTip(QStringLiteral("Pesquisa (F3)"));
     b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QToolButton *botaoTexto(const char *nome, const QString &texto, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
 
@@ -576,15 +568,13 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     }
     {
         auto *v = new QVBoxLayout(aba(TabSheet4, "TabSheet4", QStringLiteral("Modalidade Pagamento")));
-        auto *barra = new QHBoxLayout;
-        SpeedButton1 = botaoTexto("SpeedButton1", QStringLiteral("Ad&iciona"), TabSheet4);
-        SpeedButton2 = botaoTexto("SpeedButton2", QStringLiteral("&Modifica"), TabSheet4);
-        SpeedButton3 = botaoTexto("SpeedButton3", QStringLiteral("Excl&ui"), TabSheet4);
-        barra->addWidget(SpeedButton1);
-        barra->addWidget(SpeedButton2);
-        barra->addWidget(SpeedButton3);
-        barra->addStretch(1);
-        v->addLayout(barra);
+        const auto botoes = barraBotoes(v, TabSheet4,
+                                        {{"SpeedButton1", QStringLiteral("Ad&iciona")},
+                                         {"SpeedButton2", QStringLiteral("&Modifica")},
+                                         {"SpeedButton3", QStringLiteral("Excl&ui")}});
+        SpeedButton1 = botoes[0];
+        SpeedButton2 = botoes[1];
+        SpeedButton3 = botoes[2];
         DBGridModalidade = new platform::ui::QueryGrid(m_modalidade.get(), TabSheet4);
         DBGridModalidade->setObjectName(QStringLiteral("DBGridModalidade"));
         MenuItem1 = new QAction(DBGridModalidade);
@@ -651,13 +641,11 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     }
     {
         auto *v = new QVBoxLayout(aba(TabSheet5, "TabSheet5", QStringLiteral("Ocorrências")));
-        auto *barra = new QHBoxLayout;
-        b_ocorrencia_adiciona = botaoTexto("b_ocorrencia_adiciona", QStringLiteral("&Adiciona"), TabSheet5);
-        b_ocorrencia_exclui = botaoTexto("b_ocorrencia_exclui", QStringLiteral("&Exclui"), TabSheet5);
-        barra->addWidget(b_ocorrencia_adiciona);
-        barra->addWidget(b_ocorrencia_exclui);
-        barra->addStretch(1);
-        v->addLayout(barra);
+        const auto botoes = barraBotoes(v, TabSheet5,
+                                        {{"b_ocorrencia_adiciona", QStringLiteral("&Adiciona")},
+                                         {"b_ocorrencia_exclui", QStringLiteral("&Exclui")}});
+        b_ocorrencia_adiciona = botoes[0];
+        b_ocorrencia_exclui = botoes[1];
         DBGridOcorrencia = new platform::ui::QueryGrid(m_ocorrencia.get(), TabSheet5);
         DBGridOcorrencia->setObjectName(QStringLiteral("DBGridOcorrencia"));
         v->addWidget(DBGridOcorrencia, 1);

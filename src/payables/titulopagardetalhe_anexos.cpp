@@ -1,6 +1,7 @@
 // The attachments tab of the title editor (the title's files, added,
 // changed and deleted in the attachment editor and opened through the
 // desktop from a private temporary copy) and the payment history print.
+#include "botoesaba.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
@@ -31,18 +32,6 @@ using platform::db::Query;
 using platform::ui::connectGuarded;
 using platform::ui::Messages;
 
-namespace {
-
-QToolButton *botao(const char *nome, const QString &texto, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-} // namespace
 
 void TF_Titulo_Pagar_Detalhe::montaAbaAnexos()
 {
@@ -91,15 +80,13 @@ void TF_Titulo_Pagar_Detalhe::montaAbaAnexos()
     tabAnexos->setObjectName(QStringLiteral("tabAnexos"));
     PageControl1->addTab(tabAnexos, QStringLiteral("Anexos"));
     auto *v = new QVBoxLayout(tabAnexos);
-    auto *barra = new QHBoxLayout;
-    B_AdicionaAnexos = botao("B_AdicionaAnexos", QStringLiteral("&Adiciona"), tabAnexos);
-    B_ModificaAnexos = botao("B_ModificaAnexos", QStringLiteral("&Modifica"), tabAnexos);
-    B_ExcluiAnexos = botao("B_ExcluiAnexos", QStringLiteral("E&xclui   "), tabAnexos);
-    barra->addWidget(B_AdicionaAnexos);
-    barra->addWidget(B_ModificaAnexos);
-    barra->addWidget(B_ExcluiAnexos);
-    barra->addStretch(1);
-    v->addLayout(barra);
+    const auto botoes = barraBotoes(v, tabAnexos,
+                                    {{"B_AdicionaAnexos", QStringLiteral("&Adiciona")},
+                                     {"B_ModificaAnexos", QStringLiteral("&Modifica")},
+                                     {"B_ExcluiAnexos", QStringLiteral("E&xclui   ")}});
+    B_AdicionaAnexos = botoes[0];
+    B_ModificaAnexos = botoes[1];
+    B_ExcluiAnexos = botoes[2];
     cxGridAnexos = new platform::ui::QueryGrid(m_anexos.get(), tabAnexos);
     cxGridAnexos->setObjectName(QStringLiteral("cxGridAnexos"));
     cxGridAnexos->queryModel()->setColumns({QStringLiteral("DESCRICAO"), QStringLiteral("NOME_ARQUIVO")});

@@ -1,6 +1,7 @@
 // The cost distribution tab of the title editor (its lines, totals,
 // apportionment table, the rules of a line and the distribution the editor
 // calls on opening, saving and closing) and its instalment button.
+#include "botoesaba.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include "U_GerarParcelasContasPagar.h"
@@ -124,15 +125,6 @@ QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr
     return l;
 }
 
-QToolButton *botao(const char *nome, const QString &texto, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 } // namespace
 
 std::unique_ptr<DistribuicaoCusto> novaDistribuicaoCusto(TF_Titulo_Pagar_Detalhe &editor)
@@ -146,15 +138,13 @@ void TF_Titulo_Pagar_Detalhe::montaAbaCusto()
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Distribuição Financeira"));
     auto *v = new QVBoxLayout(TabSheet2);
-    auto *barra = new QHBoxLayout;
-    b_adiciona = botao("b_adiciona", QStringLiteral("A&diciona"), TabSheet2);
-    b_modifica = botao("b_modifica", QStringLiteral("M&odifica"), TabSheet2);
-    b_exclui = botao("b_exclui", QStringLiteral("E&xclui"), TabSheet2);
-    barra->addWidget(b_adiciona);
-    barra->addWidget(b_modifica);
-    barra->addWidget(b_exclui);
-    barra->addStretch(1);
-    v->addLayout(barra);
+    const auto botoes = barraBotoes(v, TabSheet2,
+                                    {{"b_adiciona", QStringLiteral("A&diciona")},
+                                     {"b_modifica", QStringLiteral("M&odifica")},
+                                     {"b_exclui", QStringLiteral("E&xclui")}});
+    b_adiciona = botoes[0];
+    b_modifica = botoes[1];
+    b_exclui = botoes[2];
 
     Panel12 = new QFrame(TabSheet2);
     Panel12->setObjectName(QStringLiteral("Panel12"));
@@ -165,12 +155,12 @@ void TF_Titulo_Pagar_Detalhe::montaAbaCusto()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaximumWidth(80);
     p->addWidget(Edit2);
-    SpeedButton4 = botao("SpeedButton4", QStringLiteral("..."), Panel12);
+    SpeedButton4 = botaoTexto("SpeedButton4", QStringLiteral("..."), Panel12);
     SpeedButton4->setToolTip(QStringLiteral("Pesquisa (F3)"));
     p->addWidget(SpeedButton4);
     Label44 = rotulo(QString(), Panel12, "Label44");
     p->addWidget(Label44, 1);
-    SpeedButton5 = botao("SpeedButton5", QStringLiteral("Aplicar"), Panel12);
+    SpeedButton5 = botaoTexto("SpeedButton5", QStringLiteral("Aplicar"), Panel12);
     SpeedButton5->setToolTip(QStringLiteral("Incluir a distribuição com base na tabela"));
     p->addWidget(SpeedButton5);
     v->addWidget(Panel12);

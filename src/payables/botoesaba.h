@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <initializer_list>
+#include <utility>
+
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace payables {
+
+// A text-only tool button named for the tests and the translations.
+QToolButton *botaoTexto(const char *nome, const QString &texto, QWidget *parent);
+
+// The row of buttons at the top of a tab (add, change, delete...), pushed
+// to the left, added to the tab's layout; the buttons come back in order.
+QVector<QToolButton *> barraBotoes(QVBoxLayout *layout, QWidget *aba,
+                                   std::initializer_list<std::pair<const char *, QString>> botoes);
+
+} // namespace payables
