@@ -60,6 +60,17 @@ bool podeFocar(QWidget *w)
     return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
 
+// A rate typed beside an amount (fine, daily interest) gives that amount on
+// the title's value; a rate of 0 leaves the amount as it is.
+void aplicaPercentualDoValor(Query &t, const QString &campoPercentual, const QString &campoValor)
+{
+    const Decimal percentual = Decimal::fromVariant(t.fieldByName(campoPercentual).value());
+    if (percentual > 0)
+        t.fieldByName(campoValor)
+            .setValue(percentualDe(percentual, Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR")).value()))
+                          .toVariant());
+}
+
 const QString kEmpresas = QStringLiteral(
     "select /*PRG #4044*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\" from xarvo_fis.empresa"
     " where codigo_empresa in (select codigo_empresa from xarvo.empresas_permitidas)");
@@ -494,13 +505,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit8Exit()
 void TF_Titulo_Pagar_Detalhe::dbMultaPercExit()
 {
     Query &t = titulo();
-    if (editando()) {
-        const Decimal percentual = Decimal::fromVariant(t.fieldByName(QStringLiteral("JUROS_MULTA")).value());
-        if (percentual > 0)
-            t.fieldByName(QStringLiteral("MULTA"))
-                .setValue(percentualDe(percentual, Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR")).value()))
-                              .toVariant());
-    }
+    if (editando())
+        aplicaPercentualDoValor(t, QStringLiteral("JUROS_MULTA"), QStringLiteral("MULTA"));
     Calcula_Valor_Liquido();
 }
 
@@ -508,11 +514,7 @@ void TF_Titulo_Pagar_Detalhe::dbMoraPercExit()
 {
     Query &t = titulo();
     if (editando()) {
-        const Decimal percentual = Decimal::fromVariant(t.fieldByName(QStringLiteral("JUROS_MORA")).value());
-        if (percentual > 0)
-            t.fieldByName(QStringLiteral("MORA_DIARIA"))
-                .setValue(percentualDe(percentual, Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR")).value()))
-                              .toVariant());
+        aplicaPercentualDoValor(t, QStringLiteral("JUROS_MORA"), QStringLiteral("MORA_DIARIA"));
         if (!Decimal::fromVariant(t.fieldByName(QStringLiteral("MORA_DIARIA")).value()).isZero()
             && !Decimal::fromVariant(t.fieldByName(QStringLiteral("VALOR_JUROS")).value()).isZero())
             t.fieldByName(QStringLiteral("VALOR_JUROS")).setValue(0);
