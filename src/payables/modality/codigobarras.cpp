@@ -184,9 +184,12 @@ QString ConfereBlocoLinhaDigitavel(QStringView bloco, QChar identificadorValor)
     return {};
 }
 
-QString CodBarDaLinhaFEBRABAN(QStringView linha, QString &codigo)
+namespace {
+
+// Checks a bill's typed line (48 digits, four blocks with their digits) and
+// puts together the bar code it stands for, checked whole.
+QString CodBarConferidoDaLinha(QStringView linha, char16_t (&c)[44])
 {
-    codigo.resize(0);
     if (!soDigitos(linha))
         return msgCodigoNaoNumerico();
     if (linha.size() != 48)
@@ -194,11 +197,19 @@ QString CodBarDaLinhaFEBRABAN(QStringView linha, QString &codigo)
     for (int b = 0; b < 4; ++b)
         if (QString erro = ConfereBlocoLinhaDigitavel(linha.mid(12 * b, 12), linha[2]); !erro.isEmpty())
             return erro;
-    char16_t c[44];
     for (int b = 0; b < 4; ++b)
         for (int i = 0; i < 11; ++i)
             c[11 * b + i] = linha[12 * b + i].unicode();
-    if (QString erro = ConfereCodBarFEBRABAN(QStringView(c, 44)); !erro.isEmpty())
+    return ConfereCodBarFEBRABAN(QStringView(c, 44));
+}
+
+} // namespace
+
+QString CodBarDaLinhaFEBRABAN(QStringView linha, QString &codigo)
+{
+    codigo.resize(0);
+    char16_t c[44];
+    if (QString erro = CodBarConferidoDaLinha(linha, c); !erro.isEmpty())
         return erro;
     atribui(codigo, QStringView(c, 44));
     return {};
@@ -207,20 +218,10 @@ QString CodBarDaLinhaFEBRABAN(QStringView linha, QString &codigo)
 QString DecompoeLinhaFEBRABAN(QStringView linha, const QDate &emissao, TCodBarFEBRABAN &r)
 {
     limpa(r);
-    if (!soDigitos(linha))
-        return msgCodigoNaoNumerico();
-    if (linha.size() != 48)
-        return msgQuantidadeLinhaDigitavel();
-    for (int b = 0; b < 4; ++b)
-        if (QString erro = ConfereBlocoLinhaDigitavel(linha.mid(12 * b, 12), linha[2]); !erro.isEmpty())
-            return erro;
     char16_t c[44];
-    for (int b = 0; b < 4; ++b)
-        for (int i = 0; i < 11; ++i)
-            c[11 * b + i] = linha[12 * b + i].unicode();
-    const QStringView codigo(c, 44);
-    if (QString erro = ConfereCodBarFEBRABAN(codigo); !erro.isEmpty())
+    if (QString erro = CodBarConferidoDaLinha(linha, c); !erro.isEmpty())
         return erro;
+    const QStringView codigo(c, 44);
     atribui(r.codigoBarra, codigo);
     atribui(r.linhaDigitavelBloco1, linha.mid(0, 12));
     atribui(r.linhaDigitavelBloco2, linha.mid(12, 12));
