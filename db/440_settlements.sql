@@ -161,3 +161,39 @@ LANGUAGE sql STABLE AS $$
       JOIN xarvo_pec.acerto_forma_pagamento f ON f.id_acerto = a.id_acerto AND f.situacao_pagamento = 'C'
      WHERE al.id_lote_abate = p_lote
 $$;
+
+-- What the statement reads of the slaughter (shared with the weighing): the
+-- band weights of a carcass, the slaughter record with the animal's age,
+-- and the fetus weighings of a record.
+ALTER TABLE xarvo_pec.carcaca_pesagem
+    ADD COLUMN IF NOT EXISTS peso1 numeric(9, 2),
+    ADD COLUMN IF NOT EXISTS peso2 numeric(9, 2);
+CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate (
+    id_registro_abate  integer PRIMARY KEY,
+    id_carcaca_pesagem integer NOT NULL REFERENCES xarvo_pec.carcaca_pesagem ON DELETE CASCADE,
+    id_lote_abate      integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE,
+    sequencia_abate    integer NOT NULL
+);
+ALTER TABLE xarvo_pec.registro_abate ADD COLUMN IF NOT EXISTS id_idade integer REFERENCES xarvo_pec.idade;
+ALTER TABLE xarvo_pec.idade ADD COLUMN IF NOT EXISTS meses_inicio integer NOT NULL DEFAULT 0;
+CREATE TABLE IF NOT EXISTS xarvo_pec.pesagem_feto (
+    id_pesagem_feto   integer PRIMARY KEY,
+    id_registro_abate integer NOT NULL REFERENCES xarvo_pec.registro_abate ON DELETE CASCADE,
+    peso              numeric(9, 3) NOT NULL,
+    tara              numeric(9, 3),
+    data_estorno      timestamp(0)
+);
+
+-- Fund contributions: the state list price of each fund, the species items
+-- of an entry invoice with their list values.
+ALTER TABLE xarvo_pec.pauta_compra_gado
+    ADD COLUMN IF NOT EXISTS valor_fundepec   numeric(15, 2),
+    ADD COLUMN IF NOT EXISTS valor_fundeinfra numeric(15, 2);
+CREATE TABLE IF NOT EXISTS xarvo_pec.item_especie_nota (
+    id_item_especie_nota        integer PRIMARY KEY,
+    sequencial_nota_entrada     integer NOT NULL REFERENCES xarvo_mat.nota_entrada ON DELETE CASCADE,
+    id_especie_gado             integer NOT NULL REFERENCES xarvo_pec.especie_gado,
+    quantidade                  numeric(12, 1) NOT NULL DEFAULT 0,
+    valor_unit_pauta_fundepec   numeric(15, 4) NOT NULL DEFAULT 0,
+    valor_unit_pauta_fundeinfra numeric(15, 4) NOT NULL DEFAULT 0
+);
