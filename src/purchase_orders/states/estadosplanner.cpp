@@ -7,6 +7,7 @@
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompra.h"
 #include "justificativas.h"
+#include "pdfordem.h"
 
 #include "database.h"
 #include "globalroutines.h"
@@ -79,6 +80,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
                     return;
                 pedido.justificativa = *texto;
             }
+            pedido.completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
         }
         break;
     }

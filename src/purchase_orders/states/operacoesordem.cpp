@@ -100,6 +100,8 @@ QString executaOperacao(Session &session, const PedidoOperacao &pedido, const No
     platform::db::Transaction tx(session);
     const QString situacao =
         session.scalar(QStringLiteral("SELECT ") + rotina(pedido.operacao), argumentos(pedido)).toString();
+    if (pedido.completa)
+        pedido.completa(session);
     if (eAprovacao(pedido.operacao) && notifica) {
         QString resultado;
         try {

@@ -49,6 +49,9 @@ struct PedidoOperacao {
     int empresa = 0;
     // Close: the price justification; cancel: the reason.
     QString justificativa;
+    // Runs after the routine, in its transaction, before the commit (the
+    // documents of a close); a failure keeps nothing of the step.
+    std::function<void(platform::db::Session &)> completa;
 };
 
 // Runs the step's routine in the session's transaction (one of its own when
