@@ -68,6 +68,10 @@ public:
 
     // "&Enviar": the current order by e-mail to its producer (documentoplanner.cpp).
     void b_enviarClick();
+    // The forecast dialog and the reprogramming dialog for the current
+    // order (previsaoplanner.cpp).
+    void btnFecharPrevisaoClick();
+    void btnReprogramarClick();
 
     // What the checks before a post know of an open editor.
     ContextoChecagem contextoChecagem;

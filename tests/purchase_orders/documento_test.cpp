@@ -145,11 +145,11 @@ protected:
 
     QString fecha()
     {
-        PedidoOperacao pedido{OperacaoOrdem::Fechar, double(m_ordem), 1, {}, {}};
-        pedido.completa = [this](platform::db::Session &s) { documentosFechamento(s, m_ordem); };
-        return executaOperacao(*m_session, pedido);
+        PedidoOperacao pedido{OperacaoOrdem::Fechar, double(m_ordem), 1, {}};
+        return executaOperacao(*m_session, pedido, EnviaWebhookOrdemCompra,
+                               [this](platform::db::Session &s) { documentosFechamento(s, m_ordem); });
     }
-    void reabre() { executaOperacao(*m_session, {OperacaoOrdem::DesfazerFechar, double(m_ordem), 1, {}, {}}); }
+    void reabre() { executaOperacao(*m_session, {OperacaoOrdem::DesfazerFechar, double(m_ordem), 1, {}}); }
 
     void servidor(int porta, bool auth)
     {
@@ -214,12 +214,13 @@ TEST_F(Documento, a_future_market_close_keeps_the_order_pdf_in_the_row)
 
 TEST_F(Documento, a_failed_close_keeps_neither_state_nor_documents)
 {
-    PedidoOperacao pedido{OperacaoOrdem::Fechar, double(m_ordem), 1, {}, {}};
-    pedido.completa = [this](platform::db::Session &s) {
-        documentosFechamento(s, m_ordem);
-        throw std::runtime_error("falhou");
-    };
-    EXPECT_THROW(executaOperacao(*m_session, pedido), std::runtime_error);
+    PedidoOperacao pedido{OperacaoOrdem::Fechar, double(m_ordem), 1, {}};
+    EXPECT_THROW(executaOperacao(*m_session, pedido, EnviaWebhookOrdemCompra,
+                                 [this](platform::db::Session &s) {
+                                     documentosFechamento(s, m_ordem);
+                                     throw std::runtime_error("falhou");
+                                 }),
+                 std::runtime_error);
     EXPECT_EQ(m_admin->scalar("SELECT situacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
                               {m_ordem}).toString(), "PE");
     EXPECT_EQ(m_admin->scalar("SELECT count(*) FROM xarvo_ger.workflow_anexo").toInt(), 0);

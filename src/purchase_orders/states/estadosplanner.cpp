@@ -56,6 +56,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
     // The state as stored now: another session may have moved the order.
     const OperacaoOrdem operacao = direcao(tipo, situacao_ordem_compra(ordem));
     PedidoOperacao pedido{operacao, ordem, empresa, {}};
+    CompletaOperacao completa;
 
     switch (operacao) {
     case OperacaoOrdem::Fechar:
@@ -80,7 +81,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
                     return;
                 pedido.justificativa = *texto;
             }
-            pedido.completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
+            completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
         }
         break;
     }
@@ -125,7 +126,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
     }
 
     try {
-        executaOperacao(framework::DataBase(), pedido);
+        executaOperacao(framework::DataBase(), pedido, EnviaWebhookOrdemCompra, completa);
     } catch (...) {
         // The order as the database holds it, then the error.
         releOrdens(numero);

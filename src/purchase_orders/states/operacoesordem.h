@@ -49,10 +49,11 @@ struct PedidoOperacao {
     int empresa = 0;
     // Close: the price justification; cancel: the reason.
     QString justificativa;
-    // Runs after the routine, in its transaction, before the commit (the
-    // documents of a close); a failure keeps nothing of the step.
-    std::function<void(platform::db::Session &)> completa;
 };
+
+// What runs after the routine, in its transaction, before the commit (the
+// documents of a close); a failure keeps nothing of the step.
+using CompletaOperacao = std::function<void(platform::db::Session &)>;
 
 // Runs the step's routine in the session's transaction (one of its own when
 // none is open) and returns the order's new state. An approval and its undo
@@ -61,7 +62,8 @@ struct PedidoOperacao {
 // began keeps nothing. A refused step throws the routine's message
 // (platform::db::DbError) and changes nothing.
 QString executaOperacao(platform::db::Session &session, const PedidoOperacao &pedido,
-                        const NotificaAprovacao &notifica = EnviaWebhookOrdemCompra);
+                        const NotificaAprovacao &notifica = EnviaWebhookOrdemCompra,
+                        const CompletaOperacao &completa = {});
 
 // The payment terms before a close: the error to show when there is none
 // or their percentages do not sum to 100; nothing when they do.
