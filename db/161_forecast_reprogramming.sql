@@ -4,12 +4,6 @@
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
--- Slaughter records of a lot (the slaughter floor writes them).
-CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate (
-    id_registro_abate integer PRIMARY KEY,
-    id_lote_abate     integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE
-);
-
 -- The line's company, when the session may work for it; raises otherwise.
 CREATE FUNCTION xarvo_pec.pkg_escala_ordem_compra_empresa_linha(p_linha numeric) RETURNS integer
 LANGUAGE plpgsql STABLE AS $$

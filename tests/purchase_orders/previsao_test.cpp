@@ -111,7 +111,9 @@ TEST_F(Previsao, a_move_is_checked_in_order_and_refused_ones_change_nothing)
         {"shipping yesterday", amanha, ontem, nullptr, "A Data Embarque não pode ser menor que HOJE!"},
         {"slaughter started", amanha, amanha,
          "INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote) VALUES (990002, $1, 1);"
-         "INSERT INTO xarvo_pec.registro_abate VALUES (990002, 990002)",
+         "INSERT INTO xarvo_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate) VALUES (990002, 990002);"
+         "INSERT INTO xarvo_pec.registro_abate (id_registro_abate, id_carcaca_pesagem, id_lote_abate, sequencia_abate)"
+         " VALUES (990002, 990002, 990002, 1)",
          "Operação não permitida! O Abate da Ordem de Compra já foi iniciado!"},
         {"future deal accepted", amanha, amanha,
          "UPDATE xarvo_pec.ordem_compra_gado SET negociacao_mercado_futuro = 1, situacao_negociacao_m_futuro = 'A'"
