@@ -21,6 +21,11 @@ ALTER TABLE xarvo_pec.classificacao_pesagem
     ADD COLUMN IF NOT EXISTS peso_final   numeric(9, 3) NOT NULL DEFAULT 999.99,
     ADD COLUMN IF NOT EXISTS ativo        integer NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS renegociar   integer NOT NULL DEFAULT 0;
+-- The range may have been made by another file without defaults: a class
+-- made without a range covers every weight.
+ALTER TABLE xarvo_pec.classificacao_pesagem
+    ALTER COLUMN peso_inicial SET DEFAULT 0,
+    ALTER COLUMN peso_final   SET DEFAULT 999.99;
 ALTER TABLE xarvo_pec.tipificacao_gado
     ADD COLUMN IF NOT EXISTS ativo    integer NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS graxaria integer NOT NULL DEFAULT 0;   -- 1: the carcass goes to rendering

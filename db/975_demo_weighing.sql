@@ -7,6 +7,10 @@
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
+UPDATE xarvo_pec.classificacao_pesagem
+   SET peso_inicial = COALESCE(peso_inicial, 0), peso_final = COALESCE(peso_final, 999.99)
+ WHERE peso_inicial IS NULL OR peso_final IS NULL;
+
 INSERT INTO xarvo_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, graxaria) VALUES
  (60, 'Morto em viagem', 100, 1), (61, 'Sequestro', 100, 1)
 ON CONFLICT DO NOTHING;
