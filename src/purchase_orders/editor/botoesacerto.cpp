@@ -19,6 +19,7 @@
 #include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase_orders/settlement/relatorio/listalotes.h"
 #include "purchase_orders/weighing/U_GeraPesagemCarcaca.h"
+#include "purchase_orders/weighing/U_ReclassificacaoPesagens.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -74,6 +75,10 @@ BotoesAcerto::BotoesAcerto(TF_OrdemCompraDetalhe &detalhe, QBoxLayout *coluna, Q
     if (detalhe.PopupMenu1)
         detalhe.PopupMenu1->addAction(Visualizar1);
 
+    abreReclassificacao = [](TF_OrdemCompraDetalhe &detalhe, int idLote) {
+        weighing::TF_ReclassificacaoPesagens janela(idLote, &detalhe);
+        platform::ui::ModalRunner::run(janela);
+    };
     connectGuarded(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connectGuarded(btnAcerto, &QToolButton::clicked, this, [this] { btnAcertoClick(); });

@@ -34,8 +34,8 @@ public:
     QCheckBox *cbxReciboUnico = nullptr; // "Imprimir recibo único"
     QAction *Visualizar1 = nullptr;      // "Visualizar Tudo"
 
-    // The reclassification of the current lot's weighings (its window is
-    // opened through this, so the page works before that window exists).
+    // The reclassification of the current lot's weighings (by default its
+    // window, modally).
     std::function<void(TF_OrdemCompraDetalhe &, int idLote)> abreReclassificacao;
 
     // When the detail is shown: the short-cut of "Visualizar Tudo" from the
