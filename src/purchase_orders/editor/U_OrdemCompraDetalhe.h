@@ -32,6 +32,7 @@ class QueryGrid;
 namespace purchase_orders {
 
 class GrupoRadio;
+enum class TipoOperacao;
 class TF_OrdemCompra;
 struct ContextoChecagem;
 
@@ -114,6 +115,8 @@ public:
     void pesquisaEspecieTituloParcela();
     void btnDisponibilidadeCaixaClick();
     void btnModificarClick();
+    // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
+    void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
 
     void DBEdit7Exit();            // buyer
