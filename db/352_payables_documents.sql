@@ -1,7 +1,6 @@
 -- What a payable title is tied to, as the title editor's read-only tabs show
 -- it: the entry notes and their due-date rows and attachments, the supplier
--- advances with their refunds, payments made with an advance, the cattle
--- settlement a title pays, conversions, and the cancellations of payments
+-- advances with their refunds, payments made with an advance, conversions, and the cancellations of payments
 -- and of electronic payments. These rows are written by other programs.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
@@ -87,14 +86,6 @@ CREATE TABLE IF NOT EXISTS xarvo_ven.adiantamento_viagem (
     id_adiantamento_viagem  integer PRIMARY KEY,
     sequencial_titulo_pagar integer REFERENCES xarvo_fin.titulo_pagar
 );
-
--- The titles that pay a cattle-purchase settlement.
-CREATE TABLE IF NOT EXISTS xarvo_pec.acerto_forma_pagamento (
-    id_acerto_forma_pagamento integer PRIMARY KEY,
-    id_acerto                 integer NOT NULL REFERENCES xarvo_pec.acerto,
-    sequencial_titulo_pagar   integer REFERENCES xarvo_fin.titulo_pagar
-);
-CREATE INDEX IF NOT EXISTS acerto_forma_pagamento_titulo ON xarvo_pec.acerto_forma_pagamento (sequencial_titulo_pagar);
 
 -- Conversions: when, and the value each item took from its origin title.
 CREATE TABLE IF NOT EXISTS xarvo_fin.conversao_pagar (

@@ -1,7 +1,6 @@
 -- Demo of what titles are tied to: the advance of José Aparecido (title
 -- 4007) partly compensated by an entry note, partly refunded and partly
--- used to pay the entry-note title 4020; the settlement of a cattle order
--- paid by title 4009; attachments of note 77120; a conversion, a cancelled
+-- used to pay the entry-note title 4020; attachments of note 77120; a conversion, a cancelled
 -- write-off and a rejected electronic payment.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
@@ -34,13 +33,6 @@ INSERT INTO xarvo_fin.adiantamento_resarcimento (id_adiantamento_fornecedor, seq
 INSERT INTO xarvo_fin.pagamento_tit_com_adiantamento (id_pagamento_tit_com_adiantamento, sequencial_titulo_pagar,
                                                       sequencial_titulo_adiantamento, data_baixa, valor_pago)
 VALUES (1, 4020, 4007, current_date - 1, 1000.00);
-
--- The settlement of the first cattle order, with note 88410, paid by title 4009.
-INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, data_acerto, valor_adiantamento)
-SELECT 9601, min(id_ordem_compra_gado), current_date - 2, 2000.00 FROM xarvo_pec.ordem_compra_gado;
-INSERT INTO xarvo_pec.acerto_nota_fiscal (id_acerto, sequencial_nota_entrada) VALUES (9601, 9502);
-INSERT INTO xarvo_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, sequencial_titulo_pagar)
-VALUES (1, 9601, 4009);
 
 INSERT INTO xarvo_mat.nota_entrada_anexos (id_nota_entrada_anexos, sequencial_nota_entrada, descricao, nome_arquivo, arquivo)
 VALUES (1, 9501, 'DANFE da nota 77120', 'danfe77120.txt', convert_to('DANFE 77120 - material de consumo', 'UTF8'));

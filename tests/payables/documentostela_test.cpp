@@ -59,6 +59,21 @@ protected:
         q.first();
         return r;
     }
+    // Title 4009 pays the settlement of a cattle order that includes note 88410.
+    void acertoPagoPeloTitulo4009()
+    {
+        auto s = platform::db::Session::open(s_db->dsn());
+        s->exec(QStringLiteral(
+            "INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, data_acerto, valor_adiantamento)"
+            " SELECT 960, min(id_ordem_compra_gado), current_date - 2, 2000.00 FROM xarvo_pec.ordem_compra_gado"
+            " ON CONFLICT DO NOTHING"));
+        s->exec(QStringLiteral("INSERT INTO xarvo_pec.acerto_nota_fiscal (id_acerto, sequencial_nota_entrada) VALUES (960, 9502)"
+                               " ON CONFLICT DO NOTHING"));
+        s->exec(QStringLiteral(
+            "INSERT INTO xarvo_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento,"
+            " sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, sequencial_titulo_pagar, situacao_pagamento)"
+            " VALUES (960, 960, 1, 2, current_date - 2, 100, 9900.00, 10, 4009, 'C') ON CONFLICT DO NOTHING"));
+    }
     static void foto(QWidget *w, const char *nome)
     {
         QDir().mkpath(QDir::tempPath() + QStringLiteral("/payables"));
@@ -105,6 +120,7 @@ TEST_F(DocumentosTela, the_advance_shows_what_compensated_refunded_and_paid_it)
 
 TEST_F(DocumentosTela, what_other_titles_show)
 {
+    acertoPagoPeloTitulo4009();
     entra("aprovador");
     struct Caso {
         int titulo;
@@ -193,6 +209,7 @@ TEST_F(DocumentosTela, the_entry_note_attachments_open_byte_for_byte_or_warn_whe
     f.remove();
 
     // The settlement's note shows the file of the title that pays the settlement.
+    acertoPagoPeloTitulo4009();
     {
         auto s = platform::db::Session::open(s_db->dsn());
         s->exec(QStringLiteral("INSERT INTO xarvo_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar,"
