@@ -306,7 +306,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAba(const PerfilBanco &perfil)
         fo->addRow(QStringLiteral("Observação Pagamento"), obs);
         v->addWidget(painelObs);
     }
-    if (!perfil.novo && perfil.banco != 237 && perfil.banco != 399 && perfil.banco != 745) {
+    if (perfil.banco == 1 || perfil.banco == 356) {
         auto *fgts = new QCheckBox(QStringLiteral("Pagamento de FGTS"), aba.aba);
         fgts->setObjectName(perfil.nomes(Controle::CheckFGTS)[0]);
         DataLink::bind(fgts, &linha(), QStringLiteral("PAGAMENTO_FGTS"));
@@ -571,8 +571,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplica(const PerfilBanco &perfil, const
                 boleto->codigoBarra->clear();
             if (d.limpaRotulosTipo)
                 boleto->descricaoTipo->clear();
-            if (folha == ativa && d.consultaBanco)
-                boleto->nomeBanco->setText(NomeBanco(q.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value()).toString());
+            if (folha == ativa) {
+                // The names of the slip's bank and bar-code type, as the row holds them.
+                const QVariant banco = q.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value();
+                boleto->nomeBanco->setText(NomeBanco(banco).toString());
+                if (!d.limpaRotulosTipo)
+                    boleto->descricaoTipo->setText(
+                        DescricaoTipoCodBar(q.fieldByName(QStringLiteral("ID_TIPO_CODBAR")).value(), banco));
+            }
             if (folha == ativa && d.camposBoleto)
                 platform::ui::guarded([boleto] { boleto->MostraCamposBoleto(); });
         } else if (auto *conta = qobject_cast<FolhaContaCodigoBarras *>(folha)) {

@@ -379,12 +379,27 @@ QWidget *folhaTributo(const PerfilBanco &b, const PerfilFolha &, const ContextoF
                        {"1", "2", "3", "4"});
     tipo->bind(c.linha, QStringLiteral("TIPO_CONTRIBUINTE"));
     v->addWidget(tipo);
-    auto *f = new QFormLayout;
-    v->addLayout(f);
-    linha(f, c, "dbeIdContribuinte" + s, QStringLiteral("Contribuinte"), "ID_CONTRIBUINTE", 14);
-    linha(f, c, "dbeNomeContribuinte" + s, QStringLiteral("Nome"), "NOME_CONTRIBUINTE", 100);
-    auto add = [&](Controle p, const QString &rotulo, QWidget *campo, QLabel **lbl = nullptr) {
-        v->addWidget(painel(b.nomes(p)[0], rotulo, campo, lbl));
+    v->addWidget(painel("pnlContribuinte" + s, QStringLiteral("Contribuinte"),
+                        edit("dbeIdContribuinte" + s, c, "ID_CONTRIBUINTE", 14)));
+    v->addWidget(painel("pnlNomeContribuinte" + s, QStringLiteral("Nome"),
+                        edit("dbeNomeContribuinte" + s, c, "NOME_CONTRIBUINTE", 100)));
+    // Panels only some banks' tax payments carry.
+    const auto tem = [&](Controle p) {
+        switch (p) {
+        case Controle::PainelFGTS: return b.banco == 1 || b.banco == 356 || b.banco == 33;
+        case Controle::PainelHonorario: return b.banco == 341 || b.banco == 237;
+        case Controle::PainelTipoDocumentoTributo: return b.banco == 409;
+        case Controle::PainelCodigoPagamento: return b.banco == 341 || b.banco == 237 || b.novo;
+        case Controle::PainelReceitaBruta: return !b.novo && b.banco != 356 && b.banco != 33;
+        default: return true;
+        }
+    };
+    const auto add = [&](Controle p, const QString &rotulo, QWidget *campo, QLabel **lbl = nullptr) {
+        if (tem(p)) {
+            v->addWidget(painel(b.nomes(p)[0], rotulo, campo, lbl));
+        } else {
+            delete campo;
+        }
     };
     add(Controle::PainelFGTS, QStringLiteral("Identificador FGTS"), edit("dbeIdFGTS" + s, c, "ID_FGTS", 16));
     add(Controle::PainelReceita, QStringLiteral("Código da Receita"), edit("dbeCodigoReceita" + s, c, "CODIGO_RECEITA_TRIBUTO", 6));
@@ -421,9 +436,11 @@ QWidget *folhaTributo(const PerfilBanco &b, const PerfilFolha &, const ContextoF
                           {QStringLiteral("Tributos"), QStringLiteral("Pagamentos Diversos")}, {"22", "98"});
     servico->bind(c.linha, QStringLiteral("FINALIDADE_DOC"));
     add(Controle::PainelTipoServicoTributo, QString(), servico);
-    auto *f2 = new QFormLayout;
-    v->addLayout(f2);
-    campoData(f2, c, "dbeVencimento" + s, QStringLiteral("Vencimento"), "DATA_VENCIMENTO_BOLETO");
+    auto *vencimento = new QWidget;
+    auto *f2 = new QFormLayout(vencimento);
+    f2->setContentsMargins(0, 0, 0, 0);
+    campoData(f2, c, "dbeVencimento" + s, QString(), "DATA_VENCIMENTO_BOLETO");
+    v->addWidget(painel("pnlVencimento" + s, QStringLiteral("Vencimento"), vencimento));
     v->addStretch();
     return w;
 }

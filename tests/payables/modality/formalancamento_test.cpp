@@ -17,11 +17,13 @@
 #include "scriptedmodalrunner.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -59,9 +61,14 @@ protected:
         uitest::ScriptedModalRunner janela;
         janela.then([&](QDialog &) {
             TF_Titulo_Pagar_Detalhe_Modalidade &e = *editorModalidade;
-            modalidades().fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setValue(banco);
-            e.leiaute_pagfor = leiaute;
-            e.MostraTabBanco();
+            // The paying bank typed in the header, as the user does.
+            e.DBEdit2->setText(QString::number(banco));
+            platform::ui::DataLink::of(e.DBEdit2)->commit();
+            e.DBEdit2Exit();
+            if (e.leiaute_pagfor != leiaute) {
+                e.leiaute_pagfor = leiaute;
+                e.MostraTabBanco();
+            }
             olha(e);
             if (modalidades().state() != Query::State::Browse)
                 modalidades().cancel();
@@ -520,7 +527,22 @@ TEST_F(FormaLancamento, Imagens)
                 modalidades().fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QLatin1String(t.kind));
                 escolhe(e, e.comboForma(*e.perfilAtual())->currentIndex());
             }
-            e.resize(820, 720);
+            if (t.banco == 1) {
+                // A slip of Itaú read into the sheet.
+                modalidades().fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(341);
+                modalidades().fieldByName(QStringLiteral("ID_TIPO_CODBAR")).setValue(341);
+                auto *folha = e.findChild<modalidade::FolhaBoleto *>(QStringLiteral("TabDupBancariaBB"));
+                folha->codigoBarra->setText(QStringLiteral("34194992000001234561090000012345678123412340"));
+                folha->SetarCodBarraBoleto();
+                e.MostraFormaLancamento();
+                EXPECT_EQ(folha->nomeBanco->text(), QStringLiteral("Itaú Unibanco"));
+                EXPECT_EQ(folha->descricaoTipo->text(), QStringLiteral("Itaú"));
+                EXPECT_GT(folha->Grid->rowCount(), 5);
+            }
+            e.resize(820, 760);
+            // The layouts follow the panels the kind hid before the picture.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
             const QImage imagem = e.grab().toImage();
             ASSERT_FALSE(imagem.isNull());
             EXPECT_TRUE(imagem.save(QDir::temp().filePath(QLatin1String(t.arquivo))));
