@@ -131,6 +131,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
 
     m_planner = new DayPlanner(clientArea());
     m_planner->setObjectName(QStringLiteral("DBPlanner2"));
+    // One column a day headed by its date alone; hints after two and a half seconds.
+    m_planner->setDateFormat(QStringLiteral("dd/MM/yyyy"));
+    m_planner->setShowDayNames(false);
+    m_planner->setHintDelay(2500);
     // The items' texts stay in the orders' rows; the planner asks for those
     // it paints. Items are loaded one per row, in order; should the rows have
     // changed since, an order is found by its number.
@@ -180,6 +184,9 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     using platform::ui::connectGuarded;
     connectGuarded(B_Pesquisa_Principal, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
     connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
+    connectGuarded(m_enviar, &QToolButton::clicked, this, [this] { b_enviarClick(); });
+    connectGuarded(m_fecharPrevisao, &QToolButton::clicked, this, [this] { btnFecharPrevisaoClick(); });
+    connectGuarded(m_reprogramar, &QToolButton::clicked, this, [this] { btnReprogramarClick(); });
     connectGuarded(m_fechar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Fechar); });
     connectGuarded(m_cancelar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Cancelar); });
     connectGuarded(m_calcular, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Calcular); });
