@@ -5,6 +5,7 @@
 #include "pesquisaeditor.h"
 
 #include "U_OrdemCompraItens.h"
+#include "botoesacerto.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
 
@@ -158,6 +159,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
 
     OnCommit = [this](int acao) { OnCommitOrdem(acao); };
     connectGuarded(btnModificar, &QToolButton::clicked, this, [this] { btnModificarClick(); });
+    connectGuarded(SpeedButton25, &QToolButton::clicked, this, [this] { operacaoEstadoEditor(TipoOperacao::Fechar); });
+    connectGuarded(SpeedButton28, &QToolButton::clicked, this, [this] { operacaoEstadoEditor(TipoOperacao::Cancelar); });
+    connectGuarded(SpeedButton38, &QToolButton::clicked, this, [this] { operacaoEstadoEditor(TipoOperacao::Aprovar); });
     connectGuarded(bVisualizarCartaoAssinatura, &QToolButton::clicked, this,
                    [this] { bVisualizarCartaoAssinaturaClick(); });
     resize(1240, 880);
@@ -814,6 +818,7 @@ QWidget *TF_OrdemCompraDetalhe::montaLotes()
     botoes->addWidget(btnCancelaLote);
     botoes->addWidget(btnRetornaLote);
     botoes->addStretch();
+    botoesAcerto = new BotoesAcerto(*this, botoes, w);
     topo->addLayout(botoes);
     l->addLayout(topo, 1);
     PageControlPrecosLote = new QTabWidget(w);
@@ -1318,6 +1323,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     m_parametros->close();
     m_parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), valor("Empresa"));
     m_parametros->open();
+    botoesAcerto->aoMostrar();
     vAssessorAnterior = valor("Código Assessor").toInt();
     // 4, 5.
     const bool validade = valor("UTILIZA_VALIDADE_OC").toInt() == 1;
@@ -1531,6 +1537,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         btnIncluiDesconto->setEnabled(false);
         btnAlteraDesconto->setEnabled(false);
     }
+    botoesAcerto->ativa();
 }
 
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoAlcada()

@@ -31,7 +31,9 @@ class QueryGrid;
 
 namespace purchase_orders {
 
+class BotoesAcerto;
 class GrupoRadio;
+enum class TipoOperacao;
 class TF_OrdemCompra;
 struct ContextoChecagem;
 
@@ -114,6 +116,8 @@ public:
     void pesquisaEspecieTituloParcela();
     void btnDisponibilidadeCaixaClick();
     void btnModificarClick();
+    // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
+    void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
 
     void DBEdit7Exit();            // buyer
@@ -222,6 +226,7 @@ public:
     QToolButton *btnAlteraPrecoNegociado = nullptr;
     QToolButton *btnIncluiDesconto = nullptr, *btnAlteraDesconto = nullptr;
     QToolButton *btnCancelaLote = nullptr, *btnRetornaLote = nullptr;
+    BotoesAcerto *botoesAcerto = nullptr;   // weighing and settlement buttons of the lots page
     QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit6 = nullptr,
               *DBEdit7 = nullptr, *DBEdt_Procedencia = nullptr, *DBEDT_ResponsavelAbate = nullptr;
     QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,
