@@ -28,6 +28,7 @@ public:
     BotoesAcerto(TF_OrdemCompraDetalhe &detalhe, QBoxLayout *coluna, QWidget *pai);
 
     QToolButton *SpeedButton2 = nullptr; // "Gera Pesagem das Carcaças", hidden at start
+    QToolButton *SpeedButton3 = nullptr; // "Imprime Romaneio de Abate"
     QToolButton *SpeedButton4 = nullptr; // "Alterar Classificação"
     QToolButton *btnAcerto = nullptr;    // "Acerto"
     QToolButton *SpeedButton5 = nullptr; // "Imprimir Acerto"
@@ -48,6 +49,7 @@ public:
     void ativa();
 
     void SpeedButton2Click();
+    void SpeedButton3Click();
     void SpeedButton4Click();
     void btnAcertoClick();
     void SpeedButton5Click();
