@@ -31,24 +31,35 @@ ALTER TABLE xarvo_pec.parametros
     ADD COLUMN IF NOT EXISTS fechamento_escala_abate        integer NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS utiliza_motivo_reclassificacao integer NOT NULL DEFAULT 0;
 
--- What a weighed carcass is: its two halves and how it was classified.
+-- What a weighed carcass is: its two halves and how it was classified (the
+-- weighing's own file gives the rest), and the typifications that send a
+-- carcass to rendering.
 ALTER TABLE xarvo_pec.carcaca_pesagem
-    ADD COLUMN IF NOT EXISTS peso1                    numeric(10, 2) NOT NULL DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS peso2                    numeric(10, 2),
-    ADD COLUMN IF NOT EXISTS id_especie_gado          integer REFERENCES xarvo_pec.especie_gado,
     ADD COLUMN IF NOT EXISTS id_classificacao_pesagem integer REFERENCES xarvo_pec.classificacao_pesagem,
-    ADD COLUMN IF NOT EXISTS id_tipificacao_gado      integer REFERENCES xarvo_pec.tipificacao_gado,
+    ADD COLUMN IF NOT EXISTS peso1                    numeric(9, 2),
+    ADD COLUMN IF NOT EXISTS peso2                    numeric(9, 2),
     ADD COLUMN IF NOT EXISTS id_qualidade_carcaca     integer REFERENCES xarvo_pec.qualidade_carcaca,
-    ADD COLUMN IF NOT EXISTS graxaria                 integer NOT NULL DEFAULT 0;   -- sent to rendering
+    ADD COLUMN IF NOT EXISTS id_tipificacao_gado      integer REFERENCES xarvo_pec.tipificacao_gado,
+    ADD COLUMN IF NOT EXISTS id_especie_gado          integer REFERENCES xarvo_pec.especie_gado;
 CREATE INDEX IF NOT EXISTS carcaca_pesagem_lote ON xarvo_pec.carcaca_pesagem (id_lote_abate);
+ALTER TABLE xarvo_pec.tipificacao_gado
+    ADD COLUMN IF NOT EXISTS graxaria integer NOT NULL DEFAULT 0;   -- 1: the carcass goes to rendering
 
 -- A classification discounted by a value takes it per currency index.
 ALTER TABLE xarvo_pec.classificacao_pesagem ADD COLUMN IF NOT EXISTS valor_desconto numeric(15, 4) NOT NULL DEFAULT 0;
 
--- Slaughter records of a lot and the kilograms their occurrences discount.
+-- The slaughter record of a carcass (its place in the slaughter line), as
+-- the weighing defines it, and the kilograms its occurrences discount.
 CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate (
-    id_registro_abate integer PRIMARY KEY,
-    id_lote_abate     integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE
+    id_registro_abate  integer PRIMARY KEY,
+    id_carcaca_pesagem integer NOT NULL REFERENCES xarvo_pec.carcaca_pesagem ON DELETE CASCADE,
+    id_lote_abate      integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE,
+    sequencia_abate    integer NOT NULL,
+    id_especie         integer REFERENCES xarvo_pec.especie_gado,
+    id_tipificacao     integer REFERENCES xarvo_pec.tipificacao_gado,
+    id_qualidade       integer REFERENCES xarvo_pec.qualidade_carcaca,
+    id_tipificacao_b   integer REFERENCES xarvo_pec.tipificacao_gado,
+    id_qualidade_b     integer REFERENCES xarvo_pec.qualidade_carcaca
 );
 CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate_ocorrencia (
     id_registro_abate_ocorrencia integer PRIMARY KEY,
@@ -149,7 +160,9 @@ $$;
 -- Heads of the lot sent to rendering.
 CREATE OR REPLACE FUNCTION xarvo_pec.pkg_lote_abate_quantidade_graxaria(p_lote numeric) RETURNS integer
 LANGUAGE sql STABLE AS $$
-    SELECT count(*)::integer FROM xarvo_pec.carcaca_pesagem c WHERE c.id_lote_abate = p_lote AND c.graxaria = 1
+    SELECT count(*)::integer FROM xarvo_pec.carcaca_pesagem c
+      JOIN xarvo_pec.tipificacao_gado t ON t.id_tipificacao_gado = c.id_tipificacao_gado
+     WHERE c.id_lote_abate = p_lote AND t.graxaria = 1
 $$;
 
 -- The species of a lot's pens (or, before any pen, of the order's items),

@@ -1,6 +1,6 @@
 -- Demo slaughter lots as the lots page and the day's schedule show them:
--- the slaughtered lots of the first plant received into pens, weighed carcass
--- by carcass, in their day's slaughter sequence; properties enabled for the
+-- the slaughtered lots of the first plant received into pens, in their
+-- day's slaughter sequence; properties enabled for the
 -- European Union; a live-weight order negotiated by farm weight and yield,
 -- whose live price rows the lot routine generates; and one exported day.
 SET ROLE xarvo;
@@ -42,23 +42,9 @@ SELECT ir.id_item_recebimento_gado, l.id_lote_abate, ir.id_item_recebimento_gado
   JOIN xarvo_pec.lote_abate l ON l.id_ordem_compra_gado = r.id_ordem_compra_gado
  WHERE r.id_recebimento_gado > 913000;
 
--- Each priced class of a slaughtered lot as weighed carcasses of two halves.
-INSERT INTO xarvo_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, liberado_entrada, peso1, peso2,
-                                       id_especie_gado, id_classificacao_pesagem, id_tipificacao_gado,
-                                       id_qualidade_carcaca)
-SELECT 9130000 + row_number() OVER (ORDER BY p.id_lote_abate_preco, n.n), p.id_lote_abate, 0,
-       round(p.peso / p.quantidade / 2, 2), p.peso / p.quantidade - round(p.peso / p.quantidade / 2, 2),
-       c.id_especie_gado, p.id_classificacao_pesagem, p.id_tipificacao_gado, p.id_qualidade_carcaca
-  FROM xarvo_pec.lote_abate_preco p
-  JOIN xarvo_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
- CROSS JOIN LATERAL generate_series(1, p.quantidade::integer) AS n(n)
- WHERE p.tipo_peso = 'M' AND p.quantidade > 0;
-
--- The slaughtered lots are closed; the oldest of them released for billing.
-UPDATE xarvo_pec.lote_abate l
-   SET data_encerramento = l.data + interval '10 hours', usuario_encerramento = 'COMPRADOR',
-       observacoes_acerto = 'Pagamento conforme romaneio de abate.'
- WHERE EXISTS (SELECT 1 FROM xarvo_pec.carcaca_pesagem c WHERE c.id_lote_abate = l.id_lote_abate);
+-- The remark printed on the slaughtered lots' settlements.
+UPDATE xarvo_pec.lote_abate l SET observacoes_acerto = 'Pagamento conforme romaneio de abate.'
+ WHERE EXISTS (SELECT 1 FROM xarvo_pec.lote_abate_preco p WHERE p.id_lote_abate = l.id_lote_abate);
 
 -- A live-weight order of the first line for the day after tomorrow: farm
 -- weight and yield negotiated on its one lot; its live prices generated.

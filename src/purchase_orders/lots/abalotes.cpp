@@ -140,7 +140,7 @@ AbaLotes::AbaLotes(TF_OrdemCompraDetalhe &editor, Query &loteAbate)
                              "  JOIN XARVO_PEC.ACERTO_LOTE AL ON AL.ID_ACERTO = A.ID_ACERTO",
                              " WHERE AL.ID_LOTE_ABATE = CAST(:ID_LOTE_ABATE AS numeric) AND A.CANCELADO = 0"});
     m_buscaPeso = nova("Q_BuscaPeso",
-                       {"SELECT /*PRG# 3362*/ sum(X.PESO1 + COALESCE(X.PESO2, 0)) AS PESO FROM (",
+                       {"SELECT /*PRG# 3362*/ sum(COALESCE(X.PESO1, 0) + COALESCE(X.PESO2, 0)) AS PESO FROM (",
                         "  SELECT C.PESO1, C.PESO2 FROM XARVO_PEC.CARCACA_PESAGEM C",
                         "   WHERE C.ID_LOTE_ABATE = CAST(:ID_LOTE_ABATE AS numeric)",
                         "     AND C.ID_CLASSIFICACAO_PESAGEM IS NOT DISTINCT FROM CAST(:ID_CLASSIFICACAO_PESAGEM AS numeric)",
