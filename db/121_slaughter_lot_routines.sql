@@ -8,9 +8,8 @@ SET ROLE xarvo;
 SET search_path = xarvo, public;
 
 -- Lots ---------------------------------------------------------------------------
--- The lot's billing situation: NULL or 'A' active, 'C' cancelled for billing.
-ALTER TABLE xarvo_pec.lote_abate RENAME COLUMN situacao_lote_abate TO situacao;
-ALTER TABLE xarvo_pec.lote_abate ALTER COLUMN situacao DROP NOT NULL;
+-- The lot's billing situation is situacao_lote_abate ('A' active, 'C'
+-- cancelled for billing; 110_purchase_order_editor.sql).
 ALTER TABLE xarvo_pec.lote_abate
     ADD COLUMN IF NOT EXISTS observacoes          varchar(200),
     ADD COLUMN IF NOT EXISTS rastreado            integer NOT NULL DEFAULT 0,

@@ -112,7 +112,7 @@ void gravaSituacaoLote(const QVariant &idLoteAbate, const QString &situacao, boo
 {
     auto &db = framework::DataBase();
     platform::db::Transaction t(db);
-    db.exec(QStringLiteral("UPDATE XARVO_PEC.LOTE_ABATE SET SITUACAO = $2 WHERE ID_LOTE_ABATE = $1"),
+    db.exec(QStringLiteral("UPDATE XARVO_PEC.LOTE_ABATE SET SITUACAO_LOTE_ABATE = $2 WHERE ID_LOTE_ABATE = $1"),
             {idLoteAbate, situacao});
     if (reprocessa)
         reprocessaSaldoAlcada(codigoEmpresa, idOrdemCompraGado);

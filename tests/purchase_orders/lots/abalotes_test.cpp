@@ -165,7 +165,7 @@ protected:
 
     QString situacaoLote(int lote)
     {
-        return m_admin->scalar("SELECT COALESCE(situacao, 'A') FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1", {lote})
+        return m_admin->scalar("SELECT COALESCE(situacao_lote_abate, 'A') FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1", {lote})
             .toString();
     }
 
