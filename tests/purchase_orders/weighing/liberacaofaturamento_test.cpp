@@ -48,13 +48,14 @@ protected:
     void SetUp() override
     {
         OperatorSessionTest::SetUp();
+        s_db->exec(weighingtest::situacaoLote(Lote, "A") + weighingtest::situacaoLote(LoteVivo, "A"));
         s_db->exec(
             "DELETE FROM xarvo_pec.acerto WHERE id_ordem_compra_gado IN (990001, 990002);"
             "DELETE FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate IN (990101, 990201);"
             "DELETE FROM xarvo_pec.lote_abate_curral WHERE id_lote_abate_curral = 990001;"
             "DELETE FROM xarvo_pec.ordem_compra_tabela_desconto WHERE id_ordem_compra_gado = 990001;"
             "UPDATE xarvo_pec.lote_abate SET data_encerramento = now(), usuario_encerramento = 'COMPRADOR',"
-            " data_liberacao_fat = NULL, situacao_lote_abate = 'A' WHERE id_lote_abate IN (990101, 990201);"
+            " data_liberacao_fat = NULL WHERE id_lote_abate IN (990101, 990201);"
             "UPDATE xarvo_pec.item_ordem_compra_gado SET situacao = NULL WHERE id_ordem_compra_gado = 990001;"
             "INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
             " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, quantidade, peso, desconto,"
@@ -140,8 +141,7 @@ TEST_F(LiberacaoFaturamento, each_refusal_leaves_the_lot_and_its_prices_as_store
          "Existe Classificação sem Valor Unitário Preenchido ou Valor Unitário menor ou igual a zero.\r"
          "Processo Interrompido"},
         {"no invoice species on a cancelled lot",
-         "UPDATE xarvo_pec.lote_abate_preco SET id_especie_gado_nota = NULL WHERE id_lote_abate = 990101;"
-         "UPDATE xarvo_pec.lote_abate SET situacao_lote_abate = 'C' WHERE id_lote_abate = 990101;",
+         "UPDATE xarvo_pec.lote_abate_preco SET id_especie_gado_nota = NULL WHERE id_lote_abate = 990101;",
          {}, nullptr, {}, {platform::ui::mrYes, platform::ui::mrOk},
          "Existe Classificação sem Espécie Nota Preenchida.\rProcesso Interrompido"},
         {"no tax-list species",
@@ -171,6 +171,8 @@ TEST_F(LiberacaoFaturamento, each_refusal_leaves_the_lot_and_its_prices_as_store
         SetUp();
         if (*c.preparo)
             s_db->exec(c.preparo);
+        if (QString::fromUtf8(c.caso).contains("cancelled"))
+            s_db->exec(weighingtest::situacaoLote(Lote, "C"));
         if (c.edicao)
             editaPreco(c.edicao, c.valor);
         const QString antes = retrato(*m_session, Lote);
