@@ -6,6 +6,7 @@
 
 #include "U_OrdemCompraItens.h"
 #include "abalotes.h"
+#include "botoesacerto.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
 
@@ -1286,6 +1287,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     m_parametros->close();
     m_parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), valor("Empresa"));
     m_parametros->open();
+    botoesAcerto->aoMostrar();
     vAssessorAnterior = valor("Código Assessor").toInt();
     // 4, 5.
     const bool validade = valor("UTILIZA_VALIDADE_OC").toInt() == 1;
@@ -1500,6 +1502,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         btnIncluiDesconto->setEnabled(false);
         btnAlteraDesconto->setEnabled(false);
     }
+    botoesAcerto->ativa();
 }
 
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoAlcada()

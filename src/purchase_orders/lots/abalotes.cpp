@@ -6,6 +6,7 @@
 #include "lotesql.h"
 
 #include "U_LoginOrdemCompra.h"
+#include "botoesacerto.h"
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "pesquisaeditor.h"
@@ -266,6 +267,12 @@ QWidget *AbaLotes::monta(QWidget *pai)
     btnCancelaLote = botao("btnCancelaLote", "Cancelar o Lote para o faturamento", QStyle::SP_DialogCancelButton);
     btnRetornaLote = botao("btnRetornaLote", "Retornar o Lote para o faturamento", QStyle::SP_ArrowBack);
     botoes->addStretch();
+    // The weighing and settlement buttons of the lot.
+    m_editor.botoesAcerto = new BotoesAcerto(m_editor, botoes, pagina);
+    SpeedButton2 = m_editor.botoesAcerto->SpeedButton2;
+    SpeedButton4 = m_editor.botoesAcerto->SpeedButton4;
+    SpeedButton5 = m_editor.botoesAcerto->SpeedButton5;
+    cbxReciboUnico = m_editor.botoesAcerto->cbxReciboUnico;
     topo->addLayout(botoes);
     connectGuarded(SpeedButton39, &QToolButton::clicked, this, [this] { SpeedButton39Click(); });
     connectGuarded(btnCancelaLote, &QToolButton::clicked, this, [this] { btnCancelaLoteClick(); });
@@ -296,15 +303,7 @@ QWidget *AbaLotes::monta(QWidget *pai)
     };
     SpeedButton1 = texto("SpeedButton1", "Altera Preços", "Altera Preços do Lote ");
     SpeedButton1->setIcon(pagina->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    SpeedButton2 = texto("SpeedButton2", "Gera Pesagem", "Gera Pesagem das Carcaças");
-    SpeedButton2->setVisible(false);
     SpeedButton3 = texto("SpeedButton3", "Romaneio", "Imprime Romaneio de Abate");
-    SpeedButton4 = texto("SpeedButton4", "Classificação", "Alterar Classificação");
-    SpeedButton5 = texto("SpeedButton5", "Imprimir Acerto", "Imprimir Acerto");
-    cbxReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), pagina);
-    cbxReciboUnico->setObjectName(QStringLiteral("cbxReciboUnico"));
-    cbxReciboUnico->setEnabled(false);
-    barra->addWidget(cbxReciboUnico);
     b_LiberaFaturamento = texto("b_LiberaFaturamento", "Faturamento", "Libera Ordem de Compra para o Faturamento.");
     barra->addStretch();
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
