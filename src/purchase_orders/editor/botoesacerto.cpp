@@ -60,15 +60,13 @@ BotoesAcerto::BotoesAcerto(TF_OrdemCompraDetalhe &detalhe, QBoxLayout *coluna, Q
     setObjectName(QStringLiteral("BotoesAcerto"));
     SpeedButton2 = botao(pai, "SpeedButton2", QStringLiteral("Gera Pesagem das Carcaças"), QStyle::SP_FileDialogNewFolder);
     SpeedButton2->setVisible(false);
-    SpeedButton3 = botao(pai, "SpeedButton3", QStringLiteral("Imprime Romaneio de Abate"), QStyle::SP_FileIcon);
     SpeedButton4 = botao(pai, "SpeedButton4", QStringLiteral("Alterar Classificação"), QStyle::SP_FileDialogDetailedView);
     btnAcerto = botao(pai, "btnAcerto", QStringLiteral("Acerto"), QStyle::SP_DialogApplyButton);
     btnAcerto->setEnabled(false);
     SpeedButton5 = botao(pai, "SpeedButton5", QStringLiteral("Imprimir Acerto"), QStyle::SP_FileDialogContentsView);
     cbxReciboUnico = new QCheckBox(QStringLiteral("Imprimir recibo único"), pai);
     cbxReciboUnico->setObjectName(QStringLiteral("cbxReciboUnico"));
-    for (QWidget *w : {static_cast<QWidget *>(SpeedButton2), static_cast<QWidget *>(SpeedButton3),
-                       static_cast<QWidget *>(SpeedButton4),
+    for (QWidget *w : {static_cast<QWidget *>(SpeedButton2), static_cast<QWidget *>(SpeedButton4),
                        static_cast<QWidget *>(btnAcerto), static_cast<QWidget *>(SpeedButton5),
                        static_cast<QWidget *>(cbxReciboUnico)})
         coluna->insertWidget(coluna->count() - 1, w);
@@ -87,7 +85,6 @@ BotoesAcerto::BotoesAcerto(TF_OrdemCompraDetalhe &detalhe, QBoxLayout *coluna, Q
         platform::ui::ModalRunner::run(janela);
     };
     connectGuarded(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connectGuarded(btnAcerto, &QToolButton::clicked, this, [this] { btnAcertoClick(); });
     connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
@@ -115,11 +112,6 @@ QKeySequence BotoesAcerto::atalhoVisualizarTudo(const QString &funcao)
 
 void BotoesAcerto::ativa()
 {
-    const bool temLote = m_detalhe.Q_LoteAbate().isActive() && !m_detalhe.Q_LoteAbate().isEmpty();
-    SpeedButton3->setEnabled(temLote);
-    SpeedButton4->setEnabled(temLote);
-    SpeedButton5->setEnabled(temLote);
-    cbxReciboUnico->setEnabled(temLote);
     if (m_detalhe.gera_faturamento_ordem_compra != 1)
         return;
     // The settlement opens once the order's prices are complete, and stays
@@ -191,6 +183,12 @@ void BotoesAcerto::SpeedButton2Click()
     weighing::TF_GeraPesagemCarcaca janela(geracao, &m_detalhe);
     platform::ui::ModalRunner::run(janela);
     SpeedButton2->setEnabled(true);
+}
+
+void BotoesAcerto::ligaRomaneio(QToolButton *botao)
+{
+    SpeedButton3 = botao;
+    connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 }
 
 void BotoesAcerto::SpeedButton3Click()
