@@ -33,6 +33,7 @@ namespace purchase_orders {
 
 class BotoesAcerto;
 class GrupoRadio;
+enum class TipoOperacao;
 class TF_OrdemCompra;
 struct ContextoChecagem;
 
@@ -115,6 +116,8 @@ public:
     void pesquisaEspecieTituloParcela();
     void btnDisponibilidadeCaixaClick();
     void btnModificarClick();
+    // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
+    void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
 
     void DBEdit7Exit();            // buyer
