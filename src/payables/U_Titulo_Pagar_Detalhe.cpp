@@ -1,6 +1,8 @@
 #include "botoesaba.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 
+#include "abasdocumentos.h"
+
 #include "U_Titulo_Pagar.h"
 #include "dbradiogroup.h"
 #include "dbtext.h"
@@ -119,17 +121,6 @@ QHBoxLayout *comBotao(QWidget *edit, QWidget *botao)
     return h;
 }
 
-// A tab whose rows another window keeps: its grid with the column captions.
-QTableWidget *gradeVazia(const char *nome, const QStringList &colunas, QWidget *parent)
-{
-    auto *g = new QTableWidget(0, colunas.size(), parent);
-    g->setObjectName(QLatin1String(nome));
-    g->setHorizontalHeaderLabels(colunas);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return g;
-}
-
 } // namespace
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget *parent)
@@ -230,7 +221,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
                             {QStringLiteral("SELECT /*PRG #4044*/ 'Criação' AS EVENTO, T.USUARIO_CRIACAO AS USUARIO, T.DATA_CRIACAO AS DATA"),
                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                              QStringLiteral("UNION ALL"),
-                             QStringLiteral("SELECT CASE A.TIPO WHEN 'V' THEN 'Visto' WHEN 'A' THEN 'Aprovação' ELSE 'Reprovação' END, A.USUARIO, A.DATA"),
+                             QStringLiteral("SELECT CASE A.TIPO WHEN 'V' THEN 'Visto' WHEN 'A' THEN 'Aprovação' WHEN 'R' THEN 'Redirecionada'"),
+                             QStringLiteral("            WHEN 'N' THEN 'Não Aprovado' ELSE 'Pendente' END, A.USUARIO, A.DATA"),
                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_APROVACAO A"),
                              QStringLiteral(" WHERE A.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                              QStringLiteral(" ORDER BY 3")});
@@ -538,25 +530,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     montaDocumento(aba(TabSheet1, "TabSheet1", QStringLiteral("Documento")));
 
     montaAbaCusto();
-    {
-        auto *v = new QVBoxLayout(aba(tbFavorecido, "tbFavorecido", QStringLiteral("Favorecido")));
-        auto *g = new QGridLayout;
-        v->addLayout(g);
-        g->addWidget(rotulo(QStringLiteral("Favorecido"), tbFavorecido), 0, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("CODIGO_FAVORECIDO"), tbFavorecido, "DBEdtFavorecido"), 0, 1);
-        g->addWidget(texto(MainTable, QStringLiteral("RAZAO_FAVORECIDO"), tbFavorecido, "DBText16"), 0, 2);
-        lblCNPJ = rotulo(QStringLiteral("CNPJ"), tbFavorecido, "lblCNPJ");
-        g->addWidget(lblCNPJ, 1, 0);
-        DBEdtCGCFavorecido = texto(MainTable, QStringLiteral("CGC_FAVORECIDO"), tbFavorecido, "DBEdtCGCFavorecido");
-        g->addWidget(DBEdtCGCFavorecido, 1, 1);
-        g->addWidget(rotulo(QStringLiteral("Banco"), tbFavorecido), 2, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("BANCO_FAV"), tbFavorecido, "DBText17"), 2, 1, 1, 2);
-        g->addWidget(rotulo(QStringLiteral("Agência"), tbFavorecido), 3, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("CODIGO_AGENCIA_FAV"), tbFavorecido, "DBText18"), 3, 1);
-        g->addWidget(rotulo(QStringLiteral("Conta"), tbFavorecido), 4, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("CONTA_CORRENTE_FAV"), tbFavorecido, "DBText19"), 4, 1);
-        v->addStretch(1);
-    }
+    montaAbaFavorecido();
     {
         auto *v = new QVBoxLayout(aba(TabSheet4, "TabSheet4", QStringLiteral("Modalidade Pagamento")));
         const auto botoes = barraBotoes(v, TabSheet4,
@@ -632,39 +606,12 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     }
     montaAbaOcorrencias();
     montaAbaAnexos();
-    {
-        auto *v = new QVBoxLayout(aba(TabSheet6, "TabSheet6", QStringLiteral("Nota Entrada")));
-        v->addWidget(gradeVazia("gbNotaEntrada",
-                                {QStringLiteral("Nota"), QStringLiteral("Emissão"), QStringLiteral("Valor"),
-                                 QStringLiteral("Compensado")},
-                                TabSheet6));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(TabSheet7, "TabSheet7", QStringLiteral("Histórico Cancelamento PagFor")));
-        v->addWidget(gradeVazia("DBGridCancelamentoPagFor",
-                                {QStringLiteral("Data"), QStringLiteral("Usuário"), QStringLiteral("Motivo")},
-                                TabSheet7));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(tbs_Conversao, "tbs_Conversao", QStringLiteral("Conversão")));
-        v->addWidget(gradeVazia("DBGridConversao",
-                                {QStringLiteral("Título"), QStringLiteral("Moeda"), QStringLiteral("Valor")},
-                                tbs_Conversao));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(tabTitulosAdiantamento, "tabTitulosAdiantamento",
-                                      QStringLiteral("Títulos de Adiantamento")));
-        v->addWidget(gradeVazia("DBGridTitulosAdiantamento",
-                                {QStringLiteral("Título"), QStringLiteral("Vencimento"), QStringLiteral("Valor")},
-                                tabTitulosAdiantamento));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(tbHistoricoCancelamentoBaixa, "tbHistoricoCancelamentoBaixa",
-                                      QStringLiteral("Hist. Cancelamento Baixa")));
-        v->addWidget(gradeVazia("DBGridCancelamentoBaixa",
-                                {QStringLiteral("Data"), QStringLiteral("Usuário"), QStringLiteral("Valor")},
-                                tbHistoricoCancelamentoBaixa));
-    }
+    m_documentos = new AbasDocumentos(PageControl1, this);
+    TabSheet6 = m_documentos->TabSheet6;
+    TabSheet7 = m_documentos->TabSheet7;
+    tbs_Conversao = m_documentos->tbs_Conversao;
+    tabTitulosAdiantamento = m_documentos->tabTitulosAdiantamento;
+    tbHistoricoCancelamentoBaixa = m_documentos->tbHistoricoCancelamentoBaixa;
     {
         auto *v = new QVBoxLayout(aba(tbsHistoricoAprovacao, "tbsHistoricoAprovacao",
                                       QStringLiteral("Histórico Aprovação")));
@@ -869,18 +816,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(int index)
         if (Decimal::fromVariant(titulo().fieldByName(QStringLiteral("VALOR_ABERTO")).value()).isZero() && editando())
             titulo().fieldByName(QStringLiteral("COTACAO_HOJE")).setValue(0);
     } else if (aba == tbFavorecido) {
-        const QString tipo = titulo().fieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO_CCE")).asString();
-        lblCNPJ->setText(tipo == QLatin1String("J") ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-        m_configuracao->close();
-        m_configuracao->setParam(QStringLiteral("TIPO_ENTIDADE"), tipo);
-        m_configuracao->open();
-        const QString mascara = m_configuracao->isEmpty()
-            ? QString()
-            : m_configuracao->fieldByName(QStringLiteral("MASCARA")).asString();
-        titulo().fieldByName(QStringLiteral("CGC_FAVORECIDO")).setDisplayFormat(mascara);
-        DBEdtCGCFavorecido->setInputMask(mascara.isEmpty() ? QString() : mascara + QStringLiteral(";_"));
-        if (auto *link = DataLink::of(DBEdtCGCFavorecido))
-            link->refresh();
+        ajustaCnpjFavorecido();
     }
 }
 

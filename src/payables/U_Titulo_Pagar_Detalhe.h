@@ -43,6 +43,7 @@ class TF_Titulo_Pagar_Detalhe_Custo;
 class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Anexos;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class AbasDocumentos;
 
 // The record editor of one payable title ("Título Pagar Detalhe"). It has
 // no title query of its own: it edits the current row of its host form's
@@ -203,6 +204,21 @@ public:
     void DBGrid4CellClick(int coluna);
     void reabreOcorrencias();
 
+    // The payee tab and the contract and enrolment look-ups of the header.
+    QLineEdit *edtFavorecido = nullptr;
+    QToolButton *btnFavorecido = nullptr;
+    void btnFavorecidoClick();
+    void edtFavorecidoExit();
+    void B_ContratoClick();
+    void DBEdit18Exit();
+    void b_MatriculaClick();
+    void RG_OrigemExit();
+    // The taxpayer label and mask of the payee by its account's person type.
+    void ajustaCnpjFavorecido();
+
+    // The entry-note, conversion, advance and cancellation tabs.
+    AbasDocumentos &abasDocumentos() const { return *m_documentos; }
+
     // Prints the payment history in the preview.
     void b_imprimirClick();
 
@@ -286,6 +302,7 @@ private:
     void montaAbaCusto();
     void montaAbaAnexos();
     void montaAbaOcorrencias();
+    void montaAbaFavorecido();
     void salvaAntesDaOcorrencia();
     void regrasLinhaCusto();
     bool valorAlterado() const;
@@ -324,6 +341,7 @@ private:
         m_aprovacao, m_configuracao, m_totalCusto, m_anexos, m_totalModalidade;
     TF_Titulo_Pagar_Detalhe_Anexos *m_editorAnexos = nullptr;
     TF_Titulo_Pagar_Detalhe_Ocorrencia *m_editorOcorrencia = nullptr;
+    AbasDocumentos *m_documentos = nullptr;
     std::unique_ptr<DistribuicaoCusto> m_distribuicao;
     TF_Titulo_Pagar_Detalhe_Custo *m_editorCusto = nullptr;
     TF_GerarParcelasContasPagar *m_parcelas = nullptr;

@@ -95,11 +95,14 @@ QVariantList argumentos(const PedidoOperacao &pedido)
 
 } // namespace
 
-QString executaOperacao(Session &session, const PedidoOperacao &pedido, const NotificaAprovacao &notifica)
+QString executaOperacao(Session &session, const PedidoOperacao &pedido, const NotificaAprovacao &notifica,
+                        const CompletaOperacao &completa)
 {
     platform::db::Transaction tx(session);
     const QString situacao =
         session.scalar(QStringLiteral("SELECT ") + rotina(pedido.operacao), argumentos(pedido)).toString();
+    if (completa)
+        completa(session);
     if (eAprovacao(pedido.operacao) && notifica) {
         QString resultado;
         try {
@@ -112,6 +115,13 @@ QString executaOperacao(Session &session, const PedidoOperacao &pedido, const No
     }
     tx.commit();
     return situacao;
+}
+
+std::optional<QString> ValidaNumeroMonitoramento(int utilizaIntegracao, int obrigatorio, const QString &numero)
+{
+    if (utilizaIntegracao == 1 && obrigatorio == 1 && numero.trimmed().isEmpty())
+        return QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ");
+    return std::nullopt;
 }
 
 std::optional<QString> recusaFormasPagamento(Session &session, double ordem)
