@@ -181,9 +181,28 @@ TEST_F(BotoesAcertoEditor, the_ticket_button_previews_layout_h_of_the_current_lo
             if (paginas > 0)
                 textos = p.document().pages[0].texts();
         }});
-    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
     EXPECT_GE(paginas, 1);
     EXPECT_TRUE(textos.contains(QStringLiteral("Romaneio de Abate")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Banda Um")));
+    // Layout M: the carcasses by species with their arrobas.
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'LAYOUT_M'");
+    paginas = 0;
+    textos.clear();
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            e.botoesAcerto->SpeedButton3->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            auto &p = dynamic_cast<framework::TF_Preview &>(d);
+            paginas = p.document().pageCount();
+            for (const auto &pg : p.document().pages)
+                textos << pg.texts();
+        }});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
+    EXPECT_GE(paginas, 1);
+    for (const char *t : {"Romaneio de Abate", "Peso @", "Média por cabeça @:", "Total Geral:", "Condenados", "Total Condenados:"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
