@@ -1,9 +1,10 @@
--- What the slaughter floor records of a lot, as far as the lot's slaughter
--- ticket reads it: one slaughter record per animal with its carcass
--- weighing (two half carcasses), its classification, the quality
+-- What the lot's slaughter ticket reads of the slaughter floor beyond the
+-- carcass weighings: carcass typifications and chambers, the quality
 -- occurrences that discount weight, the lot's live weight at the plant's
--- scale, the transit permits of an order, and the package routines the
--- ticket calls. None of the routines commits.
+-- scale, the farm weight, the transit permits of an order, Fundesa, and the
+-- package routines the ticket calls. None of the routines commits. What
+-- the slaughter records themselves carry for the ticket is added after they
+-- are made (983_slaughter_ticket_receiving.sql).
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
@@ -29,29 +30,10 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.camara (
     descricao varchar(60) NOT NULL
 );
 
-CREATE SEQUENCE IF NOT EXISTS xarvo_pec.sq_registro_abate START 1000;
-CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate (
-    id_registro_abate        integer PRIMARY KEY,
-    id_lote_abate            integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE,
-    sequencia_abate          integer NOT NULL,
-    id_especie_gado          integer REFERENCES xarvo_pec.especie_gado,
-    sexo                     varchar(1),                                   -- 'F' female, else male
-    id_idade                 integer REFERENCES xarvo_pec.idade,
-    id_tipificacao_carcaca   integer REFERENCES xarvo_pec.tipificacao_carcaca,
-    id_qualidade_carcaca     integer REFERENCES xarvo_pec.qualidade_carcaca,
-    id_classificacao_pesagem integer REFERENCES xarvo_pec.classificacao_pesagem,
-    id_tipificacao_gado      integer REFERENCES xarvo_pec.tipificacao_gado, -- destination
-    desconto_quilos          numeric(15, 2) NOT NULL DEFAULT 0
-);
-CREATE INDEX IF NOT EXISTS registro_abate_lote ON xarvo_pec.registro_abate (id_lote_abate, sequencia_abate);
-
--- The carcass of a slaughter record: its two halves' weights and chamber.
+-- The chamber a carcass hangs in (the weighing's rows and the slaughter
+-- records themselves are made in 420_carcass_weighing.sql).
 ALTER TABLE xarvo_pec.carcaca_pesagem
-    ADD COLUMN IF NOT EXISTS id_registro_abate integer REFERENCES xarvo_pec.registro_abate ON DELETE CASCADE,
-    ADD COLUMN IF NOT EXISTS peso1             numeric(15, 2),
-    ADD COLUMN IF NOT EXISTS peso2             numeric(15, 2),
-    ADD COLUMN IF NOT EXISTS id_camara         integer REFERENCES xarvo_pec.camara;
-CREATE INDEX IF NOT EXISTS carcaca_pesagem_registro ON xarvo_pec.carcaca_pesagem (id_registro_abate);
+    ADD COLUMN IF NOT EXISTS id_camara integer REFERENCES xarvo_pec.camara;
 
 -- Quality occurrences of the slaughter and the weight each discounts.
 CREATE TABLE IF NOT EXISTS xarvo_pec.tipo_ocorrencia_abate (
@@ -65,12 +47,6 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.ocorrencia_abate (
     descricao                varchar(60) NOT NULL,
     desconto_quilo           numeric(15, 2) NOT NULL DEFAULT 0
 );
-CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate_ocorrencia (
-    id_registro_abate   integer NOT NULL REFERENCES xarvo_pec.registro_abate ON DELETE CASCADE,
-    id_ocorrencia_abate integer NOT NULL REFERENCES xarvo_pec.ocorrencia_abate,
-    PRIMARY KEY (id_registro_abate, id_ocorrencia_abate)
-);
-
 -- Live weighings of a lot on the plant's big scale, and the lot's totals:
 -- gross (truck minus tare) and net (less the scale's discount).
 CREATE TABLE IF NOT EXISTS xarvo_pec.pesagem_balancao (

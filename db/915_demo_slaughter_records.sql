@@ -1,14 +1,13 @@
--- Demo slaughter floor of the demo lots: one slaughter record and carcass
--- per head priced on the lot, a few with a quality occurrence, the live
--- weighings on the plant's scale, the producer's invoices and transit
--- permits, Fundesa per head; and monitoring requests of properties that no
--- order holds yet.
+-- What the demo lots' slaughter tickets read besides their carcass
+-- weighings (975_demo_weighing.sql): carcass typifications, chambers and
+-- occurrence kinds, the live weighings on the plant's scale, the farm
+-- weights, the producer's invoices and transit permits, Fundesa per head;
+-- and a monitoring request of a property that no order holds yet.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
 UPDATE xarvo_pec.idade SET codigo = CASE id_idade WHEN 1 THEN '0-24' WHEN 2 THEN '25-36' ELSE '36+' END;
 UPDATE xarvo_pec.parametros SET agrupar_itens_valor_unitario = 1 WHERE codigo_empresa = 1;
-UPDATE xarvo_pec.tipificacao_gado SET graxaria = 0;
 
 INSERT INTO xarvo_pec.tipificacao_carcaca (id_tipificacao_carcaca, codigo, descricao) VALUES
  (1, 'C', 'Castrado'), (2, 'I', 'Inteiro'), (3, 'F', 'Fêmea');
@@ -24,49 +23,13 @@ INSERT INTO xarvo_pec.fundesa_especie (codigo_empresa, id_especie_gado, valor_ca
 SELECT c.codigo_empresa, e.id_especie_gado, CASE WHEN e.sexo = 'F' THEN 1.10 ELSE 1.35 END
   FROM xarvo_fis.empresa c CROSS JOIN xarvo_pec.especie_gado e;
 
--- One record per head of each carcass price row, numbered through the lot.
-INSERT INTO xarvo_pec.registro_abate (id_registro_abate, id_lote_abate, sequencia_abate, id_especie_gado, sexo, id_idade,
-                                      id_tipificacao_carcaca, id_qualidade_carcaca, id_classificacao_pesagem,
-                                      id_tipificacao_gado, desconto_quilos)
-SELECT nextval('xarvo_pec.sq_registro_abate'), x.id_lote_abate,
-       row_number() OVER (PARTITION BY x.id_lote_abate ORDER BY x.id_lote_abate_preco, x.cabeca),
-       x.id_especie_gado_nota, e.sexo, x.id_idade,
-       CASE WHEN e.sexo = 'F' THEN 3 ELSE 1 END, x.id_qualidade_carcaca, x.id_classificacao_pesagem,
-       x.id_tipificacao_gado, 0
-  FROM (SELECT p.*, g.cabeca FROM xarvo_pec.lote_abate_preco p
-         CROSS JOIN LATERAL generate_series(1, p.quantidade::integer) AS g(cabeca)
-         WHERE p.tipo_peso = 'M') x
-  JOIN xarvo_pec.especie_gado e ON e.id_especie_gado = x.id_especie_gado_nota;
-
--- Half carcasses: the price row's weight shared by its heads, the halves a
--- few hundred grams apart.
-INSERT INTO xarvo_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, liberado_entrada, id_registro_abate, peso1, peso2, id_camara)
-SELECT 20000 + row_number() OVER (ORDER BY r.id_registro_abate), r.id_lote_abate, 1, r.id_registro_abate,
-       round(w.media / 2 + 0.4, 1), round(w.media / 2 - 0.4, 1), 1 + r.sequencia_abate % 2
-  FROM xarvo_pec.registro_abate r
- CROSS JOIN LATERAL (
-        SELECT p.peso / p.quantidade AS media FROM xarvo_pec.lote_abate_preco p
-         WHERE p.id_lote_abate = r.id_lote_abate AND p.tipo_peso = 'M'
-           AND p.id_especie_gado_nota = r.id_especie_gado AND p.id_qualidade_carcaca = r.id_qualidade_carcaca
-         LIMIT 1) w;
-
--- Every seventh animal bruised, every eleventh with an abscess.
-INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate, id_ocorrencia_abate)
-SELECT r.id_registro_abate, CASE WHEN r.sequencia_abate % 7 = 0 THEN 1 ELSE 2 END
-  FROM xarvo_pec.registro_abate r WHERE r.sequencia_abate % 7 = 0 OR r.sequencia_abate % 11 = 0;
-UPDATE xarvo_pec.registro_abate r
-   SET desconto_quilos = (SELECT sum(o.desconto_quilo) FROM xarvo_pec.registro_abate_ocorrencia ro
-                            JOIN xarvo_pec.ocorrencia_abate o ON o.id_ocorrencia_abate = ro.id_ocorrencia_abate
-                           WHERE ro.id_registro_abate = r.id_registro_abate)
- WHERE EXISTS (SELECT 1 FROM xarvo_pec.registro_abate_ocorrencia ro WHERE ro.id_registro_abate = r.id_registro_abate);
-
--- Live weight: the carcasses at a 53 % yield on the plant's scale, the farm
--- declaring 2 % more (every other lot declared nothing).
+-- Live weight: the lot's carcass weight at a 53 % yield on the plant's
+-- scale, the farm declaring 2 % more (every other lot declared nothing).
 INSERT INTO xarvo_pec.pesagem_balancao (id_pesagem_balancao, id_lote_abate, peso_bruto, peso_tara, desconto_peso)
 SELECT 30000 + row_number() OVER (ORDER BY c.id_lote_abate), c.id_lote_abate,
        round(c.carcacas / 0.53, 0) + 14000, 14000, round(c.carcacas / 0.53 * 0.03, 0)
-  FROM (SELECT cp.id_lote_abate, sum(cp.peso1 + cp.peso2) AS carcacas
-          FROM xarvo_pec.carcaca_pesagem cp WHERE cp.id_registro_abate IS NOT NULL GROUP BY cp.id_lote_abate) c;
+  FROM (SELECT p.id_lote_abate, sum(p.peso) AS carcacas
+          FROM xarvo_pec.lote_abate_preco p WHERE p.tipo_peso = 'M' GROUP BY p.id_lote_abate) c;
 UPDATE xarvo_pec.lote_abate l
    SET peso_fazenda = round((SELECT v.balancao_lote_bruto FROM xarvo_pec.v_carcaca_pesagem_balancao v
                               WHERE v.id_lote_abate = l.id_lote_abate) * 1.02, 0),

@@ -96,6 +96,29 @@ class Romaneio : public OperatorSessionTest<Romaneio> {
 public:
     static constexpr const char *DatabaseName = "slaughter_ticket";
 
+    // What the slaughter floor noted of the demo lots' carcasses: their
+    // chambers and typifications, a bruise on every seventh animal and an
+    // abscess on every eleventh, with the weight each took off.
+    static void prepareDatabase(const xarvo::test::TestDatabase &db)
+    {
+        auto admin = Session::open(db.dsn());
+        admin->execScript(
+            "UPDATE xarvo_pec.carcaca_pesagem SET id_camara = 1 + id_carcaca_pesagem % 2;"
+            " UPDATE xarvo_pec.registro_abate r SET id_tipificacao_carcaca = CASE WHEN e.sexo = 'F' THEN 3 ELSE 1 END"
+            "   FROM xarvo_pec.especie_gado e WHERE e.id_especie_gado = r.id_especie;"
+            " INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate, id_ocorrencia_abate)"
+            " SELECT r.id_registro_abate, CASE WHEN r.sequencia_abate % 7 = 0 THEN 1 ELSE 2 END"
+            "   FROM xarvo_pec.registro_abate r WHERE r.sequencia_abate % 7 = 0 OR r.sequencia_abate % 11 = 0;"
+            " INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate, id_ocorrencia_abate)"
+            " SELECT r.id_registro_abate, 3 FROM xarvo_pec.registro_abate r WHERE r.sequencia_abate = 2;"
+            " UPDATE xarvo_pec.registro_abate r"
+            "    SET desconto_quilos = (SELECT sum(o.desconto_quilo) FROM xarvo_pec.registro_abate_ocorrencia ro"
+            "                             JOIN xarvo_pec.ocorrencia_abate o ON o.id_ocorrencia_abate = ro.id_ocorrencia_abate"
+            "                            WHERE ro.id_registro_abate = r.id_registro_abate)"
+            "  WHERE EXISTS (SELECT 1 FROM xarvo_pec.registro_abate_ocorrencia ro"
+            "                 WHERE ro.id_registro_abate = r.id_registro_abate);");
+    }
+
 protected:
     void SetUp() override
     {
@@ -140,7 +163,7 @@ TEST_F(Romaneio, the_ticket_of_a_weighed_lot_reads_back_from_its_pdf_with_its_fi
     ASSERT_GT(l, 0);
     const double cabecas = numero("SELECT count(*) FROM xarvo_pec.registro_abate WHERE id_lote_abate = $1", l);
     const double carcacas = numero("SELECT sum(c.peso1 + c.peso2) FROM xarvo_pec.carcaca_pesagem c"
-                                   "  JOIN xarvo_pec.registro_abate r ON r.id_registro_abate = c.id_registro_abate"
+                                   "  JOIN xarvo_pec.registro_abate r ON r.id_carcaca_pesagem = c.id_carcaca_pesagem"
                                    " WHERE r.id_lote_abate = $1", l);
     const double fazenda = numero("SELECT peso_fazenda FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1", l);
     const double balancaoBruto = numero("SELECT sum(peso_bruto - peso_tara) FROM xarvo_pec.pesagem_balancao"
