@@ -25,14 +25,14 @@ SELECT 9000 + row_number() OVER (ORDER BY r.id_recebimento_gado), r.id_recebimen
   JOIN xarvo_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = r.id_ordem_compra_gado
  WHERE r.placa_caminhao = CASE WHEN i.id_especie_gado = 1 THEN 'QAB-1D23' ELSE 'HTR-4E56' END;
 
--- Two receiving orders of the first line, received yesterday, not linked yet.
+-- Two receiving orders, received yesterday, not linked yet.
 INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, tipo_registro,
                                          situacao, data_compra, data_emissao, data_embarque, data_abate, usuario,
                                          id_entidade_proprietario, id_propriedade_rural, id_destino_abate,
                                          tipo_procedencia, codigo_indice)
-VALUES (900001, 1, 1, 'R', 'PE', current_date - 1, current_date - 1, current_date - 1, current_date, 'COMPRADOR',
+VALUES (900001, 1, NULL, 'R', 'PE', current_date - 1, current_date - 1, current_date - 1, current_date, 'COMPRADOR',
         104, 14, 1, 'C', 1),
-       (900002, 1, 1, 'R', 'PE', current_date - 1, current_date - 1, current_date - 1, current_date, 'COMPRADOR',
+       (900002, 1, NULL, 'R', 'PE', current_date - 1, current_date - 1, current_date - 1, current_date, 'COMPRADOR',
         106, 16, 2, NULL, 1);
 INSERT INTO xarvo_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_recebimento, data_emissao,
                                         id_propriedade_rural, id_entidade_proprietario, pecuarista_principal,

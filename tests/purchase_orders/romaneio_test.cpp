@@ -106,17 +106,14 @@ public:
             "UPDATE xarvo_pec.carcaca_pesagem SET id_camara = 1 + id_carcaca_pesagem % 2;"
             " UPDATE xarvo_pec.registro_abate r SET id_tipificacao_carcaca = CASE WHEN e.sexo = 'F' THEN 3 ELSE 1 END"
             "   FROM xarvo_pec.especie_gado e WHERE e.id_especie_gado = r.id_especie;"
-            " INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate, id_ocorrencia_abate)"
-            " SELECT r.id_registro_abate, CASE WHEN r.sequencia_abate % 7 = 0 THEN 1 ELSE 2 END"
-            "   FROM xarvo_pec.registro_abate r WHERE r.sequencia_abate % 7 = 0 OR r.sequencia_abate % 11 = 0;"
-            " INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate, id_ocorrencia_abate)"
-            " SELECT r.id_registro_abate, 3 FROM xarvo_pec.registro_abate r WHERE r.sequencia_abate = 2;"
-            " UPDATE xarvo_pec.registro_abate r"
-            "    SET desconto_quilos = (SELECT sum(o.desconto_quilo) FROM xarvo_pec.registro_abate_ocorrencia ro"
-            "                             JOIN xarvo_pec.ocorrencia_abate o ON o.id_ocorrencia_abate = ro.id_ocorrencia_abate"
-            "                            WHERE ro.id_registro_abate = r.id_registro_abate)"
-            "  WHERE EXISTS (SELECT 1 FROM xarvo_pec.registro_abate_ocorrencia ro"
-            "                 WHERE ro.id_registro_abate = r.id_registro_abate);");
+            " INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate_ocorrencia, id_registro_abate,"
+            "   id_ocorrencia_abate, desconto_quilos)"
+            " SELECT nextval('xarvo_pec.sq_registro_abate_ocorrencia'), r.id_registro_abate, o.id_ocorrencia_abate,"
+            "        o.desconto_quilo"
+            "   FROM xarvo_pec.registro_abate r"
+            "   JOIN xarvo_pec.ocorrencia_abate o ON o.id_ocorrencia_abate ="
+            "        CASE WHEN r.sequencia_abate % 7 = 0 THEN 1 WHEN r.sequencia_abate % 11 = 0 THEN 2"
+            "             WHEN r.sequencia_abate = 2 THEN 3 END;");
     }
 
 protected:
@@ -174,8 +171,10 @@ TEST_F(Romaneio, the_ticket_of_a_weighed_lot_reads_back_from_its_pdf_with_its_fi
                                                    " WHERE id_lote_abate = $1", l);
     const double bruto = numero("SELECT sum(valor_unitario * peso_liquido / 15) FROM xarvo_pec.lote_abate_preco"
                                 " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND peso > 0", l);
-    const double descontoOcorrencias = numero("SELECT COALESCE(sum(r.desconto_quilos), 0) FROM xarvo_pec.registro_abate r"
-                                              " WHERE r.id_lote_abate = $1 AND r.desconto_quilos > 0", l);
+    const double descontoOcorrencias = numero("SELECT COALESCE(sum(o.desconto_quilos), 0)"
+                                              "  FROM xarvo_pec.registro_abate_ocorrencia o"
+                                              "  JOIN xarvo_pec.registro_abate r ON r.id_registro_abate = o.id_registro_abate"
+                                              " WHERE r.id_lote_abate = $1", l);
     ASSERT_GT(cabecas, 0);
     ASSERT_GT(descontoOcorrencias, 0);
 

@@ -238,15 +238,17 @@ TF_OrdemCompraDetalheRomaneioAbate::TF_OrdemCompraDetalheRomaneioAbate(QWidget *
         "                  e.descricao, tg.descricao, p.valor_unitario) x",
         " ORDER BY x.descricao_especie, x.destino, x.valor_unitario",
     });
+    // Each occurrence that took weight off, with the weight it took.
     m_ocorrencias = nova("Q_Ocorrencias", {
         "SELECT /*PRG# 3362*/ r.sequencia_abate, e.descricao AS descricao_especie, t.descricao, o.codigo,",
-        "       r.desconto_quilos",
+        "       ro.desconto_quilos",
         "  FROM xarvo_pec.registro_abate r",
         "  JOIN xarvo_pec.registro_abate_ocorrencia ro ON ro.id_registro_abate = r.id_registro_abate",
-        "  JOIN xarvo_pec.ocorrencia_abate o ON o.id_ocorrencia_abate = ro.id_ocorrencia_abate",
-        "  JOIN xarvo_pec.tipo_ocorrencia_abate t ON t.id_tipo_ocorrencia_abate = o.id_tipo_ocorrencia_abate",
+        "  LEFT JOIN xarvo_pec.ocorrencia_abate o ON o.id_ocorrencia_abate = ro.id_ocorrencia_abate",
+        "  LEFT JOIN xarvo_pec.tipo_ocorrencia_abate t ON t.id_tipo_ocorrencia_abate = o.id_tipo_ocorrencia_abate",
         "  LEFT JOIN xarvo_pec.especie_gado e ON e.id_especie_gado = r.id_especie",
-        " WHERE r.id_lote_abate = CAST(:id_lote_abate AS integer) AND o.desconto_quilo > 0",
+        " WHERE r.id_lote_abate = CAST(:id_lote_abate AS integer)",
+        "   AND COALESCE(o.desconto_quilo, ro.desconto_quilos) > 0",
         " ORDER BY r.sequencia_abate, o.codigo",
     });
     montaResumoAbate();
