@@ -31,6 +31,7 @@ class QueryGrid;
 
 namespace purchase_orders {
 
+class BotoesAcerto;
 class ContratosVenda;
 class GrupoRadio;
 class MonitoramentoOrdem;
@@ -241,6 +242,7 @@ public:
     QToolButton *btnAlteraPrecoNegociado = nullptr;
     QToolButton *btnIncluiDesconto = nullptr, *btnAlteraDesconto = nullptr;
     QToolButton *btnCancelaLote = nullptr, *btnRetornaLote = nullptr;
+    BotoesAcerto *botoesAcerto = nullptr;   // weighing and settlement buttons of the lots page
     QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit6 = nullptr,
               *DBEdit7 = nullptr, *DBEdt_Procedencia = nullptr, *DBEDT_ResponsavelAbate = nullptr;
     QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,

@@ -107,7 +107,10 @@ std::optional<QString> recusaLiberacao(Session &db, const ContextoLiberacao &c)
     // 5. The prices of the order's weight kind (rendering rows aside).
     const QString tipoPeso = c.pesoMorto != 0 ? QStringLiteral("M") : QStringLiteral("V");
     const Result precos = db.exec(
-        QStringLiteral("SELECT L.SITUACAO_LOTE_ABATE,"
+        // The lot's billing situation ('C' cancelled) is read by name from the
+        // row, as the lot table has carried it under two names.
+        QStringLiteral("SELECT (SELECT COALESCE(to_jsonb(X) ->> 'situacao', to_jsonb(X) ->> 'situacao_lote_abate', 'A')"
+                       "          FROM XARVO_PEC.LOTE_ABATE X WHERE X.ID_LOTE_ABATE = $1),"
                        "       count(P.ID_LOTE_ABATE_PRECO) FILTER (WHERE (P.VALOR_UNITARIO IS NULL"
                        "             OR round(P.VALOR_UNITARIO, 2) <= 0) AND P.DT < 100) AS VALOR_UN_NULL,"
                        "       count(P.ID_LOTE_ABATE_PRECO) FILTER (WHERE P.ID_ESPECIE_GADO_NOTA IS NULL AND P.DT < 100),"
@@ -124,7 +127,7 @@ std::optional<QString> recusaLiberacao(Session &db, const ContextoLiberacao &c)
                        "              WHERE X.TIPO_PESO = $2 AND X.QUANTIDADE > 0 AND COALESCE(T.GRAXARIA, 0) <> 1) P"
                        "    ON P.ID_LOTE_ABATE = L.ID_LOTE_ABATE"
                        " WHERE L.ID_LOTE_ABATE = $1"
-                       " GROUP BY L.SITUACAO_LOTE_ABATE"),
+                       " GROUP BY L.ID_LOTE_ABATE"),
         {c.idLote, tipoPeso});
     if (precos.rowCount() > 0) {
         const bool cancelado = precos.value(0, 0).toString() == QLatin1String("C");
@@ -247,6 +250,24 @@ ResultadoLiberacao desfazLiberacaoFaturamento(const ContextoLiberacao &c, QWidge
     db.exec(QStringLiteral("SELECT xarvo_pec.pkg_lote_abate_desfazer_liberacao_faturamento($1)"), {c.idLote});
     tx.commit();
     return ResultadoLiberacao::Desfeito;
+}
+
+void b_LiberaFaturamentoClick(bool liberar, const ContextoLiberacao &contexto, const EfeitosLiberacao &efeitos,
+                              bool &vLiberandoFaturamento, QWidget *parent)
+{
+    struct Sinal {
+        bool &valor;
+        explicit Sinal(bool &v) : valor(v) { valor = true; }
+        ~Sinal() { valor = false; }
+    } sinal(vLiberandoFaturamento);
+    if (liberar) {
+        if (liberaFaturamento(contexto, parent) == ResultadoLiberacao::Liberado && efeitos.liberado)
+            efeitos.liberado();
+    } else if (desfazLiberacaoFaturamento(contexto, parent) == ResultadoLiberacao::Desfeito && efeitos.desfeito) {
+        efeitos.desfeito();
+    }
+    if (efeitos.aoFinal)
+        efeitos.aoFinal();
 }
 
 } // namespace purchase_orders::weighing

@@ -8,6 +8,7 @@
 #include "platform/db/session.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/abort.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
 
 #include "../operatorsession.h"
@@ -48,13 +49,14 @@ protected:
     void SetUp() override
     {
         OperatorSessionTest::SetUp();
+        s_db->exec(weighingtest::situacaoLote(Lote, "A") + weighingtest::situacaoLote(LoteVivo, "A"));
         s_db->exec(
             "DELETE FROM xarvo_pec.acerto WHERE id_ordem_compra_gado IN (990001, 990002);"
             "DELETE FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate IN (990101, 990201);"
             "DELETE FROM xarvo_pec.lote_abate_curral WHERE id_lote_abate_curral = 990001;"
             "DELETE FROM xarvo_pec.ordem_compra_tabela_desconto WHERE id_ordem_compra_gado = 990001;"
             "UPDATE xarvo_pec.lote_abate SET data_encerramento = now(), usuario_encerramento = 'COMPRADOR',"
-            " data_liberacao_fat = NULL, situacao_lote_abate = 'A' WHERE id_lote_abate IN (990101, 990201);"
+            " data_liberacao_fat = NULL WHERE id_lote_abate IN (990101, 990201);"
             "UPDATE xarvo_pec.item_ordem_compra_gado SET situacao = NULL WHERE id_ordem_compra_gado = 990001;"
             "INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
             " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, quantidade, peso, desconto,"
@@ -140,8 +142,7 @@ TEST_F(LiberacaoFaturamento, each_refusal_leaves_the_lot_and_its_prices_as_store
          "Existe Classificação sem Valor Unitário Preenchido ou Valor Unitário menor ou igual a zero.\r"
          "Processo Interrompido"},
         {"no invoice species on a cancelled lot",
-         "UPDATE xarvo_pec.lote_abate_preco SET id_especie_gado_nota = NULL WHERE id_lote_abate = 990101;"
-         "UPDATE xarvo_pec.lote_abate SET situacao_lote_abate = 'C' WHERE id_lote_abate = 990101;",
+         "UPDATE xarvo_pec.lote_abate_preco SET id_especie_gado_nota = NULL WHERE id_lote_abate = 990101;",
          {}, nullptr, {}, {platform::ui::mrYes, platform::ui::mrOk},
          "Existe Classificação sem Espécie Nota Preenchida.\rProcesso Interrompido"},
         {"no tax-list species",
@@ -171,6 +172,8 @@ TEST_F(LiberacaoFaturamento, each_refusal_leaves_the_lot_and_its_prices_as_store
         SetUp();
         if (*c.preparo)
             s_db->exec(c.preparo);
+        if (QString::fromUtf8(c.caso).contains("cancelled"))
+            s_db->exec(weighingtest::situacaoLote(Lote, "C"));
         if (c.edicao)
             editaPreco(c.edicao, c.valor);
         const QString antes = retrato(*m_session, Lote);
@@ -290,4 +293,48 @@ TEST_F(LiberacaoFaturamento, a_release_stores_the_pending_edits_with_it_and_can_
     }
     EXPECT_TRUE(m_session->scalar("SELECT data_liberacao_fat FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1",
                                   {Lote}).isNull());
+}
+
+TEST_F(LiberacaoFaturamento, the_button_handler_runs_the_editor_steps_by_outcome)
+{
+    std::vector<std::string> passos;
+    bool liberando = false;
+    EfeitosLiberacao efeitos{[&] { passos.push_back(liberando ? "liberado" : "?"); },
+                             [&] { passos.push_back(liberando ? "desfeito" : "?"); },
+                             [&] { passos.push_back("final"); }};
+    const struct {
+        bool liberar;
+        std::vector<int> respostas;
+        bool aborta;
+        std::vector<std::string> esperado;
+    } casos[] = {
+        {true, {platform::ui::mrNo}, false, {"final"}},
+        {true, {platform::ui::mrYes}, false, {"liberado", "final"}},
+        {true, {platform::ui::mrOk}, true, {}},   // a refusal: no step runs, the flag is cleared all the same
+        {false, {platform::ui::mrNo}, false, {"final"}},
+        {false, {platform::ui::mrYes}, false, {"desfeito", "final"}},
+    };
+    for (const auto &c : casos) {
+        passos.clear();
+        ScriptedMessages mensagens;
+        for (int r : c.respostas)
+            mensagens.answer(r);
+        ContextoLiberacao ctx = contexto();
+        if (c.aborta)
+            ctx.validaLoteEncerrado = [] {
+                platform::ui::Messages::warning("Atenção!! \r\rEste lote não pode ser liberado para o faturamento,"
+                                                " pois não foi encerrado no Abate.");
+                return false;
+            };
+        bool abortou = false;
+        try {
+            b_LiberaFaturamentoClick(c.liberar, ctx, efeitos, liberando);
+        } catch (const platform::ui::Abort &) {
+            abortou = true;
+        }
+        EXPECT_EQ(abortou, c.aborta);
+        EXPECT_FALSE(liberando);
+        EXPECT_EQ(passos, c.esperado);
+        EXPECT_TRUE(mensagens.allAnswered());
+    }
 }
