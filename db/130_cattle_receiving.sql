@@ -99,3 +99,9 @@ END
 $$;
 REVOKE ALL ON FUNCTION xarvo_pec.pkg_ordem_compra_gado_vincular_ordem_recebimento(numeric, numeric) FROM PUBLIC;
 REVOKE ALL ON FUNCTION xarvo_pec.pkg_ordem_compra_gado_desvincular_ordem_recebimento(numeric) FROM PUBLIC;
+
+-- The entities as the ERP's searches read them (the order editor's searches
+-- of buyers, advisers, producers and receiving owners).
+CREATE OR REPLACE VIEW xarvo_ven.v_entidade AS
+SELECT e.id_entidade, e.codigo_entidade, e.nome, e.tipo_entidade, e.cpf_cnpj, e.rg_inscricao, e.ativa
+  FROM xarvo_ven.entidade e;

@@ -9,6 +9,8 @@
 #include "receiving/recebimentoordem.h"
 
 #include "database.h"
+#include "globalforms.h"
+#include "search/tf_pesquisaglobal5.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -419,6 +421,65 @@ TEST_F(Recebimento, the_sale_contracts_of_an_order_are_listed_added_and_removed)
     });
     EXPECT_EQ(m.shown().size(), 2u);
     EXPECT_EQ(contratos(), "501");
+}
+
+// The searches of the receiving pages list what may be chosen, with the
+// order's values bound, and what is chosen runs the field's checks.
+TEST_F(Recebimento, the_searches_list_what_may_be_chosen_and_fill_the_field)
+{
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    // A receiving order another order took is not offered.
+    const int outra = m_admin->scalar("SELECT nextval('xarvo_pec.sq_ordem_compra_gado')").toInt();
+    m_admin->exec("INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, situacao,"
+                  " id_ordem_recebimento) VALUES ($1, 1, 'PE', 900002)", {outra});
+    m_admin->exec("INSERT INTO xarvo_pec.historico_bloqueio_propriedade (id_historico, id_propriedade_rural, data, tipo,"
+                  " motivo) VALUES (9201, 14, current_date - 2, 'B', 'Pendência sanitária')");
+    novaOrdem();
+    std::vector<QStringList> listados;
+    auto escolhe = [&](const char *coluna, const QVariant &valor) {
+        return [&, coluna, valor](QDialog &) {
+            QStringList linhas;
+            for (int i = 0; i < busca.Query->recordCount(); ++i)
+                linhas << busca.Query->valueAt(i, 0).toString();
+            linhas.sort();
+            listados.push_back(linhas);
+            if (valor.isValid()) {
+                ASSERT_TRUE(busca.Query->locate(QString::fromUtf8(coluna), valor));
+                busca.B_OK->click();
+            } else {
+                busca.B_Cancela->click();
+            }
+        };
+    };
+    ScriptedModalRunner runner;
+    runner.then([&](QDialog &d) {
+        auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
+        RecebimentoOrdem &rec = editor.recebimento();
+        PropriedadeRecebimento &p = editor.propriedadeRecebimento();
+        rec.bPesquisaOrdemRecebimentoClick();
+        EXPECT_EQ(editor.MainTable->fieldByName("ID_ORDEM_RECEBIMENTO").asInteger(), 900001);
+        EXPECT_EQ(rec.DBTextOrdemRecebimento->text(), "Antônio Carlos Nogueira");
+        p.btnPecuaristaRecebClick();
+        EXPECT_EQ(p.txtPecuaristaReceb->text(), "Antônio Carlos Nogueira");
+        p.btnPropriedadeRecebClick();
+        EXPECT_TRUE(editor.MainTable->fieldByName("ID_PROPRIEDADE_RURAL_RECEB").isNull());
+        editor.MainTable->cancel();
+        editor.B_Sair->click();
+    });
+    runner.then(escolhe("Código", 900001));
+    runner.then(escolhe("Entidade", 1004));
+    runner.then(escolhe("Propriedade Rural", QVariant()));
+    m_planner->B_Altera->click();
+    EXPECT_TRUE(runner.allRun());
+    framework::F_PesquisaGlobal5 = nullptr;
+    ASSERT_EQ(listados.size(), 3u);
+    EXPECT_EQ(listados[0], QStringList{"900001"});
+    EXPECT_EQ(listados[1], (QStringList{"1001", "1002", "1003", "1004", "1005", "1006"}));
+    // Sítio Três Irmãos is the owner's only property, and it is blocked.
+    EXPECT_EQ(listados[2], QStringList{});
+    m_admin->exec("DELETE FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {outra});
+    EXPECT_TRUE(textos(m_messages).isEmpty()) << textos(m_messages).join(" | ").toStdString();
 }
 
 } // namespace
