@@ -37,6 +37,7 @@ class GrupoRadio;
 class MonitoramentoOrdem;
 class PropriedadeRecebimento;
 class RecebimentoOrdem;
+enum class TipoOperacao;
 class TF_OrdemCompra;
 struct ContextoChecagem;
 
@@ -130,6 +131,8 @@ public:
     void pesquisaEspecieTituloParcela();
     void btnDisponibilidadeCaixaClick();
     void btnModificarClick();
+    // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
+    void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
 
     void DBEdit7Exit();            // buyer
