@@ -1,29 +1,19 @@
--- Demo receivings, receiving orders and sale contracts: the received and
--- calculated orders of the first company came in on one truck per item
--- species; two receiving orders of the first line wait for a purchase order
--- to be linked to; a few orders feed sale contracts.
+-- Demo receivings, receiving orders and sale contracts: the gate's notes on
+-- the lots' receivings, two receiving orders waiting for a purchase order to
+-- be linked to, and a few orders feeding sale contracts.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
--- Receivings of the received and calculated orders, a day before slaughter.
-INSERT INTO xarvo_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_recebimento, data_emissao,
-                                        id_propriedade_rural, id_entidade_proprietario, pecuarista_principal,
-                                        sequencial_transportadora, placa_caminhao, conferente, observacao)
-SELECT 5000 + row_number() OVER (ORDER BY o.id_ordem_compra_gado, i.id_especie_gado),
-       o.id_ordem_compra_gado, o.data_abate - interval '14 hours', o.data_abate - interval '14 hours',
-       o.id_propriedade_rural, o.id_entidade_proprietario, 1,
-       o.sequencial_transportadora, CASE WHEN i.id_especie_gado = 1 THEN 'QAB-1D23' ELSE 'HTR-4E56' END,
-       'Roberto Conferente', 'Chegada sem ocorrências; animais descansados no curral de espera.'
+-- The gate's notes on the demo lots' receivings (913_demo_lot_schedule.sql):
+-- the truck, its carrier and the checker who counted the cattle.
+UPDATE xarvo_pec.recebimento_gado r
+   SET data_emissao = r.data_recebimento,
+       sequencial_transportadora = o.sequencial_transportadora,
+       placa_caminhao = CASE WHEN r.id_recebimento_gado % 2 = 0 THEN 'QAB-1D23' ELSE 'HTR-4E56' END,
+       conferente = CASE WHEN r.id_recebimento_gado % 3 = 0 THEN 'Márcia Conferente' ELSE 'Roberto Conferente' END,
+       observacao = 'Chegada sem ocorrências; animais descansados no curral de espera.'
   FROM xarvo_pec.ordem_compra_gado o
-  JOIN xarvo_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = o.id_ordem_compra_gado
- WHERE o.situacao IN ('RE', 'AC') AND o.codigo_empresa = 1 AND i.quantidade > 0;
-
-INSERT INTO xarvo_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade, id_raca)
-SELECT 9000 + row_number() OVER (ORDER BY r.id_recebimento_gado), r.id_recebimento_gado, i.id_especie_gado,
-       i.quantidade, 1
-  FROM xarvo_pec.recebimento_gado r
-  JOIN xarvo_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = r.id_ordem_compra_gado
- WHERE r.placa_caminhao = CASE WHEN i.id_especie_gado = 1 THEN 'QAB-1D23' ELSE 'HTR-4E56' END;
+ WHERE o.id_ordem_compra_gado = r.id_ordem_compra_gado AND r.data_emissao IS NULL;
 
 -- Two receiving orders, received yesterday, not linked yet.
 INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, tipo_registro,

@@ -39,6 +39,9 @@ class PropriedadeRecebimento;
 class RecebimentoOrdem;
 enum class TipoOperacao;
 class TF_OrdemCompra;
+namespace lotes {
+class AbaLotes;
+}
 struct ContextoChecagem;
 
 // The purchase-order detail editor ("Detalhe das Ordens de Compra de
@@ -61,6 +64,9 @@ public:
     bool digita_comissao = false;
     int gera_faturamento_ordem_compra = 0;
     double v_aliquota_funrural = 0;
+    // Whether the header determined the order's Funrural rate (the company's
+    // by person type, or the producer's own); without one the lot prices use 2.3 %.
+    bool v_aliquota_funrural_determinada = false;
     bool v_atualizando_situacao = false;
     bool v_modifica = false;
     int quantidade_inicial = 0;
@@ -73,6 +79,8 @@ public:
     platform::db::Query &Q_Item_Ordem_Compra_Gado() const { return *m_itens; }
     platform::db::Query &Q_Forma_Pagamento() const { return *m_formaPagamento; }
     platform::db::Query &Q_LoteAbate() const { return *m_loteAbate; }
+    // The page "Lotes Abate": lot prices, totals and the lot buttons.
+    lotes::AbaLotes &abaLotes() const { return *m_lotes; }
     platform::db::Query &Q_Recebimento() const;
     platform::db::Query &Q_PropriedadeRural() const { return *m_propriedadeRural; }
     platform::db::Query &QPrecoOriginacao() const { return *m_precoOriginacao; }
@@ -107,6 +115,8 @@ public:
     bool ValidaNumeroMonitoramento();
     void HabilitaEdicaoPartes(bool Habilita);
     void AtivaEntidade(double codigo_entidade);
+    // The negotiation lock that follows a lot's billing release.
+    void liberaDadosNegociacao(bool libera);
 
     // The item and instalment rules as this order and company set them.
     ContextoItem contextoItem(bool exigeJustificativa) const;
@@ -162,6 +172,7 @@ protected:
     }
 
 private:
+    friend class lotes::AbaLotes;
     bool emEdicaoOrdem() const;
     // Construction of the window.
     void montaCabecalho(QWidget *area);
@@ -219,6 +230,7 @@ private:
     PropriedadeRecebimento *m_propriedadeRecebimento = nullptr;
     MonitoramentoOrdem *m_monitoramento = nullptr;
     ContratosVenda *m_contratosVenda = nullptr;
+    lotes::AbaLotes *m_lotes = nullptr;
 
     std::unique_ptr<platform::db::Query> m_parametros, m_funcionario, m_tipoEntidade, m_itens, m_formaPagamento,
         m_loteAbate, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;
