@@ -286,7 +286,7 @@ TEST_F(Recebimento, the_receiving_owner_and_property_are_checked_as_they_are_typ
 {
     // The receiving property's page belongs to the traceability monitoring.
     m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET utiliza_integracao_niceplanet = 1");
-    novaOrdem();
+    const int ordem = novaOrdem();
     m_admin->exec("INSERT INTO xarvo_pec.historico_bloqueio_propriedade (id_historico, id_propriedade_rural, data, tipo,"
                   " situacao_aprovacao, motivo) VALUES (9101, 16, current_date - 3, 'B', NULL, 'Embargo ambiental')");
     m_admin->exec("UPDATE xarvo_ven.entidade SET ativa = 0 WHERE id_entidade = 105");
@@ -351,9 +351,7 @@ TEST_F(Recebimento, the_receiving_owner_and_property_are_checked_as_they_are_typ
     });
     m_admin->exec("UPDATE xarvo_ven.entidade SET ativa = 1 WHERE id_entidade = 105");
     const auto linha = m_admin->exec("SELECT id_entidade_proprietario_receb, id_propriedade_rural_receb"
-                                     " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado ="
-                                     " (SELECT max(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado"
-                                     "   WHERE tipo_registro = 'C')");
+                                     " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem});
     EXPECT_EQ(linha.value(0, 0).toInt(), 106);
     EXPECT_EQ(linha.value(0, 1).toInt(), 16);
 }
