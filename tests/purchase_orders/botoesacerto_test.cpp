@@ -203,6 +203,20 @@ TEST_F(BotoesAcertoEditor, the_ticket_button_previews_layout_h_of_the_current_lo
     EXPECT_GE(paginas, 1);
     for (const char *t : {"Romaneio de Abate", "Peso @", "Média por cabeça @:", "Total Geral:", "Condenados", "Total Condenados:"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    // Layout N: the lot's ticket window shows its preview.
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'LAYOUT_N'");
+    paginas = 0;
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            e.botoesAcerto->SpeedButton3->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            if (auto *p = dynamic_cast<framework::TF_Preview *>(&d))
+                paginas = p->document().pageCount();
+        }});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
+    EXPECT_GE(paginas, 1);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 

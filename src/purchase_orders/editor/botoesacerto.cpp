@@ -1,6 +1,7 @@
 #include "botoesacerto.h"
 
 #include "U_OrdemCompraDetalhe.h"
+#include "U_OrdemCompraDetalheRomaneioAbate.h"
 #include "U_OrdemCompra.h"
 #include "situacaoordem.h"
 
@@ -196,6 +197,11 @@ void BotoesAcerto::SpeedButton3Click()
 {
     gravaLotePendente();
     const QString layout = framework::ValorConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
+    if (layout == QLatin1String("LAYOUT_N")) {
+        TF_OrdemCompraDetalheRomaneioAbate romaneio(&m_detalhe);
+        romaneio.visualizarRomaneio(loteAtual());
+        return;
+    }
     if (layout == QLatin1String("LAYOUT_M")) {
         const int lote = loteAtual();
         settlement::RomaneioAbateM romaneio(framework::DataBase(), lote, framework::RetornaUsuario(),
