@@ -305,6 +305,7 @@ QWidget *AbaLotes::monta(QWidget *pai)
     SpeedButton1 = texto("SpeedButton1", "Altera Preços", "Altera Preços do Lote ");
     SpeedButton1->setIcon(pagina->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     SpeedButton3 = texto("SpeedButton3", "Romaneio", "Imprime Romaneio de Abate");
+    m_editor.botoesAcerto->ligaRomaneio(SpeedButton3);
     b_LiberaFaturamento = texto("b_LiberaFaturamento", "Faturamento", "Libera Ordem de Compra para o Faturamento.");
     barra->addStretch();
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
