@@ -217,7 +217,8 @@ void NegociacaoPesoVivo::aoMostrar()
     const int pagina = m_editor.PageControl1->indexOf(cxGrid6DBBandedTableView1->parentWidget());
     if (pagina >= 0 && m_editor.PageControl1->isTabVisible(pagina))
         abreLotes();
-    HabilitaNegociacaoMercadoFuturo(m_editor.MainTable->fieldByName(QStringLiteral("NEGOCIACAO_MERCADO_FUTURO")).asInteger() == 1);
+    // Showing the order shows its answer; only the check box changes it.
+    mostraMercadoFuturo(m_editor.MainTable->fieldByName(QStringLiteral("NEGOCIACAO_MERCADO_FUTURO")).asInteger() == 1);
 }
 
 void NegociacaoPesoVivo::abreLotes()
@@ -328,6 +329,12 @@ void NegociacaoPesoVivo::HabilitaNegociacaoMercadoFuturo(bool habilitar)
                                   "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
             define(campo, QVariant());
     }
+    mostraMercadoFuturo(habilitar);
+}
+
+void NegociacaoPesoVivo::mostraMercadoFuturo(bool habilitar)
+{
+    Query &o = *m_editor.MainTable;
     if (!txtDescricaoSituacaoMercadoFuturo)
         return;
     txtDescricaoSituacaoMercadoFuturo->setVisible(habilitar);

@@ -62,6 +62,8 @@ public:
     QPlainTextEdit *edtJustificativaMercadoFuturo = nullptr;
 
 private:
+    // The answer's label and justification, shown or hidden, as the row holds them.
+    void mostraMercadoFuturo(bool habilitar);
     void antesDePostar(platform::db::Query &q);
     void depoisDePostar(platform::db::Query &q);
 
