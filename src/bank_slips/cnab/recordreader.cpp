@@ -45,6 +45,16 @@ QStringView RecordReader::slice(const FieldDef &f) const
     return m_line.mid(f.start - 1, f.width);
 }
 
+void atribuir(QString &target, QStringView text)
+{
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        target.resize(text.size());
+        std::copy(text.begin(), text.end(), target.data());
+    } else {
+        target = text.toString();
+    }
+}
+
 QString RecordReader::text(int id) const
 {
     return slice(m_layout.field(id)).toString();
