@@ -35,7 +35,7 @@ public:
 
 private:
     [[noreturn]] void refuse(const FieldDef &f, int column, const QString &why) const;
-    QStringView slice(const FieldDef &f) const;
+    QStringView slice(const FieldDef &f) const { return m_line.mid(f.start - 1, f.width); }
 
     const RecordLayout &m_layout;
     QStringView m_line;
