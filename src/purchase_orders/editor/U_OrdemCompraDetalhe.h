@@ -32,7 +32,11 @@ class QueryGrid;
 namespace purchase_orders {
 
 class BotoesAcerto;
+class ContratosVenda;
 class GrupoRadio;
+class MonitoramentoOrdem;
+class PropriedadeRecebimento;
+class RecebimentoOrdem;
 enum class TipoOperacao;
 class TF_OrdemCompra;
 namespace lotes {
@@ -77,7 +81,7 @@ public:
     platform::db::Query &Q_LoteAbate() const { return *m_loteAbate; }
     // The page "Lotes Abate": lot prices, totals and the lot buttons.
     lotes::AbaLotes &abaLotes() const { return *m_lotes; }
-    platform::db::Query &Q_Recebimento() const { return *m_recebimento; }
+    platform::db::Query &Q_Recebimento() const;
     platform::db::Query &Q_PropriedadeRural() const { return *m_propriedadeRural; }
     platform::db::Query &QPrecoOriginacao() const { return *m_precoOriginacao; }
     platform::db::Query &QNegociacaoEspecie() const { return *m_negociacaoEspecie; }
@@ -98,6 +102,17 @@ public:
     void VerificaCartaoAssinatura();
     void AtualizaResponsavelAbate(const QString &TipoAbate);
     bool ValidaAlteracaoNegociacao();
+
+    // The receiving page with the receiving-order link, the receiving
+    // property's page, the order's traceability monitoring and its sale
+    // contracts (kept for the order shown; no control lists them).
+    RecebimentoOrdem &recebimento() const { return *m_abaRecebimento; }
+    PropriedadeRecebimento &propriedadeRecebimento() const { return *m_propriedadeRecebimento; }
+    MonitoramentoOrdem &monitoramento() const { return *m_monitoramento; }
+    ContratosVenda &contratosVenda() const { return *m_contratosVenda; }
+    bool AtualizaVinculoRecebimento(bool Avisa);
+    // False (after its warning) when the order must have a monitoring number and has none.
+    bool ValidaNumeroMonitoramento();
     void HabilitaEdicaoPartes(bool Habilita);
     void AtivaEntidade(double codigo_entidade);
     // The negotiation lock that follows a lot's billing release.
@@ -129,6 +144,9 @@ public:
     // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
     void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
+    // The lots page's billing button: releases the focused lot or undoes
+    // its release (liberafaturamentodetalhe.cpp).
+    void b_LiberaFaturamentoClick();
 
     void DBEdit7Exit();            // buyer
     void DBEdit1Exit();            // adviser
@@ -211,10 +229,14 @@ private:
 
     TF_OrdemCompra *m_planner;
     ContextoChecagem *m_checagem;
+    RecebimentoOrdem *m_abaRecebimento = nullptr;
+    PropriedadeRecebimento *m_propriedadeRecebimento = nullptr;
+    MonitoramentoOrdem *m_monitoramento = nullptr;
+    ContratosVenda *m_contratosVenda = nullptr;
     lotes::AbaLotes *m_lotes = nullptr;
 
     std::unique_ptr<platform::db::Query> m_parametros, m_funcionario, m_tipoEntidade, m_itens, m_formaPagamento,
-        m_loteAbate, m_recebimento, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;
+        m_loteAbate, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;
 
     QString GuardaEntradaUF, GuardaSaidaUF;
     QString LogXarvo;
