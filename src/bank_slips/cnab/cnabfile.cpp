@@ -16,12 +16,12 @@ namespace {
 // outside printable ASCII. The length is fixed so that the loop is
 // vectorised.
 template<qsizetype Length>
-bool copyRecord(const char16_t *in, char *out)
+bool copyRecord(const char16_t *__restrict in, char *__restrict out)
 {
-    unsigned outside = 0;
+    char16_t outside = 0;
     for (qsizetype c = 0; c < Length; ++c) {
         const char16_t u = in[c];
-        outside |= unsigned(char16_t(u - 0x20) > 0x5e);
+        outside |= char16_t(char16_t(u - 0x20) > 0x5e);
         out[c] = char(u);
     }
     return outside != 0;
