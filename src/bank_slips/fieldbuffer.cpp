@@ -86,41 +86,11 @@ int modulo10(std::string_view digits)
     return r == 0 ? 0 : 10 - r;
 }
 
-namespace {
-
-// The weights 2..base of modulo 11, from the right, for the bases the banks
-// use and the lengths of their fields.
-struct Modulo11Weights
-{
-    static constexpr int kLowest = 2, kHighest = 10, kLength = 48;
-    unsigned char weight[kHighest - kLowest + 1][kLength];
-    constexpr Modulo11Weights() : weight()
-    {
-        for (int base = kLowest; base <= kHighest; ++base) {
-            int w = 2;
-            for (int k = 0; k < kLength; ++k) {
-                weight[base - kLowest][k] = static_cast<unsigned char>(w);
-                w = w >= base ? 2 : w + 1;
-            }
-        }
-    }
-};
-constexpr Modulo11Weights kWeights;
-
-} // namespace
-
 int modulo11Remainder(std::string_view digits, int base)
 {
     int sum = 0;
-    const size_t n = digits.size();
-    if (base >= Modulo11Weights::kLowest && base <= Modulo11Weights::kHighest && n <= Modulo11Weights::kLength) {
-        const unsigned char *weight = kWeights.weight[base - Modulo11Weights::kLowest];
-        for (size_t k = 0; k < n; ++k)
-            sum += digitAt(digits, n - 1 - k) * weight[k];
-        return sum % 11;
-    }
     int weight = 2;
-    for (size_t i = n; i-- > 0;) {
+    for (size_t i = digits.size(); i-- > 0;) {
         sum += digitAt(digits, i) * weight;
         weight = weight >= base ? 2 : weight + 1;
     }
