@@ -5,6 +5,7 @@
 #include "pesquisaeditor.h"
 
 #include "U_OrdemCompraItens.h"
+#include "adiantamentos.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
 
@@ -907,12 +908,8 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     ln->addWidget(pageControlItens, 4);
     PageControl2->addTab(negociacao, QStringLiteral("Negociação"));
 
-    PageControl2->addTab(gradeColunas("DBGrid15", {QStringLiteral("Adiantamento"), QStringLiteral("Data"),
-                                                    QStringLiteral("Valor"), QStringLiteral("Título"),
-                                                    QStringLiteral("Situação")},
-                                      this),
-                         QStringLiteral("Adiantamentos"));
-    PageControl2->widget(1)->setObjectName(QStringLiteral("TabSheet5"));
+    abaAdiantamentos = new AbaAdiantamentos(*this, this);
+    PageControl2->addTab(abaAdiantamentos, QStringLiteral("Adiantamentos"));
     grdRecebimento = new platform::ui::QueryGrid(m_recebimento.get(), this);
     grdRecebimento->setObjectName(QStringLiteral("TabSheet9"));
     grdRecebimento->horizontalHeader()->setStretchLastSection(true);
@@ -1183,6 +1180,12 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
 {
     purchase_orders::CalculaTotais(*MainTable);
     AtualizaParcelasFormaPagamento();
+}
+
+void TF_OrdemCompraDetalhe::gravaParaFilho()
+{
+    gravaOrdem();
+    MainTable->edit();
 }
 
 void TF_OrdemCompraDetalhe::B_GravaClick()
@@ -1586,6 +1589,8 @@ void TF_OrdemCompraDetalhe::paginaMudou(int indice)
     const QString nome = pagina->objectName();
     if (nome == QLatin1String("TabSheet2")) {
         AtivaQuery();
+    } else if (nome == QLatin1String("TabSheet5")) {
+        abaAdiantamentos->Ativa_Adiantamento();
     } else if (nome == QLatin1String("TabSheet9")) {
         m_recebimento->close();
         m_recebimento->setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem());

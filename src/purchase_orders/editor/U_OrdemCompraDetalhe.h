@@ -31,6 +31,7 @@ class QueryGrid;
 
 namespace purchase_orders {
 
+class AbaAdiantamentos;
 class GrupoRadio;
 class TF_OrdemCompra;
 struct ContextoChecagem;
@@ -90,6 +91,9 @@ public:
     bool ValidaAlteracaoNegociacao();
     void HabilitaEdicaoPartes(bool Habilita);
     void AtivaEntidade(double codigo_entidade);
+    // Saves the order (a new one gets its number) and puts it back into edit,
+    // so a tab can store rows that belong to it.
+    void gravaParaFilho();
 
     // The item and instalment rules as this order and company set them.
     ContextoItem contextoItem(bool exigeJustificativa) const;
@@ -242,6 +246,7 @@ public:
     platform::ui::QueryGrid *grdLoteAbate = nullptr;
     platform::ui::QueryGrid *grdRecebimento = nullptr;
     QLineEdit *DBEdit5 = nullptr;   // "Prazo Pagamento"
+    AbaAdiantamentos *abaAdiantamentos = nullptr;
 };
 
 // The editor the planner opened (nullptr when none is open).
