@@ -10,16 +10,13 @@ SET search_path = xarvo, public;
 -- registered for, account kind and the payee's person type and taxpayer number.
 ALTER TABLE xarvo_fin.conta_corrente_entidade
     ADD COLUMN IF NOT EXISTS nome                   varchar(100),
-    ADD COLUMN IF NOT EXISTS ativa                  integer,              -- 1 active, 0 inactive, NULL active
+    ADD COLUMN IF NOT EXISTS ativa                  integer NOT NULL DEFAULT 1,   -- 1 active, 0 inactive
     ADD COLUMN IF NOT EXISTS tipo                   varchar(20),
     ADD COLUMN IF NOT EXISTS tipo_conta             integer NOT NULL DEFAULT 1,   -- 1 current, else savings
     ADD COLUMN IF NOT EXISTS tipo_pessoa_favorecido varchar(1),
     ADD COLUMN IF NOT EXISTS cnpj_cpf_favorecido    varchar(20);
 CREATE INDEX IF NOT EXISTS conta_corrente_entidade_entidade
     ON xarvo_fin.conta_corrente_entidade (id_entidade, codigo_banco, agencia, conta);
-
--- The supplier's account kind (1 current, 2 savings).
-ALTER TABLE xarvo_mat.fornecedor ADD COLUMN IF NOT EXISTS tipo_conta integer NOT NULL DEFAULT 1;
 
 -- The ledger account a company's purchase-tax advances are booked on.
 ALTER TABLE xarvo_pec.parametros ADD COLUMN IF NOT EXISTS empenho_adiantamento_icms integer;

@@ -13,14 +13,14 @@ SELECT setval('xarvo_fin.sq_conta_corrente_entidade',
 UPDATE xarvo_fin.conta_corrente_entidade SET nome = 'José Aparecido da Silva', ativa = 1, tipo_pessoa_favorecido = 'F';
 
 -- Maria Helena (entity 102): her purchase account, a freight account and an
--- inactive one; Fazendas Reunidas (105): one account with ATIVA left empty.
+-- inactive one; Fazendas Reunidas (105): one account.
 INSERT INTO xarvo_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, codigo_banco, agencia, digito_agencia,
                                                conta, digito_conta, nome, ativa, tipo, tipo_conta, tipo_pessoa_favorecido,
                                                cnpj_cpf_favorecido) VALUES
  (nextval('xarvo_fin.sq_conta_corrente_entidade'), 102, 237, '0456', '1', '998877', '0', 'MARIA HELENA REZENDE', 1, 'COMPRA', 1, 'F', '083.016.613-05'),
  (nextval('xarvo_fin.sq_conta_corrente_entidade'), 102, 1, '3030', '7', '11223', '4', 'TRANSPORTES DA MARIA', 1, 'FRETE', 2, 'F', '083.016.613-05'),
  (nextval('xarvo_fin.sq_conta_corrente_entidade'), 102, 341, '0999', '0', '55555', '5', 'MARIA HELENA REZENDE', 0, 'COMPRA', 1, 'F', NULL),
- (nextval('xarvo_fin.sq_conta_corrente_entidade'), 105, 104, '3300', '2', '700100', '4', 'FAZENDAS REUNIDAS PANTANAL S.A.', NULL, 'COMPRA', 1, 'J', NULL);
+ (nextval('xarvo_fin.sq_conta_corrente_entidade'), 105, 104, '3300', '2', '700100', '4', 'FAZENDAS REUNIDAS PANTANAL S.A.', 1, 'COMPRA', 1, 'J', NULL);
 
 -- The titles of two demo advances.
 INSERT INTO xarvo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,

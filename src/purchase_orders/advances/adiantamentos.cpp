@@ -61,7 +61,12 @@ AbaAdiantamentos::AbaAdiantamentos(TF_OrdemCompraDetalhe &detalhe, QWidget *pare
     m_total->setSql(sqlTotalAdiantamento());
 
     auto &ev = m_adiantamento->events();
-    ev.afterOpen = [](Query &q) { q.fieldByName(QStringLiteral("Valor")).setDisplayFormat(QLatin1String(kDinheiro)); };
+    ev.afterOpen = [](Query &q) {
+        q.fieldByName(QStringLiteral("Valor")).setDisplayFormat(QLatin1String(kDinheiro));
+        q.fieldByName(QStringLiteral("Data Pagamento")).setDisplayFormat(QStringLiteral("DD/MM/YYYY"));
+        q.fieldByName(QStringLiteral("Data Pagamento")).setDisplayLabel(QStringLiteral("Data"));
+        q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setDisplayLabel(QStringLiteral("Chave"));
+    };
     ev.afterInsert = [this](Query &) { Q_AdiantamentoAfterInsert(); };
     ev.beforePost = [this](Query &) { Q_AdiantamentoBeforePost(); };
     ev.afterPost = [this](Query &) { Q_AdiantamentoAfterPost(); };
@@ -83,6 +88,7 @@ AbaAdiantamentos::AbaAdiantamentos(TF_OrdemCompraDetalhe &detalhe, QWidget *pare
     DBGrid15->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid15->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid15->horizontalHeader()->setStretchLastSection(true);
+
     esquerda->addWidget(DBGrid15, 1);
     auto *totais = new QHBoxLayout;
     auto total = [&](const char *titulo, const char *nome) {

@@ -69,7 +69,7 @@ void atualizaFornecedorEConta(Session &db, const QVariant &entidade, const Conta
 {
     db.command(QStringLiteral("UPDATE XARVO_MAT.FORNECEDOR SET CODIGO_BANCO = CAST($2 AS integer),"
                               " CONTA_CORRENTE = $3, CODIGO_AGENCIA = $4, DIGITO_CONTA_CORRENTE = $5,"
-                              " DIGITO_AGENCIA = $6, TIPO_CONTA = COALESCE(CAST($7 AS integer), 1)"
+                              " DIGITO_AGENCIA = $6, TIPO_CONTA = COALESCE(CAST($7 AS text), '1')"
                               " WHERE ID_ENTIDADE = CAST($1 AS integer)"),
                {entidade, c.banco, c.conta, c.agencia, nulo(c.digitoConta), nulo(c.digitoAgencia), c.tipoConta});
     if (!idConta.isNull())
@@ -94,7 +94,7 @@ QString sqlPesquisaContas()
         "         WHERE CCE.ATIVA = 1 AND CCE.ID_ENTIDADE = CAST(:ID_ENTIDADE AS integer)"
         "        UNION ALL"
         "        SELECT F.CODIGO_BANCO, B.NOME, F.CODIGO_AGENCIA, F.DIGITO_AGENCIA, F.CONTA_CORRENTE,"
-        "               F.DIGITO_CONTA_CORRENTE, F.RAZAO_SOCIAL, F.CGC, F.TIPO_CONTA, 'J',"
+        "               F.DIGITO_CONTA_CORRENTE, F.RAZAO_SOCIAL, F.CGC, CASE F.TIPO_CONTA WHEN '2' THEN 2 ELSE 1 END, 'J',"
         "               'F' || F.ID_ENTIDADE, 2, F.CODIGO_FORNECEDOR"
         "          FROM XARVO_MAT.FORNECEDOR F"
         "          JOIN XARVO_FIN.BANCO B ON B.CODIGO_BANCO = F.CODIGO_BANCO"
@@ -121,14 +121,15 @@ std::optional<ContaFavorecido> leContaEscolhida(Session &db, const QString &chav
     const bool registrada = origem == QLatin1Char('C');
     const auto r = db.exec(
         registrada
-            ? QStringLiteral("SELECT CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, NOME,"
-                             "       COALESCE(CCE.CNPJ_CPF_FAVORECIDO, E.CPF_CNPJ), COALESCE(TIPO_PESSOA_FAVORECIDO, 'J'),"
-                             "       TIPO_CONTA, TIPO, CCE.ID_CONTA_CORRENTE_ENTIDADE, CCE.ID_ENTIDADE"
+            ? QStringLiteral("SELECT CCE.CODIGO_BANCO, CCE.AGENCIA, CCE.DIGITO_AGENCIA, CCE.CONTA, CCE.DIGITO_CONTA, CCE.NOME,"
+                             "       COALESCE(CCE.CNPJ_CPF_FAVORECIDO, E.CPF_CNPJ), COALESCE(CCE.TIPO_PESSOA_FAVORECIDO, 'J'),"
+                             "       CCE.TIPO_CONTA, CCE.TIPO, CCE.ID_CONTA_CORRENTE_ENTIDADE, CCE.ID_ENTIDADE"
                              "  FROM XARVO_FIN.CONTA_CORRENTE_ENTIDADE CCE"
                              "  JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = CCE.ID_ENTIDADE"
                              " WHERE CCE.ID_CONTA_CORRENTE_ENTIDADE = $1")
             : QStringLiteral("SELECT CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE,"
-                             "       RAZAO_SOCIAL, CGC, 'J', TIPO_CONTA, CAST(NULL AS text), CAST(NULL AS integer), ID_ENTIDADE"
+                             "       RAZAO_SOCIAL, CGC, 'J', CASE TIPO_CONTA WHEN '2' THEN 2 ELSE 1 END, CAST(NULL AS text),"
+                             "       CAST(NULL AS integer), ID_ENTIDADE"
                              "  FROM XARVO_MAT.FORNECEDOR WHERE ID_ENTIDADE = $1"
                              " ORDER BY CODIGO_FORNECEDOR LIMIT 1"),
         {id});

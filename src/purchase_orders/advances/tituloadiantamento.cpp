@@ -136,13 +136,15 @@ void TituloAdiantamento::gera()
 
     payables::TF_Titulo_Pagar_Detalhe &editor = lista->editor();
     editor.AtivaOuDesativa = 1;
-    framework::HabilitaEdicao(editor.RG_Origem, false);
-    editor.RG_Origem->setEnabled(false);
-    editor.DBEdit2->setEnabled(false);
-    editor.b_Fornecedor->setEnabled(false);
-    editor.B_Novo->setEnabled(false);
-    editor.Novo1->setEnabled(false);
-    framework::HabilitaEdicao(editor.DBEdit7, false);
+    editor.AposMostrar = [&editor] {
+        editor.RG_Origem->setReadOnly(true);
+        editor.RG_Origem->setEnabled(false);
+        editor.DBEdit2->setEnabled(false);
+        editor.b_Fornecedor->setEnabled(false);
+        editor.B_Novo->setEnabled(false);
+        editor.Novo1->setEnabled(false);
+        framework::HabilitaEdicao(editor.DBEdit7, false);
+    };
     // The key goes into the advance in the title's own save transaction.
     const QVariant chave = t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
     editor.OnCommit = [idAdiantamento, chave](int acao) {
@@ -172,11 +174,13 @@ void TituloAdiantamento::abre(const QVariant &titulo)
         return;
     }
     payables::TF_Titulo_Pagar_Detalhe &editor = lista->editor();
-    editor.B_Novo->setVisible(false);
-    editor.B_Novo->setText(QString());
-    editor.Novo1->setVisible(false);
-    editor.Novo1->setEnabled(false);
-    framework::HabilitaEdicao(editor.RG_Origem, false);
+    editor.AposMostrar = [&editor] {
+        editor.setToolButtonShown(editor.B_Novo, false);
+        editor.B_Novo->setText(QString());
+        editor.Novo1->setVisible(false);
+        editor.Novo1->setEnabled(false);
+        editor.RG_Origem->setReadOnly(true);
+    };
     lista->B_AlteraClick();
 }
 

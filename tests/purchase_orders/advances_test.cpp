@@ -1,0 +1,543 @@
+// The advances of an order driven through the order editor offscreen: lines
+// added and refused, their payee account, the payable title generated and
+// opened again through the payables' title editor, the receipt as a PDF.
+#include "U_OrdemCompra.h"
+#include "adiantamentos.h"
+#include "contafavorecido.h"
+#include "extenso.h"
+#include "grupofavorecido.h"
+#include "regrasadiantamento.h"
+#include "U_OrdemCompraAdiantamento.h"
+#include "U_RAdiantamentoRecibo.h"
+#include "editor/U_OrdemCompraDetalhe.h"
+
+#include "U_Titulo_Pagar_Detalhe.h"
+#include "dbradiogroup.h"
+#include "gruporadio.h"
+
+#include "database.h"
+#include "globalforms.h"
+#include "print/tf_preview.h"
+#include "search/tf_pesquisaglobal5.h"
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/report/reportpainter.h"
+#include "platform/ui/datalink.h"
+#include "platform/ui/exithandler.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/querygrid.h"
+
+#include "operatorsession.h"
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace purchase_orders;
+using platform::db::Query;
+using platform::db::Session;
+using uitest::ScriptedMessages;
+using uitest::ScriptedModalRunner;
+
+namespace {
+
+void digita(QLineEdit *edit, const QString &texto)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->setText(texto);
+    platform::ui::DataLink::of(edit)->commit();
+    if (auto *saida = platform::ui::ExitHandler::of(edit))
+        saida->run();
+}
+
+QStringList textos(const ScriptedMessages &m)
+{
+    QStringList t;
+    for (const auto &r : m.shown())
+        t << r.text;
+    return t;
+}
+
+class Adiantamentos : public OperatorSessionTest<Adiantamentos> {
+public:
+    static constexpr const char *DatabaseName = "order_advances";
+
+protected:
+    void SetUp() override
+    {
+        OperatorSessionTest::SetUp();
+        m_admin = Session::open(s_db->dsn());
+        m_planner = std::make_unique<TF_OrdemCompra>();
+        m_planner->resize(1400, 800);
+        m_planner->show();
+        m_buscaDialogo = std::make_unique<framework::TF_PesquisaGlobal5>();
+        framework::F_PesquisaGlobal5 = m_buscaDialogo.get();
+    }
+    void TearDown() override
+    {
+        framework::F_PesquisaGlobal5 = nullptr;
+        m_buscaDialogo.reset();
+        m_planner.reset();
+        m_admin.reset();
+        OperatorSessionTest::TearDown();
+    }
+
+    // A pending order of Maria Helena (entity 102), today, that no other test uses.
+    int novaOrdem()
+    {
+        const int ordem = m_admin->scalar("SELECT nextval('xarvo_pec.sq_ordem_compra_gado')").toInt();
+        m_admin->exec("INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao,"
+                      " situacao, data_compra, data_emissao, data_embarque, data_abate, data_validade, usuario,"
+                      " codigo_funcionario, id_entidade_acessor, id_entidade_proprietario, id_propriedade_rural,"
+                      " id_destino_abate, codigo_indice, valor_icms)"
+                      " VALUES ($1, 1, 1, 'PE', current_date, current_date, current_date, current_date,"
+                      " current_date + 10, 'COMPRADOR', 10, 201, 102, 12, 1, 1, 321.45)",
+                      {ordem});
+        m_admin->exec("INSERT INTO xarvo_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado,"
+                      " id_especie_gado, quantidade, peso_medio, valor_arroba, id_raca, situacao, valor_pauta)"
+                      " VALUES (nextval('xarvo_pec.sq_item_ordem_compra_gado'), $1, 1, 10, 20, 300, 1, 'O', 4200)",
+                      {ordem});
+        m_planner->B_LocalizaClick();
+        EXPECT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        return ordem;
+    }
+
+    // Opens the planner's current order in the editor, on the advance tab,
+    // and runs passo there; the dialogs it opens take the steps that follow.
+    void naAba(const std::function<void(TF_OrdemCompraDetalhe &, AbaAdiantamentos &)> &passo,
+               const std::vector<ScriptedModalRunner::Step> &seguintes = {})
+    {
+        ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) {
+            auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
+            editor.PageControl2->setCurrentWidget(editor.abaAdiantamentos);
+            passo(editor, *editor.abaAdiantamentos);
+            editor.MainTable->cancel();
+        });
+        for (const auto &s : seguintes)
+            runner.then(s);
+        m_planner->B_Altera->click();
+        EXPECT_TRUE(runner.allRun());
+    }
+
+    // A new advance typed in the advance editor; salva clicks "&Grava".
+    ScriptedModalRunner::Step novaLinha(const char *valor, const char *banco, const char *agencia, const char *conta,
+                                        bool atualizaFornecedor = false)
+    {
+        return [=](QDialog &d) {
+            auto &e = dynamic_cast<TF_OrdemCompraAdiantamento &>(d);
+            EXPECT_EQ(e.windowTitle(), "Adiantamentos");
+            e.DBLookupComboBox1->setCurrentIndex(e.DBLookupComboBox1->findText("Adiantamento"));
+            e.MainTable->fieldByName("Tipo").setValue("COMPRA");
+            digita(e.DBEdit1, valor);
+            digita(e.Favorecido->DBEdit3, banco);
+            digita(e.Favorecido->DBEdit4, agencia);
+            digita(e.Favorecido->DBEdit5, conta);
+            e.ChkBxIncluirContaCorrenteEntidade->setChecked(atualizaFornecedor);
+            e.B_Grava->click();
+        };
+    }
+
+    QString linhas(int ordem)
+    {
+        return m_admin->scalar("SELECT string_agg(valor || '|' || tipo || '|' || codigo_banco || '|' || agencia || '|'"
+                               " || conta_corrente || '|' || deduz_acerto_final || '|' || sequencial_especie_titulo || '|'"
+                               " || COALESCE(sequencial_titulo_pagar::text, '-'), ';' ORDER BY id_adiantamento_compra_gado)"
+                               "  FROM xarvo_pec.adiantamento_compra_gado WHERE id_ordem_compra_gado = $1",
+                               {ordem})
+            .toString();
+    }
+    QString contas(int entidade)
+    {
+        return m_admin->scalar("SELECT string_agg(id_conta_corrente_entidade || ':' || codigo_banco || '/' || agencia || '/'"
+                               " || conta || '/' || COALESCE(ativa::text, '-') || '/' || COALESCE(tipo_pessoa_favorecido, '-')"
+                               " || '/' || COALESCE(cnpj_cpf_favorecido, '-'), ';' ORDER BY id_conta_corrente_entidade)"
+                               "  FROM xarvo_fin.conta_corrente_entidade WHERE id_entidade = $1",
+                               {entidade})
+            .toString();
+    }
+    QString fornecedor(int entidade)
+    {
+        return m_admin->scalar("SELECT codigo_banco || '/' || codigo_agencia || '/' || COALESCE(digito_agencia, '-') || '/'"
+                               " || conta_corrente || '/' || COALESCE(digito_conta_corrente, '-') || '/' || tipo_conta"
+                               "  FROM xarvo_mat.fornecedor WHERE id_entidade = $1",
+                               {entidade})
+            .toString();
+    }
+
+    ScriptedMessages m_messages;
+    std::unique_ptr<framework::TF_PesquisaGlobal5> m_buscaDialogo;
+    std::unique_ptr<Session> m_admin;
+    std::unique_ptr<TF_OrdemCompra> m_planner;
+};
+
+TEST_F(Adiantamentos, a_new_advance_is_stored_with_its_defaults_and_a_new_payee_account_registered_in_the_same_save)
+{
+    const int ordem = novaOrdem();
+    const QString antes = contas(102);
+    m_messages.answer(platform::ui::mrYes);   // register the account
+    naAba(
+        [&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) {
+            EXPECT_FALSE(aba.SpeedButton7->isEnabled());
+            EXPECT_FALSE(aba.SpeedButton8->isEnabled());
+            aba.SpeedButton18->click();
+            EXPECT_EQ(aba.Q_Adiantamento().recordCount(), 1);
+            EXPECT_TRUE(aba.SpeedButton7->isEnabled());
+            EXPECT_EQ(aba.SpeedButton7->toolTip(), "Gera Título");
+            EXPECT_EQ(aba.lblValorTotal->text(), "1.500,00");
+            EXPECT_EQ(aba.lblDeducao->text(), "1.500,00");
+        },
+        {novaLinha("1500", "341", "0101", "777")});
+    EXPECT_EQ(textos(m_messages), QStringList{"Deseja incluir no cadastro de contas correntes?"});
+    EXPECT_EQ(linhas(ordem), "1500.00|COMPRA|341|0101|777|1|4|-");
+    EXPECT_EQ(m_admin->scalar("SELECT favorecido || '|' || tipo_pessoa_favorecido || '|' || tipo_conta || '|'"
+                              " || codigo_empresa_local || '|' || (data_pagamento::date = current_date)"
+                              "  FROM xarvo_pec.adiantamento_compra_gado WHERE id_ordem_compra_gado = $1", {ordem})
+                  .toString(),
+              "Maria Helena Rezende|J|1|1|true");
+    const QString depois = contas(102);
+    EXPECT_TRUE(depois.startsWith(antes)) << depois.toStdString();
+    EXPECT_TRUE(depois.endsWith("341/0101/777/1/J/08301661305")) << depois.toStdString();
+}
+
+TEST_F(Adiantamentos, a_refused_line_stays_in_the_editor_and_stores_nothing)
+{
+    // step -> what refuses it
+    struct Case {
+        const char *nome;
+        std::function<void(TF_OrdemCompraAdiantamento &)> digita;
+        const char *mensagem;
+    };
+    const Case cases[] = {
+        {"an unknown bank", [](TF_OrdemCompraAdiantamento &e) { digita(e.Favorecido->DBEdit3, "999"); },
+         "ATENÇÃO: Banco Inexistente ou não informado! "},
+        {"no branch", [](TF_OrdemCompraAdiantamento &e) { digita(e.Favorecido->DBEdit3, "1"); digita(e.Favorecido->DBEdit5, "1"); },
+         "ATENÇÃO: Agência do Favorecido não informada! "},
+        {"an inactive registered account",
+         [](TF_OrdemCompraAdiantamento &e) {
+             digita(e.Favorecido->DBEdit3, "341");
+             digita(e.Favorecido->DBEdit4, "0999");
+             digita(e.Favorecido->DBEdit5, "55555");
+         },
+         "Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser utilizada, por favor verifique."},
+        {"supplier update without an account",
+         [](TF_OrdemCompraAdiantamento &e) {
+             digita(e.Favorecido->DBEdit3, "1");
+             digita(e.Favorecido->DBEdit4, "1");
+             e.ChkBxIncluirContaCorrenteEntidade->setChecked(true);
+         },
+         "Atenção! Conta Corrente do Favorecido não informado!"},
+    };
+    const int ordem = novaOrdem();
+    const QString contasAntes = contas(102);
+    const QString fornecedorAntes = fornecedor(102);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) { aba.SpeedButton18->click(); },
+              {[&](QDialog &d) {
+                  auto &e = dynamic_cast<TF_OrdemCompraAdiantamento &>(d);
+                  digita(e.DBEdit1, "10");
+                  k.digita(e);
+                  e.B_Grava->click();
+                  EXPECT_TRUE(e.isVisible());
+                  EXPECT_EQ(e.MainTable->state(), Query::State::Insert);
+                  EXPECT_EQ(e.MainTable->fieldByName("Valor").asDouble(), 10.0);
+              }});
+        EXPECT_EQ(textos(caixas), QStringList{QString::fromUtf8(k.mensagem)});
+    }
+    EXPECT_EQ(linhas(ordem), "");
+    EXPECT_EQ(contas(102), contasAntes);
+    EXPECT_EQ(fornecedor(102), fornecedorAntes);
+}
+
+TEST_F(Adiantamentos, an_open_settlement_with_an_advance_amount_refuses_new_lines)
+{
+    const int ordem = novaOrdem();
+    m_admin->exec("INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, valor_adiantamento, cancelado)"
+                  " VALUES ((SELECT COALESCE(max(id_acerto), 0) + 1 FROM xarvo_pec.acerto), $1, 100, 0)", {ordem});
+    ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrOk);
+    naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) { aba.SpeedButton18->click(); },
+          {[&](QDialog &d) {
+              novaLinha("10", "1", "1", "1")(d);
+              EXPECT_TRUE(d.isVisible());
+          }});
+    EXPECT_EQ(textos(caixas), QStringList{"ATENÇÃO: É necessário desfazer os acertos referentes à esta Ordem de Compra "
+                                          "para incluir ou modificar Adiantamento(s)! "});
+    EXPECT_EQ(linhas(ordem), "");
+}
+
+TEST_F(Adiantamentos, a_chosen_payee_account_is_read_back_by_its_key_and_only_that_account_changes)
+{
+    const int ordem = novaOrdem();
+    const int frete = m_admin->scalar("SELECT id_conta_corrente_entidade FROM xarvo_fin.conta_corrente_entidade"
+                                      " WHERE id_entidade = 102 AND tipo = 'FRETE'").toInt();
+    const int compra = m_admin->scalar("SELECT id_conta_corrente_entidade FROM xarvo_fin.conta_corrente_entidade"
+                                       " WHERE id_entidade = 102 AND tipo = 'COMPRA' AND ativa = 1").toInt();
+    const QString compraAntes = m_admin->scalar("SELECT row_to_json(c)::text FROM xarvo_fin.conta_corrente_entidade c"
+                                                " WHERE id_conta_corrente_entidade = $1", {compra}).toString();
+    naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) { aba.SpeedButton18->click(); },
+          {[&](QDialog &d) {
+               auto &e = dynamic_cast<TF_OrdemCompraAdiantamento &>(d);
+               e.DBLookupComboBox1->setCurrentIndex(e.DBLookupComboBox1->findText("Adiantamento"));
+               e.MainTable->fieldByName("Tipo").setValue("COMPRA");
+               digita(e.DBEdit1, "700");
+               e.Favorecido->SpeedButton3->click();
+               EXPECT_EQ(e.MainTable->fieldByName("Favorecido").asString(), "TRANSPORTES DA MARIA");
+               EXPECT_EQ(e.MainTable->fieldByName("Banco").asInteger(), 1);
+               EXPECT_EQ(e.MainTable->fieldByName("Nome Banco").asString(), "Banco do Brasil");
+               EXPECT_EQ(e.MainTable->fieldByName("Agência").asString(), "3030");
+               EXPECT_EQ(e.MainTable->fieldByName("DIGITO_AGENCIA").asString(), "7");
+               EXPECT_EQ(e.MainTable->fieldByName("Conta Corrente").asString(), "11223");
+               EXPECT_EQ(e.MainTable->fieldByName("TIPO_CONTA").asInteger(), 2);
+               EXPECT_EQ(e.MainTable->fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
+               EXPECT_EQ(e.Favorecido->Label14->text(), "CPF");
+               // The payee is a company after all, with another taxpayer number.
+               e.Favorecido->rdgTipoFavorecido->escolhe(QStringLiteral("J"));
+               digita(e.Favorecido->edtCnpjCpf, "12.345.678/0001-95");
+               EXPECT_EQ(e.Favorecido->Label14->text(), "CNPJ");
+               e.ChkBxIncluirContaCorrenteEntidade->setChecked(true);
+               EXPECT_TRUE(e.grab().save(QDir::temp().filePath("ordem_compra_adiantamento_editor.png")));
+               e.B_Grava->click();
+               EXPECT_FALSE(e.isVisible());
+           },
+           [&](QDialog &) {
+               // The list holds the active accounts, then the supplier row's
+               // account when it is not registered (Maria's is).
+               Query &lista = *m_buscaDialogo->Query;
+               EXPECT_GE(lista.recordCount(), 2);
+               for (int i = 0; i < lista.recordCount(); ++i) {
+                   lista.setCurrentRow(i);
+                   EXPECT_TRUE(lista.fieldByName("Chave").asString().startsWith('C'));
+                   EXPECT_NE(lista.fieldByName("Conta").asString(), "55555");
+               }
+               ASSERT_TRUE(m_buscaDialogo->Query->locate("Chave", QString("C%1").arg(frete)));
+               m_buscaDialogo->B_OK->click();
+           }});
+    EXPECT_EQ(linhas(ordem), "700.00|COMPRA|1|3030|11223|1|4|-");
+    EXPECT_EQ(m_admin->scalar("SELECT tipo_pessoa_favorecido || '|' || cnpj_cpf_favorecido || '|' || tipo_conta"
+                              "  FROM xarvo_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade = $1", {frete})
+                  .toString(),
+              "J|12.345.678/0001-95|2");
+    EXPECT_EQ(m_admin->scalar("SELECT row_to_json(c)::text FROM xarvo_fin.conta_corrente_entidade c"
+                              " WHERE id_conta_corrente_entidade = $1", {compra}).toString(),
+              compraAntes);
+    EXPECT_EQ(fornecedor(102), "1/3030/7/11223/4/2");
+    m_admin->exec("UPDATE xarvo_mat.fornecedor SET codigo_banco = 237, codigo_agencia = '0456', digito_agencia = '1',"
+                  " conta_corrente = '998877', digito_conta_corrente = '0', tipo_conta = '1' WHERE id_entidade = 102");
+}
+
+TEST_F(Adiantamentos, the_list_shows_a_line_whose_bank_is_unknown_and_a_paid_title_keeps_its_line)
+{
+    const int ordem = m_admin->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.adiantamento_compra_gado"
+                                      " WHERE codigo_banco = 999").toInt();
+    ASSERT_GT(ordem, 0);
+    const int titulado = m_admin->scalar("SELECT sequencial_titulo_pagar FROM xarvo_pec.adiantamento_compra_gado"
+                                         " WHERE id_ordem_compra_gado = $1 AND sequencial_titulo_pagar IS NOT NULL",
+                                         {ordem}).toInt();
+    m_admin->exec("UPDATE xarvo_fin.titulo_pagar SET data_baixa = current_date WHERE sequencial_titulo_pagar = $1",
+                  {titulado});
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+    naAba([&](TF_OrdemCompraDetalhe &editor, AbaAdiantamentos &aba) {
+        Query &a = aba.Q_Adiantamento();
+        EXPECT_EQ(a.recordCount(), 3);
+        ASSERT_TRUE(a.locate("Banco", 999));
+        EXPECT_TRUE(a.fieldByName("Nome Banco").isNull());
+        EXPECT_EQ(aba.SpeedButton7->toolTip(), "Gera Título");
+        ASSERT_TRUE(a.locate("SEQUENCIAL_TITULO_PAGAR", titulado));
+        EXPECT_EQ(aba.SpeedButton7->toolTip(), "Modifica Título");
+        EXPECT_TRUE(editor.grab().save(QDir::temp().filePath("ordem_compra_adiantamentos.png")));
+        aba.SpeedButton20->click();
+        EXPECT_EQ(a.recordCount(), 3);
+    });
+    EXPECT_EQ(textos(caixas).last(),
+              QString("Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar "
+                      "Baixado(Liquidado).\rTitulo a Pagar Chave: %1").arg(titulado));
+    m_admin->exec("UPDATE xarvo_fin.titulo_pagar SET data_baixa = NULL WHERE sequencial_titulo_pagar = $1", {titulado});
+}
+
+class TituloDoAdiantamento : public Adiantamentos {
+protected:
+    // An advance of a new order, stored without a title.
+    int ordemComLinha()
+    {
+        const int ordem = novaOrdem();
+        m_admin->exec("INSERT INTO xarvo_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado,"
+                      " data_pagamento, valor, tipo, favorecido, tipo_pessoa_favorecido, codigo_banco, agencia,"
+                      " conta_corrente, deduz_acerto_final, sequencial_especie_titulo, codigo_empresa_local)"
+                      " VALUES (nextval('xarvo_pec.sq_adiantamento_compra_gado'), $1, current_date + 5, 2500, 'COMPRA',"
+                      " 'MARIA HELENA REZENDE', 'F', 237, '0456', '998877', 1, 4, 1)",
+                      {ordem});
+        return ordem;
+    }
+    QVariant tituloDa(int ordem)
+    {
+        return m_admin->scalar("SELECT sequencial_titulo_pagar FROM xarvo_pec.adiantamento_compra_gado"
+                               " WHERE id_ordem_compra_gado = $1", {ordem});
+    }
+    int titulosDa(int ordem)
+    {
+        return m_admin->scalar("SELECT count(*) FROM xarvo_fin.titulo_pagar WHERE numero_titulo = $1 AND origem = 'A'",
+                               {QString::number(ordem)}).toInt();
+    }
+};
+
+TEST_F(TituloDoAdiantamento, a_saved_title_writes_its_key_and_link_with_the_title_and_opens_again_for_a_change)
+{
+    const int ordem = ordemComLinha();
+    qint64 chave = 0;
+    naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) { aba.SpeedButton7->click(); },
+          {[&](QDialog &d) {
+              auto &e = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe &>(d);
+              Query &t = *e.MainTable;
+              EXPECT_EQ(t.state(), Query::State::Insert);
+              chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").asLargeInt();
+              EXPECT_EQ(t.fieldByName("ORIGEM").asString(), "A");
+              EXPECT_EQ(t.fieldByName("VALOR").asDouble(), 2500.0);
+              EXPECT_EQ(t.fieldByName("NUMERO_TITULO").asString(), QString::number(ordem));
+              EXPECT_EQ(t.fieldByName("CODIGO_FORNECEDOR").asInteger(), 102);
+              EXPECT_EQ(t.fieldByName("CODIGO_ESPECIE").asString(), "ADT");
+              EXPECT_FALSE(e.DBEdit2->isEnabled());
+              EXPECT_FALSE(e.b_Fornecedor->isEnabled());
+              EXPECT_FALSE(e.B_Novo->isEnabled());
+              EXPECT_FALSE(e.RG_Origem->isEnabled());
+              // The payables module's supplier advance of this title.
+              m_admin->exec("INSERT INTO xarvo_fin.adiantamento_fornecedor (id_adiantamento_fornecedor, codigo_fornecedor,"
+                            " valor) VALUES (77, 102, 2500)");
+              m_admin->exec("ALTER TABLE xarvo_fin.adiantamento_fornecedor DROP CONSTRAINT"
+                            " adiantamento_fornecedor_sequencial_titulo_pagar_fkey");
+              m_admin->exec("UPDATE xarvo_fin.adiantamento_fornecedor SET sequencial_titulo_pagar = $1", {chave});
+              e.B_Grava->click();
+              EXPECT_FALSE(e.isVisible());
+          }});
+    EXPECT_TRUE(m_messages.shown().empty()) << textos(m_messages).join('\n').toStdString();
+    ASSERT_GT(chave, 0);
+    EXPECT_EQ(tituloDa(ordem).toLongLong(), chave);
+    EXPECT_EQ(m_admin->scalar("SELECT origem || '|' || valor || '|' || COALESCE(id_adiantamento_fornecedor::text, '-')"
+                              "  FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = $1", {chave}).toString(),
+              "A|2500.00|77");
+
+    // Opened again: the same title, for a change.
+    naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) {
+              EXPECT_EQ(aba.SpeedButton7->toolTip(), "Modifica Título");
+              aba.SpeedButton7->click();
+          },
+          {[&](QDialog &d) {
+              auto &e = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe &>(d);
+              EXPECT_EQ(e.MainTable->state(), Query::State::Edit);
+              EXPECT_EQ(e.MainTable->fieldByName("SEQUENCIAL_TITULO_PAGAR").asLargeInt(), chave);
+              EXPECT_FALSE(e.B_Novo->isVisible());
+              e.MainTable->fieldByName("OBSERVACAO").setValue("Pago ao produtor");
+              e.B_Grava->click();
+          }});
+    EXPECT_EQ(m_admin->scalar("SELECT observacao FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = $1", {chave})
+                  .toString(),
+              "Pago ao produtor");
+    EXPECT_EQ(titulosDa(ordem), 1);
+    m_admin->exec("DELETE FROM xarvo_fin.adiantamento_fornecedor");
+}
+
+TEST_F(TituloDoAdiantamento, a_cancelled_title_editor_stores_no_title_and_no_key)
+{
+    const int ordem = ordemComLinha();
+    naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) { aba.SpeedButton7->click(); },
+          {[&](QDialog &d) {
+              auto &e = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe &>(d);
+              m_messages.answer(platform::ui::mrNo);
+              e.B_Sair->click();
+          }});
+    EXPECT_TRUE(tituloDa(ordem).isNull());
+    EXPECT_EQ(titulosDa(ordem), 0);
+}
+
+TEST_F(TituloDoAdiantamento, a_species_the_user_may_not_use_opens_nothing)
+{
+    const int ordem = ordemComLinha();
+    m_admin->exec("UPDATE xarvo_pec.adiantamento_compra_gado SET sequencial_especie_titulo = 3 WHERE id_ordem_compra_gado = $1",
+                  {ordem});
+    m_messages.answer(platform::ui::mrOk);
+    naAba([&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) { aba.SpeedButton7->click(); });
+    EXPECT_EQ(textos(m_messages), QStringList{"Espécie de Título não permitida para o usuário! Por favor, verifique!"});
+    EXPECT_EQ(titulosDa(ordem), 0);
+}
+
+TEST_F(Adiantamentos, the_receipt_shows_the_current_advance_with_its_amount_in_words_in_a_pdf)
+{
+    const int ordem = m_admin->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.adiantamento_compra_gado"
+                                      " WHERE valor = 1250.50").toInt();
+    m_planner->B_LocalizaClick();
+    ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("recibo.pdf");
+    naAba(
+        [&](TF_OrdemCompraDetalhe &, AbaAdiantamentos &aba) {
+            ASSERT_TRUE(aba.Q_Adiantamento().locate("Valor", 1250.50));
+            aba.SpeedButton8->click();
+        },
+        {[&](QDialog &d) {
+            auto &preview = dynamic_cast<framework::TF_Preview &>(d);
+            EXPECT_EQ(preview.document().pageCount(), 1);
+            ASSERT_TRUE(platform::report::ReportPainter::writePdf(preview.document(), pdf));
+            EXPECT_TRUE(preview.grab().save(QDir::temp().filePath("recibo_adiantamento.png")));
+        }});
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(t.contains("R$ 1.250,50")) << t.toStdString();
+    EXPECT_TRUE(t.contains("(MIL DUZENTOS E CINQUENTA REAIS E CINQUENTA CENTAVOS)")) << t.toStdString();
+    EXPECT_TRUE(t.contains("1ª Via")) << t.toStdString();
+    EXPECT_TRUE(t.contains("2ª Via")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Cópia")) << t.toStdString();
+    EXPECT_EQ(t.count("adiantamento para compras futuras"), 2) << t.toStdString();
+    EXPECT_EQ(t.count("Maria Helena Rezende"), 4) << t.toStdString();
+}
+
+TEST(Extenso, amounts_in_portuguese_words)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0, "zero real"},
+        {1, "um real"},
+        {0.01, "um centavo"},
+        {0.5, "cinquenta centavos"},
+        {100, "cem reais"},
+        {101.1, "cento e um reais e dez centavos"},
+        {1000, "mil reais"},
+        {1250.5, "mil duzentos e cinquenta reais e cinquenta centavos"},
+        {1050, "mil e cinquenta reais"},
+        {2300, "dois mil e trezentos reais"},
+        {1000000, "um milhão de reais"},
+        {2500017.99, "dois milhões quinhentos mil e dezessete reais e noventa e nove centavos"},
+    };
+    for (const auto &[valor, texto] : cases)
+        EXPECT_EQ(Extenso(valor), QString::fromUtf8(texto)) << valor;
+}
+
+TEST(RegrasAdiantamento, the_buttons_follow_the_state_and_the_approval_setting)
+{
+    // state, approval setting -> enabled
+    const std::tuple<const char *, int, bool> cases[] = {
+        {"PE", 0, true}, {"AP", 0, true}, {"AP", 1, false}, {"FE", 1, true}, {"RE", 0, false}, {"CA", 0, false}};
+    for (const auto &[situacao, aprovacao, habilitado] : cases)
+        EXPECT_EQ(adiantamentosAlteraveis(situacao, aprovacao), habilitado) << situacao << aprovacao;
+}
+
+} // namespace
