@@ -4,6 +4,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/ui/gridtexts.h"
 #include "platform/ui/languagedispatcher.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ TDataModule_Library::TDataModule_Library(QObject *parent)
 TDataModule_Library::~TDataModule_Library()
 {
     close();
+    platform::ui::setGridTexts({});
 }
 
 void TDataModule_Library::adopt(pg_conn *handle)
@@ -106,7 +108,9 @@ void TDataModule_Library::Database1AfterConnect()
 
 void TDataModule_Library::DataModuleCreate(const QString &hostFolder)
 {
-    m_localizer.load(QDir(hostFolder).filePath(QStringLiteral("traducaodevexpress.ini")));
+    // The installation's grid texts, when it has them, replace the grids' own.
+    if (m_localizer.load(QDir(hostFolder).filePath(QStringLiteral("traducaodevexpress.ini"))))
+        platform::ui::setGridTexts(m_localizer.texts());
 }
 
 } // namespace entry

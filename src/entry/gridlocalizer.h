@@ -16,6 +16,8 @@ public:
     bool isActive() const { return m_active; }
     // The text for a name, or fallback when the file does not give it.
     QString text(const QString &name, const QString &fallback) const;
+    // Every text the file gives, by name.
+    const QHash<QString, QString> &texts() const { return m_texts; }
 
 private:
     bool m_active = false;

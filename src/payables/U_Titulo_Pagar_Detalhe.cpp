@@ -189,13 +189,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
          QStringLiteral("                         THEN M.VALOR ELSE 0 END), 0) AS VALOR_MODALIDADE_BAIXADA"),
          QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
          QStringLiteral(" WHERE M.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)")});
-    m_ocorrencia = novaQuery("Q_HistoricoOcorrencia",
-                             {QStringLiteral("SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA, H.DATA, H.ID_OCORRENCIA_PAGAR,"),
-                              QStringLiteral("       O.DESCRICAO AS DESCRICAO_OCORRENCIA, H.COMPLEMENTO, H.OBSERVACAO, H.USUARIO"),
-                              QStringLiteral("  FROM XARVO_FIN.HISTORICO_OCORRENCIA H"),
-                              QStringLiteral("  JOIN XARVO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR"),
-                              QStringLiteral(" WHERE H.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
-                              QStringLiteral(" ORDER BY H.DATA, H.ID_HISTORICO_OCORRENCIA")});
     m_baixa = novaQuery("Q_Baixa",
                         {QStringLiteral("SELECT /*PRG #4044*/ P.ID_PAGAMENTO_TITULO, P.DATA_PAGAMENTO,"),
                          QStringLiteral("       P.VALOR_BRUTO, P.ACRESCIMOS, P.DESCONTOS, P.VALOR_LIQUIDO, P.ESTORNO,"),
@@ -297,8 +290,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
             Q_Titulo_ModalidadeAfterOpen();
         };
     }
-    colunas(DBGridOcorrencia, {{"DATA", "Data"}, {"DESCRICAO_OCORRENCIA", "Ocorrência"}, {"COMPLEMENTO", "Complemento"},
-                            {"OBSERVACAO", "Observação"}, {"USUARIO", "Usuário"}});
     colunas(DBGridBaixa, {{"DATA_PAGAMENTO", "Data"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},
                        {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Líquido"}, {"VALOR_COTACAO", "Cotação"}});
     colunas(DBGridAprovacao, {{"EVENTO", "Evento"}, {"USUARIO", "Usuário"}, {"DATA", "Data"}});
@@ -639,17 +630,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         b_imprimir = botaoTexto("b_imprimir", QStringLiteral("Im&prime"), TabSheet3);
         v->addWidget(b_imprimir, 0, Qt::AlignLeft);
     }
-    {
-        auto *v = new QVBoxLayout(aba(TabSheet5, "TabSheet5", QStringLiteral("Ocorrências")));
-        const auto botoes = barraBotoes(v, TabSheet5,
-                                        {{"b_ocorrencia_adiciona", QStringLiteral("&Adiciona")},
-                                         {"b_ocorrencia_exclui", QStringLiteral("&Exclui")}});
-        b_ocorrencia_adiciona = botoes[0];
-        b_ocorrencia_exclui = botoes[1];
-        DBGridOcorrencia = new platform::ui::QueryGrid(m_ocorrencia.get(), TabSheet5);
-        DBGridOcorrencia->setObjectName(QStringLiteral("DBGridOcorrencia"));
-        v->addWidget(DBGridOcorrencia, 1);
-    }
+    montaAbaOcorrencias();
     montaAbaAnexos();
     {
         auto *v = new QVBoxLayout(aba(TabSheet6, "TabSheet6", QStringLiteral("Nota Entrada")));

@@ -42,6 +42,7 @@ class TF_Titulo_Pagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
 class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Anexos;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 
 // The record editor of one payable title ("Título Pagar Detalhe"). It has
 // no title query of its own: it edits the current row of its host form's
@@ -147,7 +148,7 @@ public:
     QLabel *LabelValorTitulo = nullptr, *LabelDistribuido = nullptr, *DBText12 = nullptr;  // cost totals
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;  // modalities
     QAction *MenuItem1 = nullptr, *MenuItem2 = nullptr, *MenuItem3 = nullptr;
-    QToolButton *b_ocorrencia_adiciona = nullptr, *b_ocorrencia_exclui = nullptr;
+    QToolButton *b_add_ocorrencia = nullptr, *b_del_ocorrencia = nullptr;
     QToolButton *b_imprimir = nullptr;
     // Payment summary.
     QLabel *lbMoedaNacional = nullptr, *lbMoedaEstrangeira = nullptr, *LbNacional = nullptr,
@@ -157,7 +158,7 @@ public:
     QLineEdit *DBEdtCGCFavorecido = nullptr;
     platform::ui::QueryGrid *DBGridCusto = nullptr;
     platform::ui::QueryGrid *DBGridModalidade = nullptr;
-    platform::ui::QueryGrid *DBGridOcorrencia = nullptr;
+    platform::ui::QueryGrid *DBGrid4 = nullptr;  // occurrences
     platform::ui::QueryGrid *DBGridBaixa = nullptr;
     platform::ui::QueryGrid *DBGridAprovacao = nullptr;
     platform::ui::QueryGrid *cxGridAnexos = nullptr;
@@ -197,6 +198,14 @@ public:
     AbridorArquivo abridorAnexos = abridorDaAreaDeTrabalho();
     // Reopens the attachment list and sets its buttons.
     void reabreAnexos();
+
+    // The occurrences tab.
+    TF_Titulo_Pagar_Detalhe_Ocorrencia &F_Titulo_Pagar_Detalhe_Ocorrencia();
+    void b_add_ocorrenciaClick();
+    void b_del_ocorrenciaClick();
+    // A click on the description column shows the row's observation.
+    void DBGrid4CellClick(int coluna);
+    void reabreOcorrencias();
 
     // Prints the payment history in the preview.
     void b_imprimirClick();
@@ -280,6 +289,8 @@ private:
     void legendasDoResumo();
     void montaAbaCusto();
     void montaAbaAnexos();
+    void montaAbaOcorrencias();
+    void salvaAntesDaOcorrencia();
     void regrasLinhaCusto();
     bool valorAlterado() const;
 
@@ -316,6 +327,7 @@ private:
     std::unique_ptr<platform::db::Query> m_custo, m_modalidade, m_ocorrencia, m_baixa, m_cotacao, m_parametros,
         m_aprovacao, m_configuracao, m_totalCusto, m_anexos, m_totalModalidade;
     TF_Titulo_Pagar_Detalhe_Anexos *m_editorAnexos = nullptr;
+    TF_Titulo_Pagar_Detalhe_Ocorrencia *m_editorOcorrencia = nullptr;
     std::unique_ptr<DistribuicaoCusto> m_distribuicao;
     TF_Titulo_Pagar_Detalhe_Custo *m_editorCusto = nullptr;
     TF_GerarParcelasContasPagar *m_parcelas = nullptr;

@@ -318,7 +318,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         liga({b_adiciona, b_exclui, b_parcela}, false);
         escreve(edmObservacao, true);
         escreve(edmObservacaoPagFor, true);
-        liga({TabSheet5, b_ocorrencia_adiciona, b_ocorrencia_exclui, DBGridOcorrencia}, true);
+        liga({TabSheet5, b_add_ocorrencia, b_del_ocorrencia, DBGrid4}, true);
     }
     // 28
     habilita_origem_previsao();
@@ -414,7 +414,7 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
         empresa();
         liga({DBEdit13, B_Local, RG_Origem, B_Novo, b_parcela, b_adiciona, b_modifica, b_exclui, DBEdit4,
               dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit5, DBEdit11, b_indice,
-              b_Banco, b_ocorrencia_adiciona, b_ocorrencia_exclui, DBEdit1, b_Matricula, dbEdtTaxaBoleto,
+              b_Banco, b_add_ocorrencia, b_del_ocorrencia, DBEdit1, b_Matricula, dbEdtTaxaBoleto,
               cxGridAnexos},
              true);
         RG_Origem->setReadOnly(false);

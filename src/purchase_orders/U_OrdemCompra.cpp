@@ -131,6 +131,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
 
     m_planner = new DayPlanner(clientArea());
     m_planner->setObjectName(QStringLiteral("DBPlanner2"));
+    // One column a day headed by its date alone; hints after two and a half seconds.
+    m_planner->setDateFormat(QStringLiteral("dd/MM/yyyy"));
+    m_planner->setShowDayNames(false);
+    m_planner->setHintDelay(2500);
     // The items' texts stay in the orders' rows; the planner asks for those
     // it paints. Items are loaded one per row, in order; should the rows have
     // changed since, an order is found by its number.

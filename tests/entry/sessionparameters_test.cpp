@@ -1,4 +1,6 @@
+#include "datamodule_library.h"
 #include "gridlocalizer.h"
+#include "platform/ui/gridtexts.h"
 #include "library.h"
 #include "sessionparameters.h"
 
@@ -59,4 +61,13 @@ TEST(GridLocalizer, the_file_is_optional_and_its_first_section_replaces_texts)
     EXPECT_TRUE(localizer.load(file.fileName()));
     EXPECT_TRUE(localizer.isActive());
     EXPECT_EQ(localizer.text("scxGridGroupByBoxCaption", "x"), "Arraste um cabecalho aqui");
+
+    // At the library's start the file's texts reach the grids.
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write("[1046]\nscxGridNoDataInfoText=<Sem dados para exibir>\n");
+    file.close();
+    entry::TDataModule_Library modulo;
+    modulo.DataModuleCreate(dir.path());
+    EXPECT_EQ(platform::ui::gridText(platform::ui::gridtext::NoDataInfo, "x"), "<Sem dados para exibir>");
+    platform::ui::setGridTexts({});
 }

@@ -107,6 +107,9 @@ TEST_F(Planner, opens_on_the_session_companys_first_line_around_the_servers_date
     EXPECT_EQ(grid().periodStart(), m_today.addDays(-14));
     EXPECT_EQ(grid().periodEnd(), m_today.addDays(14));
     EXPECT_EQ(grid().leftColumn(), 14);
+    // Each day is headed by its date alone.
+    EXPECT_FALSE(grid().showDayNames());
+    EXPECT_EQ(grid().columnDateText(14), m_today.toString("dd/MM/yyyy"));
 
     const int orders = m_session->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_gado WHERE id_linha_producao = 1 "
                                          "AND data_abate::date BETWEEN current_date - 14 AND current_date + 14").toInt();

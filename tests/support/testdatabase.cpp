@@ -87,6 +87,16 @@ TestDatabase::TestDatabase(const std::string &suite)
         }
     }
     PQfinish(conn);
+    // A template loaded on an earlier day: the demo rows move to today first.
+    PGconn *copy = connectOrThrow(withParam(m_adminDsn, "dbname", m_name));
+    try {
+        execOrThrow(copy, "SELECT xarvo.desloca_datas_demo()");
+    } catch (const std::exception &e) {
+        PQfinish(copy);
+        ADD_FAILURE() << e.what();
+        throw;
+    }
+    PQfinish(copy);
 }
 
 TestDatabase::~TestDatabase()

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <charconv>
+#include <vector>
 #include <cmath>
 
 namespace platform::db {
@@ -81,34 +82,48 @@ QString groupDigits(const QString &digits, const QString &separator)
 
 QString qtDateFormat(const QString &mask)
 {
-    // Runs of one letter are tokens; "mm" right after an hour token means minutes.
-    QString out;
-    QChar lastToken;
+    // Runs of one letter are tokens; "mm" right after an hour or right before
+    // seconds means minutes ("hh:mm", "mm:ss"), elsewhere months.
+    struct Run {
+        qsizetype start;
+        qsizetype length;
+        QChar upper;
+    };
+    std::vector<Run> runs;
     for (qsizetype i = 0; i < mask.size();) {
-        const QChar c = mask[i];
         qsizetype j = i;
-        while (j < mask.size() && mask[j].toUpper() == c.toUpper())
+        while (j < mask.size() && mask[j].toUpper() == mask[i].toUpper())
             ++j;
-        const qsizetype len = j - i;
-        const QChar u = c.toUpper();
+        runs.push_back({i, j - i, mask[i].toUpper()});
+        i = j;
+    }
+    auto isToken = [](QChar u) { return QStringLiteral("DYMHNSZ").contains(u); };
+    auto neighbour = [&](size_t at, int step) {
+        for (long k = long(at) + step; k >= 0 && k < long(runs.size()); k += step)
+            if (isToken(runs[size_t(k)].upper))
+                return runs[size_t(k)].upper;
+        return QChar();
+    };
+    QString out;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const Run &run = runs[r];
+        const QChar u = run.upper;
         QChar q;
         if (u == QLatin1Char('D')) q = QLatin1Char('d');
         else if (u == QLatin1Char('Y')) q = QLatin1Char('y');
-        else if (u == QLatin1Char('M')) q = lastToken == QLatin1Char('H') ? QLatin1Char('m') : QLatin1Char('M');
+        else if (u == QLatin1Char('M'))
+            q = neighbour(r, -1) == QLatin1Char('H') || neighbour(r, 1) == QLatin1Char('S') ? QLatin1Char('m')
+                                                                                             : QLatin1Char('M');
         else if (u == QLatin1Char('H')) q = QLatin1Char('H');
         else if (u == QLatin1Char('N')) q = QLatin1Char('m');
         else if (u == QLatin1Char('S')) q = QLatin1Char('s');
         else if (u == QLatin1Char('Z')) q = QLatin1Char('z');
-        if (!q.isNull()) {
-            out += QString(len, q);
-            lastToken = u;
-        } else if (c.isLetter()) {
-            out += QLatin1Char('\'') + mask.mid(i, len) + QLatin1Char('\'');
-            lastToken = QChar();
-        } else {
-            out += mask.mid(i, len);
-        }
-        i = j;
+        if (!q.isNull())
+            out += QString(run.length, q);
+        else if (mask[run.start].isLetter() || mask[run.start] == QLatin1Char('\''))
+            out += QLatin1Char('\'') + QString(mask.mid(run.start, run.length)).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            out += mask.mid(run.start, run.length);
     }
     return out;
 }
@@ -209,13 +224,16 @@ QString formatDisplay(const QVariant &value, const QString &mask)
     if (!value.isValid())
         return {};
     const int id = value.typeId();
-    if (id == QMetaType::QDate || id == QMetaType::QDateTime) {
-        const QDateTime dt = id == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime) {
+        const QDateTime dt = id == QMetaType::QDate   ? QDateTime(value.toDate(), QTime(0, 0))
+                             : id == QMetaType::QTime ? QDateTime(QDate(2000, 1, 1), value.toTime())
+                                                      : value.toDateTime();
         if (!dt.isValid())
             return {};
         if (mask.isEmpty()) {
-            return id == QMetaType::QDate ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                          : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return id == QMetaType::QDate   ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                   : id == QMetaType::QTime ? dt.toString(QStringLiteral("HH:mm:ss"))
+                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         }
         return dt.toString(qtDateFormat(mask));
     }

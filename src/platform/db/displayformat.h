@@ -20,7 +20,8 @@ namespace platform::db {
 /// zero forms; a negative section shows the absolute value. Rounding is half
 /// to even on the shortest text (2.675 -> 2,68; 2.665 -> 2,66).
 /// Date masks use D, M, Y, H (or h), N (minutes), S, in upper or lower case
-/// ("DD/MM/YYYY", "dd/mm/yyyy hh:nn").
+/// ("DD/MM/YYYY", "dd/mm/yyyy hh:nn"); M right after an hour or right before
+/// seconds means minutes ("HH:MM", "MM:SS"). Dates, date-times and times.
 /// A null value or an empty mask with a null value gives "". An empty mask
 /// gives the plain text of the value (numbers with ",").
 QString formatDisplay(const QVariant &value, const QString &mask);

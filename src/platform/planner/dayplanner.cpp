@@ -1,4 +1,5 @@
 #include "platform/planner/dayplanner.h"
+#include "platform/planner/plannermarkup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -397,7 +398,7 @@ void DayPlanner::mouseMoveEvent(QMouseEvent *event)
             m_hintItem = index;
             QToolTip::hideText();
             m_hintTimer.stop();
-            if (index >= 0 && !m_store.at(index).hint.isEmpty())
+            if (index >= 0 && !itemHint(index).isEmpty())
                 m_hintTimer.start();
         }
         return;
@@ -520,11 +521,23 @@ void DayPlanner::keyPressEvent(QKeyEvent *event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+QString DayPlanner::itemHint(int index) const
+{
+    const PlannerItem &item = m_store.at(index);
+    if (!item.hint.isEmpty())
+        return item.hint;
+    // An item without a hint of its own shows its whole text: the cell may cut it.
+    const QString text = itemText(index);
+    return text.isEmpty() ? QString() : plannerMarkupToHtml(text);
+}
+
 void DayPlanner::showHint()
 {
-    if (!m_store.contains(m_hintItem) || m_store.at(m_hintItem).hint.isEmpty())
+    if (!m_store.contains(m_hintItem))
         return;
-    QToolTip::showText(m_hintGlobalPos, m_store.at(m_hintItem).hint, viewport(), itemRect(m_hintItem));
+    const QString hint = itemHint(m_hintItem);
+    if (!hint.isEmpty())
+        QToolTip::showText(m_hintGlobalPos, hint, viewport(), itemRect(m_hintItem));
 }
 
 } // namespace platform::planner

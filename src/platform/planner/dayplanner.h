@@ -111,6 +111,8 @@ public:
     void setItemTextSource(std::function<QString(int index)> source);
     /// The text an item shows (its own, or the source's).
     QString itemText(int index) const { return m_painter.text(index, m_store.at(index)); }
+    /// The tool tip of an item: its own hint, else its whole text.
+    QString itemHint(int index) const;
 
     /// Adds an item and returns its index.
     int addItem(const PlannerItem &item);

@@ -24,7 +24,8 @@ struct PlannerCell {
 /// not colour itself, `backgroundColor` fills the item. `tag` carries
 /// whatever the owner needs to find its record again (a key, say); the
 /// planner never looks into it. `hint` is shown as a tool tip after the
-/// planner's hint delay when not empty. A non-movable item cannot be dragged.
+/// planner's hint delay; an item without one shows its text there. A
+/// non-movable item cannot be dragged.
 ///
 /// Invalid colours mean "the planner's default" (DayPlanner::defaultItemStyle).
 struct PlannerItem {

@@ -2,6 +2,7 @@
 
 #include "platform/db/displayformat.h"
 #include "platform/db/query.h"
+#include "platform/ui/gridtexts.h"
 #include "platform/ui/querytablemodel.h"
 #include "platform/ui/slotguard.h"
 
@@ -111,6 +112,25 @@ QString QueryGrid::footerText(const QString &fieldName) const
         value = sum;
     }
     return summary.prefix + platform::db::formatDisplay(value, summary.mask);
+}
+
+QString QueryGrid::emptyText() const
+{
+    if (!m_query->isActive() || m_model->rowCount() > 0)
+        return {};
+    return gridText(gridtext::NoDataInfo, QStringLiteral("<No data to display>"));
+}
+
+void QueryGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    const QString text = emptyText();
+    if (text.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect line(0, 0, viewport()->width(), verticalHeader()->defaultSectionSize() * 2);
+    painter.drawText(line, Qt::AlignCenter, text);
 }
 
 void QueryGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

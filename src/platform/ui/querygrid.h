@@ -14,7 +14,8 @@ class QueryTableModel;
 // A grid over a Query: a QTableView with a QueryTableModel whose current
 // cell follows the query's current row both ways, a title click reported as
 // titleClicked(fieldName) (list and editor forms re-sort the query's SQL),
-// and an optional footer line with totals under chosen columns.
+// and an optional footer line with totals under chosen columns. An open
+// query without rows shows the grid text "no data" in the data area.
 class QueryGrid : public QTableView {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
     void setSummary(const QString &fieldName, const Summary &summary);
     // The footer text under a field's column ("" without a total).
     QString footerText(const QString &fieldName) const;
+    // What the data area says while the open query holds no row ("" otherwise).
+    QString emptyText() const;
 
 signals:
     void titleClicked(const QString &fieldName);
@@ -47,6 +50,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     class Footer;

@@ -287,8 +287,14 @@ TEST_F(DayPlannerTest, an_item_hint_shows_after_the_hint_delay)
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Ordem 95"));
 
-    // An item without a hint takes the hint away (Qt lets it fade out).
+    // An item without a hint of its own shows its whole text, line breaks kept.
     QTest::mouseMove(viewport(), centreOf({QDate(2026, 3, 3), 0}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::text().contains(QStringLiteral("96")); }, 5000));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("<br")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Cabeças: 10")));
+
+    // Off the items the hint goes away (Qt lets it fade out).
+    QTest::mouseMove(viewport(), centreOf({QDate(2026, 3, 5), 3}));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 

@@ -102,6 +102,15 @@ TEST(DisplayFormat, grids_fields_and_reports_show_a_value_alike)
         for (const char *m : mascaras)
             EXPECT_EQ(platform::db::formatDisplay(v, QString::fromLatin1(m)), DisplayFormat::format(v, QString::fromLatin1(m)))
                 << v.toString().toStdString() << " " << m;
+    // Dates, date-times and times too, through every kind of date mask.
+    const QVariant datas[] = {QVariant(QDate(2026, 3, 5)), QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 7))),
+                              QVariant(QTime(7, 9, 4))};
+    const char *const mascarasData[] = {"DD/MM/YYYY", "dd/mm/yy hh:mm", "HH:MM:SS", "MM:SS", "dd \"de\" mm", "YYYYMMDD", ""};
+    for (const QVariant &v : datas)
+        for (const char *m : mascarasData)
+            EXPECT_EQ(platform::db::formatDisplay(v, QString::fromLatin1(m)), DisplayFormat::format(v, QString::fromLatin1(m)))
+                << v.toString().toStdString() << " " << m;
+    EXPECT_EQ(platform::db::formatDisplay(QDateTime(QDate(2026, 3, 5), QTime(7, 9, 4)), "MM:SS"), "09:04");
     EXPECT_EQ(platform::db::formatDisplay(-1234.5, "#,##0.00;(#,##0.00);zero"), "(1.234,50)");
     EXPECT_EQ(platform::db::formatDisplay(0.0, "#,##0.00;(#,##0.00);zero"), "zero");
     EXPECT_TRUE(platform::db::isNumberType(QVariant::fromValue(static_cast<long>(12)).typeId()));

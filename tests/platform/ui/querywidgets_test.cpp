@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include "platform/ui/gridtexts.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -148,6 +150,38 @@ TEST_F(QueryWidgets, grid_current_row_follows_the_query_both_ways)
     EXPECT_EQ(grid.currentIndex().row(), 2);
     grid.setCurrentIndex(grid.model()->index(1, 0));
     EXPECT_EQ(query->currentRow(), 1);
+}
+
+TEST_F(QueryWidgets, an_open_query_without_rows_says_so_in_the_installations_words)
+{
+    Query vazia(*session);
+    vazia.setSql({"SELECT codigo, nome FROM public.lote WHERE codigo < 0"});
+    QueryGrid grid(&vazia);
+    grid.resize(400, 200);
+    EXPECT_EQ(grid.emptyText(), ""); // not open yet
+    vazia.open();
+    EXPECT_EQ(grid.emptyText(), "<No data to display>");
+
+    // The text is painted in the data area.
+    auto inkInTopLines = [&grid] {
+        const QImage image = grid.viewport()->grab().toImage();
+        const QColor base = image.pixelColor(2, image.height() - 2);
+        int ink = 0;
+        for (int y = 0; y < std::min(image.height(), 60); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixelColor(x, y) != base;
+        return ink;
+    };
+    EXPECT_GT(inkInTopLines(), 20);
+
+    setGridTexts({{"scxGridNoDataInfoText", "<Nenhum registro>"}});
+    EXPECT_EQ(grid.emptyText(), "<Nenhum registro>");
+    setGridTexts({});
+    EXPECT_EQ(grid.emptyText(), "<No data to display>");
+
+    // A grid with rows shows them, not the text.
+    QueryGrid cheia(query.get());
+    EXPECT_EQ(cheia.emptyText(), "");
 }
 
 TEST_F(QueryWidgets, grid_reports_title_clicks_by_field_name)
