@@ -3,6 +3,8 @@
 // opened again through the payables' title editor, the receipt as a PDF.
 #include "U_OrdemCompra.h"
 #include "adiantamentos.h"
+#include "contasbancarias.h"
+#include "U_OrdemCompraContaFavorecido.h"
 #include "contafavorecido.h"
 #include "extenso.h"
 #include "grupofavorecido.h"
@@ -509,6 +511,126 @@ TEST_F(Adiantamentos, the_receipt_shows_the_current_advance_with_its_amount_in_w
     EXPECT_TRUE(t.contains("Cópia")) << t.toStdString();
     EXPECT_EQ(t.count("adiantamento para compras futuras"), 2) << t.toStdString();
     EXPECT_EQ(t.count("Maria Helena Rezende"), 4) << t.toStdString();
+}
+
+class ContasDoFavorecido : public Adiantamentos {
+protected:
+    // Opens the order on the "Contas Bancárias" tab and runs passo there.
+    void naAbaContas(const std::function<void(AbaContasBancarias &)> &passo,
+                     const std::vector<ScriptedModalRunner::Step> &seguintes = {})
+    {
+        ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) {
+            auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
+            EXPECT_TRUE(editor.PageControl2->isTabVisible(editor.PageControl2->indexOf(editor.abaContasBancarias)));
+            editor.PageControl2->setCurrentWidget(editor.abaContasBancarias);
+            passo(*editor.abaContasBancarias);
+            editor.MainTable->cancel();
+        });
+        for (const auto &s : seguintes)
+            runner.then(s);
+        m_planner->B_Altera->click();
+        EXPECT_TRUE(runner.allRun());
+    }
+    ScriptedModalRunner::Step digitaConta(const char *banco, const char *agencia, const char *digito, const char *conta,
+                                          const char *tipoPessoa, bool sair = false)
+    {
+        return [=](QDialog &d) {
+            auto &f = dynamic_cast<TF_OrdemCompraContaFavorecido &>(d);
+            EXPECT_EQ(f.windowTitle(), "Contas Bancárias do Favorecido");
+            digita(f.Favorecido->DBEdit3, banco);
+            digita(f.Favorecido->DBEdit4, agencia);
+            digita(f.Favorecido->DBEdit8, digito);
+            digita(f.Favorecido->DBEdit5, conta);
+            f.Favorecido->rdgTipoFavorecido->escolhe(QString::fromLatin1(tipoPessoa));
+            (sair ? f.B_Sair : f.B_Grava)->click();
+            EXPECT_FALSE(f.isVisible());
+        };
+    }
+    QString links(int ordem)
+    {
+        return m_admin->scalar("SELECT string_agg(id_conta_corrente_entidade::text, ',' ORDER BY id_acerto_conta_bancaria)"
+                               "  FROM xarvo_pec.acerto_conta_bancaria WHERE id_ordem_compra_gado = $1", {ordem})
+            .toString();
+    }
+};
+
+TEST_F(ContasDoFavorecido, a_registered_account_is_linked_a_new_one_registered_and_leaving_adds_nothing)
+{
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1");
+    const int ordem = novaOrdem();
+    const int compra = m_admin->scalar("SELECT id_conta_corrente_entidade FROM xarvo_fin.conta_corrente_entidade"
+                                       " WHERE id_entidade = 102 AND codigo_banco = 237 AND conta = '998877'").toInt();
+    const QString antes = contas(102);
+    // The registered account, typed with another branch digit: linked, nothing registered.
+    naAbaContas([&](AbaContasBancarias &aba) { aba.btn_NovoContaBancaria->click(); },
+                {digitaConta("237", "0456", "9", "998877", "F")});
+    EXPECT_EQ(links(ordem), QString::number(compra));
+    const QString vinculada = contas(102);
+    EXPECT_EQ(vinculada.count(';'), antes.count(';'));
+    // It takes the payee's taxpayer number, the producer's by default.
+    EXPECT_TRUE(vinculada.contains(QString("%1:237/0456/998877/1/F/08301661305").arg(compra))) << vinculada.toStdString();
+    // Leaving the form adds nothing.
+    naAbaContas([&](AbaContasBancarias &aba) { aba.btn_NovoContaBancaria->click(); },
+                {digitaConta("104", "1111", "", "2222", "J", true)});
+    EXPECT_EQ(links(ordem), QString::number(compra));
+    // A new account: registered active, linked, the supplier's bank data and
+    // the linked account's person type follow it; the other accounts stay.
+    naAbaContas([&](AbaContasBancarias &aba) {
+                    aba.btn_NovoContaBancaria->click();
+                    EXPECT_EQ(aba.Q_AcertoContasBancarias().recordCount(), 2);
+                },
+                {digitaConta("104", "1111", "3", "2222", "J")});
+    const QString depois = contas(102);
+    EXPECT_TRUE(depois.startsWith(vinculada)) << depois.toStdString();
+    EXPECT_TRUE(depois.endsWith("104/1111/2222/1/J/08301661305")) << depois.toStdString();
+    const int nova = m_admin->scalar("SELECT max(id_conta_corrente_entidade) FROM xarvo_fin.conta_corrente_entidade").toInt();
+    EXPECT_EQ(links(ordem), QString("%1,%2").arg(compra).arg(nova));
+    EXPECT_EQ(fornecedor(102), "104/1111/3/2222/-/1");
+    // Deleting a link asks once and leaves the account registered.
+    m_messages.answer(platform::ui::mrYes);
+    naAbaContas([&](AbaContasBancarias &aba) {
+        ASSERT_TRUE(aba.Q_AcertoContasBancarias().locate("ID_CONTA_CORRENTE_ENTIDADE", nova));
+        EXPECT_TRUE(aba.grab().save(QDir::temp().filePath("ordem_compra_contas_bancarias.png")));
+        aba.btn_ExcluiContaBancaria->click();
+    });
+    EXPECT_EQ(textos(m_messages), QStringList{"Deseja reamlmente excluir a conta bancária do favorecido selecionada?"});
+    EXPECT_EQ(links(ordem), QString::number(compra));
+    EXPECT_EQ(contas(102), depois);
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0");
+    m_admin->exec("UPDATE xarvo_mat.fornecedor SET codigo_banco = 237, codigo_agencia = '0456', digito_agencia = '1',"
+                  " conta_corrente = '998877', digito_conta_corrente = '0', tipo_conta = '1' WHERE id_entidade = 102");
+}
+
+TEST_F(ContasDoFavorecido, a_refused_link_stores_neither_the_link_nor_the_account)
+{
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1");
+    const int ordem = novaOrdem();
+    const QString antes = contas(102);
+    const QString fornecedorAntes = fornecedor(102);
+    ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrOk).answer(platform::ui::mrOk);
+    naAbaContas([&](AbaContasBancarias &aba) { aba.btn_NovoContaBancaria->click(); },
+                {[&](QDialog &d) {
+                    auto &f = dynamic_cast<TF_OrdemCompraContaFavorecido &>(d);
+                    digita(f.Favorecido->DBEdit3, "104");
+                    digita(f.Favorecido->DBEdit5, "2222");
+                    f.B_Grava->click();   // no branch
+                    EXPECT_TRUE(f.isVisible());
+                    digita(f.Favorecido->DBEdit3, "341");
+                    digita(f.Favorecido->DBEdit4, "0999");
+                    digita(f.Favorecido->DBEdit5, "55555");
+                    f.B_Grava->click();   // registered as inactive
+                    EXPECT_TRUE(f.isVisible());
+                    f.B_Sair->click();
+                }});
+    EXPECT_EQ(textos(caixas), (QStringList{"ATENÇÃO: Agência do Favorecido não informada! ",
+                                           "Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! "
+                                           "Não pode ser utilizada, por favor verifique."}));
+    EXPECT_EQ(links(ordem), "");
+    EXPECT_EQ(contas(102), antes);
+    EXPECT_EQ(fornecedor(102), fornecedorAntes);
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0");
 }
 
 TEST(Extenso, amounts_in_portuguese_words)

@@ -6,6 +6,7 @@
 
 #include "U_OrdemCompraItens.h"
 #include "adiantamentos.h"
+#include "contasbancarias.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
 
@@ -915,10 +916,8 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     grdRecebimento->horizontalHeader()->setStretchLastSection(true);
     PageControl2->addTab(grdRecebimento, QStringLiteral("Recebimento"));
     PageControl2->addTab(montaLotes(), QStringLiteral("Lotes Abate"));
-    PageControl2->addTab(gradeColunas("tabContaBancaria", {QStringLiteral("Banco"), QStringLiteral("Agência"),
-                                                            QStringLiteral("Conta"), QStringLiteral("Favorecido")},
-                                      this),
-                         QStringLiteral("Contas Bancárias"));
+    abaContasBancarias = new AbaContasBancarias(*this, this);
+    PageControl2->addTab(abaContasBancarias, QStringLiteral("Contas Bancárias"));
     auto *api = new QWidget(this);
     api->setObjectName(QStringLiteral("tabApiIntegracao"));
     auto *la = new QHBoxLayout(api);
@@ -1392,6 +1391,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     digita_comissao = digitaComissao(valor("ID_ENTIDADE_ACESSOR"));
     // 24.
     PageControl2->setTabVisible(4, parametroCompra("CONTA_BANCARIA_FAVORECIDO") == 1);
+    abaContasBancarias->abre();
     // 25.
     m_propriedadeRural->close();
     m_propriedadeRural->setParam(QStringLiteral("ID_PROPRIEDADE_RURAL"), valor("ID_PROPRIEDADE_RURAL"));

@@ -32,6 +32,7 @@ class QueryGrid;
 namespace purchase_orders {
 
 class AbaAdiantamentos;
+class AbaContasBancarias;
 class GrupoRadio;
 class TF_OrdemCompra;
 struct ContextoChecagem;
@@ -247,6 +248,7 @@ public:
     platform::ui::QueryGrid *grdRecebimento = nullptr;
     QLineEdit *DBEdit5 = nullptr;   // "Prazo Pagamento"
     AbaAdiantamentos *abaAdiantamentos = nullptr;
+    AbaContasBancarias *abaContasBancarias = nullptr;
 };
 
 // The editor the planner opened (nullptr when none is open).
