@@ -21,6 +21,11 @@ ALTER TABLE xarvo_pec.classificacao_pesagem
     ADD COLUMN IF NOT EXISTS peso_final   numeric(9, 3) NOT NULL DEFAULT 999.99,
     ADD COLUMN IF NOT EXISTS ativo        integer NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS renegociar   integer NOT NULL DEFAULT 0;
+-- The range may have been made by another file without defaults: a class
+-- made without a range covers every weight.
+ALTER TABLE xarvo_pec.classificacao_pesagem
+    ALTER COLUMN peso_inicial SET DEFAULT 0,
+    ALTER COLUMN peso_final   SET DEFAULT 999.99;
 ALTER TABLE xarvo_pec.tipificacao_gado
     ADD COLUMN IF NOT EXISTS ativo    integer NOT NULL DEFAULT 1,
     ADD COLUMN IF NOT EXISTS graxaria integer NOT NULL DEFAULT 0;   -- 1: the carcass goes to rendering
@@ -57,18 +62,20 @@ ALTER TABLE xarvo_pec.carcaca_pesagem
     ADD COLUMN IF NOT EXISTS modificado               integer NOT NULL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS carcaca_pesagem_lote ON xarvo_pec.carcaca_pesagem (id_lote_abate);
 
--- The slaughter record of a carcass (its place in the slaughter line).
+-- The slaughter record of a carcass (its place in the slaughter line). The
+-- lots' files may have made the table with its key and lot only.
 CREATE TABLE IF NOT EXISTS xarvo_pec.registro_abate (
-    id_registro_abate  integer PRIMARY KEY,
-    id_carcaca_pesagem integer NOT NULL REFERENCES xarvo_pec.carcaca_pesagem ON DELETE CASCADE,
-    id_lote_abate      integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE,
-    sequencia_abate    integer NOT NULL,
-    id_especie         integer REFERENCES xarvo_pec.especie_gado,
-    id_tipificacao     integer REFERENCES xarvo_pec.tipificacao_gado,
-    id_qualidade       integer REFERENCES xarvo_pec.qualidade_carcaca,
-    id_tipificacao_b   integer REFERENCES xarvo_pec.tipificacao_gado,
-    id_qualidade_b     integer REFERENCES xarvo_pec.qualidade_carcaca
+    id_registro_abate integer PRIMARY KEY,
+    id_lote_abate     integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE
 );
+ALTER TABLE xarvo_pec.registro_abate
+    ADD COLUMN IF NOT EXISTS id_carcaca_pesagem integer REFERENCES xarvo_pec.carcaca_pesagem ON DELETE CASCADE,
+    ADD COLUMN IF NOT EXISTS sequencia_abate    integer,
+    ADD COLUMN IF NOT EXISTS id_especie         integer REFERENCES xarvo_pec.especie_gado,
+    ADD COLUMN IF NOT EXISTS id_tipificacao     integer REFERENCES xarvo_pec.tipificacao_gado,
+    ADD COLUMN IF NOT EXISTS id_qualidade       integer REFERENCES xarvo_pec.qualidade_carcaca,
+    ADD COLUMN IF NOT EXISTS id_tipificacao_b   integer REFERENCES xarvo_pec.tipificacao_gado,
+    ADD COLUMN IF NOT EXISTS id_qualidade_b     integer REFERENCES xarvo_pec.qualidade_carcaca;
 CREATE INDEX IF NOT EXISTS registro_abate_carcaca ON xarvo_pec.registro_abate (id_carcaca_pesagem);
 
 -- Lot routines ------------------------------------------------------------------------------

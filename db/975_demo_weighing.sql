@@ -7,6 +7,10 @@
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
+UPDATE xarvo_pec.classificacao_pesagem
+   SET peso_inicial = COALESCE(peso_inicial, 0), peso_final = COALESCE(peso_final, 999.99)
+ WHERE peso_inicial IS NULL OR peso_final IS NULL;
+
 INSERT INTO xarvo_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, graxaria) VALUES
  (60, 'Morto em viagem', 100, 1), (61, 'Sequestro', 100, 1)
 ON CONFLICT DO NOTHING;
@@ -24,7 +28,8 @@ WITH carcacas AS (
       FROM xarvo_pec.lote_abate_preco p
       JOIN xarvo_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
      CROSS JOIN LATERAL generate_series(1, p.quantidade::integer) AS k(n)
-     WHERE p.tipo_peso = 'M' AND p.quantidade > 0),
+     WHERE p.tipo_peso = 'M' AND p.quantidade > 0
+       AND NOT EXISTS (SELECT 1 FROM xarvo_pec.carcaca_pesagem w WHERE w.id_lote_abate = p.id_lote_abate)),
 pesos AS (
     SELECT x.*,
            CASE WHEN x.n = x.cabecas THEN x.ultima
@@ -42,15 +47,26 @@ SELECT nextval('xarvo_pec.sq_carcaca_pesagem'), y.id_lote_abate, 1, y.id_classif
   FROM pesos y
  ORDER BY y.id_lote_abate, y.seq;
 
+-- Weighings other demo files made without carcass numbers get them in id order.
+UPDATE xarvo_pec.carcaca_pesagem w
+   SET carcaca1 = n.seq * 2 - 1, carcaca2 = n.seq * 2
+  FROM (SELECT id_carcaca_pesagem,
+               row_number() OVER (PARTITION BY id_lote_abate ORDER BY id_carcaca_pesagem) AS seq
+          FROM xarvo_pec.carcaca_pesagem) n
+ WHERE n.id_carcaca_pesagem = w.id_carcaca_pesagem AND w.carcaca1 IS NULL;
+
 INSERT INTO xarvo_pec.registro_abate (id_registro_abate, id_carcaca_pesagem, id_lote_abate, sequencia_abate, id_especie,
                                       id_tipificacao, id_qualidade, id_tipificacao_b, id_qualidade_b)
 SELECT w.id_carcaca_pesagem, w.id_carcaca_pesagem, w.id_lote_abate,
        row_number() OVER (PARTITION BY w.id_lote_abate ORDER BY w.id_carcaca_pesagem),
        w.id_especie_gado, w.id_tipificacao_gado, w.id_qualidade_carcaca, w.id_tipificacao_gado_b,
        w.id_qualidade_carcaca_b
-  FROM xarvo_pec.carcaca_pesagem w;
+  FROM xarvo_pec.carcaca_pesagem w
+ WHERE NOT EXISTS (SELECT 1 FROM xarvo_pec.registro_abate r WHERE r.id_carcaca_pesagem = w.id_carcaca_pesagem)
+ON CONFLICT DO NOTHING;
 
 UPDATE xarvo_pec.lote_abate l
    SET data_encerramento = l.data_fim, usuario_encerramento = 'COMPRADOR',
        qtde_mortos_viagem = 0, qtde_mortos_sequestro = 0
- WHERE EXISTS (SELECT 1 FROM xarvo_pec.carcaca_pesagem w WHERE w.id_lote_abate = l.id_lote_abate);
+ WHERE l.data_encerramento IS NULL
+   AND EXISTS (SELECT 1 FROM xarvo_pec.carcaca_pesagem w WHERE w.id_lote_abate = l.id_lote_abate);

@@ -184,6 +184,9 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget *parent)
     using platform::ui::connectGuarded;
     connectGuarded(B_Pesquisa_Principal, &QToolButton::clicked, this, [this] { m_pesquisaDialogo->show(); });
     connectGuarded(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
+    connectGuarded(m_enviar, &QToolButton::clicked, this, [this] { b_enviarClick(); });
+    connectGuarded(m_fecharPrevisao, &QToolButton::clicked, this, [this] { btnFecharPrevisaoClick(); });
+    connectGuarded(m_reprogramar, &QToolButton::clicked, this, [this] { btnReprogramarClick(); });
     connectGuarded(m_fechar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Fechar); });
     connectGuarded(m_cancelar, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Cancelar); });
     connectGuarded(m_calcular, &QToolButton::clicked, this, [this] { operacaoEstado(TipoOperacao::Calcular); });

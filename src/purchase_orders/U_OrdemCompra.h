@@ -66,6 +66,13 @@ public:
     // undo (estadosplanner.cpp).
     void operacaoEstado(TipoOperacao tipo);
 
+    // "&Enviar": the current order by e-mail to its producer (documentoplanner.cpp).
+    void b_enviarClick();
+    // The forecast dialog and the reprogramming dialog for the current
+    // order (previsaoplanner.cpp).
+    void btnFecharPrevisaoClick();
+    void btnReprogramarClick();
+
     // What the checks before a post know of an open editor.
     ContextoChecagem contextoChecagem;
 
@@ -74,6 +81,8 @@ protected:
     // "&Altera" and "&Exclui" work through the order editor.
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
+    // The current order's document in the preview (documentoplanner.cpp).
+    void B_PrintClick() override;
     // The list buttons, then the display masks of money, weights and distances.
     void MainTableAfterOpen() override;
 

@@ -7,6 +7,7 @@
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompra.h"
 #include "justificativas.h"
+#include "pdfordem.h"
 
 #include "database.h"
 #include "globalroutines.h"
@@ -55,6 +56,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
     // The state as stored now: another session may have moved the order.
     const OperacaoOrdem operacao = direcao(tipo, situacao_ordem_compra(ordem));
     PedidoOperacao pedido{operacao, ordem, empresa, {}};
+    CompletaOperacao completa;
 
     switch (operacao) {
     case OperacaoOrdem::Fechar:
@@ -79,6 +81,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
                     return;
                 pedido.justificativa = *texto;
             }
+            completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
         }
         break;
     }
@@ -123,7 +126,7 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
     }
 
     try {
-        executaOperacao(framework::DataBase(), pedido);
+        executaOperacao(framework::DataBase(), pedido, EnviaWebhookOrdemCompra, completa);
     } catch (...) {
         // The order as the database holds it, then the error.
         releOrdens(numero);

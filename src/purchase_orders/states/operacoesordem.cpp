@@ -95,11 +95,14 @@ QVariantList argumentos(const PedidoOperacao &pedido)
 
 } // namespace
 
-QString executaOperacao(Session &session, const PedidoOperacao &pedido, const NotificaAprovacao &notifica)
+QString executaOperacao(Session &session, const PedidoOperacao &pedido, const NotificaAprovacao &notifica,
+                        const CompletaOperacao &completa)
 {
     platform::db::Transaction tx(session);
     const QString situacao =
         session.scalar(QStringLiteral("SELECT ") + rotina(pedido.operacao), argumentos(pedido)).toString();
+    if (completa)
+        completa(session);
     if (eAprovacao(pedido.operacao) && notifica) {
         QString resultado;
         try {

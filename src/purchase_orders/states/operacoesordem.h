@@ -51,6 +51,10 @@ struct PedidoOperacao {
     QString justificativa;
 };
 
+// What runs after the routine, in its transaction, before the commit (the
+// documents of a close); a failure keeps nothing of the step.
+using CompletaOperacao = std::function<void(platform::db::Session &)>;
+
 // Runs the step's routine in the session's transaction (one of its own when
 // none is open) and returns the order's new state. An approval and its undo
 // notify the webhook before the commit; a notification that fails throws
@@ -58,7 +62,8 @@ struct PedidoOperacao {
 // began keeps nothing. A refused step throws the routine's message
 // (platform::db::DbError) and changes nothing.
 QString executaOperacao(platform::db::Session &session, const PedidoOperacao &pedido,
-                        const NotificaAprovacao &notifica = EnviaWebhookOrdemCompra);
+                        const NotificaAprovacao &notifica = EnviaWebhookOrdemCompra,
+                        const CompletaOperacao &completa = {});
 
 // The payment terms before a close: the error to show when there is none
 // or their percentages do not sum to 100; nothing when they do.

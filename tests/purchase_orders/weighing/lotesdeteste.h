@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace weighingtest {
 
 constexpr int Ordem = 990001;
@@ -32,6 +34,17 @@ inline void criaOrdens(const xarvo::test::TestDatabase &db)
             "                    (990102, 990001, 12, 2, current_date - 1, current_date - 1),"
             "                    (990201, 990002, 21, 1, current_date - 1, current_date - 1);"
             "RESET ROLE;");
+}
+
+// Sets a lot's billing situation ('A' active, 'C' cancelled) under whichever
+// name the lot table gives it.
+inline std::string situacaoLote(int lote, const char *situacao)
+{
+    return "DO $$ BEGIN IF EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'xarvo_pec'"
+           " AND table_name = 'lote_abate' AND column_name = 'situacao_lote_abate') THEN"
+           " UPDATE xarvo_pec.lote_abate SET situacao_lote_abate = '" + std::string(situacao) + "' WHERE id_lote_abate = "
+        + std::to_string(lote) + "; ELSE UPDATE xarvo_pec.lote_abate SET situacao = '" + situacao
+        + "' WHERE id_lote_abate = " + std::to_string(lote) + "; END IF; END $$;";
 }
 
 // Everything a lot holds that the weighing steps may change: the lot row,

@@ -1,0 +1,204 @@
+#include "relatorioacertosql.h"
+
+namespace purchase_orders::settlement {
+
+namespace {
+
+// The order, its weight type and purchase unit, and the chosen lots.
+const char *const OrdemELotes = R"SQL(
+WITH ordem AS (
+    SELECT o.id_ordem_compra_gado, o.codigo_empresa, o.id_entidade_acessor, o.id_entidade_proprietario,
+           o.id_propriedade_rural, o.data_abate, o.funrural_livre, o.codigo_indice,
+           CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END AS tipo_peso,
+           CASE WHEN xarvo_pec.pkg_param_ordem_compra_gado_unidade_compra(o.codigo_empresa) = '@' THEN 15 ELSE 1 END AS divisor
+      FROM xarvo_pec.ordem_compra_gado o
+     WHERE o.id_ordem_compra_gado = CAST(:ID_ORDEM_COMPRA_GADO AS integer)),
+lotes AS (
+    SELECT l.id_lote_abate, l.numero_lote, l.sequencia, l.observacoes_acerto
+      FROM xarvo_pec.lote_abate l
+      JOIN ordem o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+     WHERE CAST(:FILTRA_LOTE_ABATE AS integer) = 0
+        OR l.id_lote_abate IN (SELECT c.numero FROM xarvo.clausula_in c WHERE c.chave = 1)),
+-- A price row's amount follows the purchase unit; only rows of the
+-- order's weight type count for the deductions.
+montantes AS (
+    SELECT p.id_lote_abate, SUM(p.peso_liquido * p.valor_unitario / o.divisor) AS montante,
+           SUM(p.quantidade) AS quantidade
+      FROM xarvo_pec.lote_abate_preco p
+      JOIN lotes l ON l.id_lote_abate = p.id_lote_abate
+      JOIN ordem o ON p.tipo_peso = o.tipo_peso
+     GROUP BY p.id_lote_abate),
+funrural_lote AS (
+    SELECT l.id_lote_abate,
+           COALESCE((SELECT SUM(ROUND(m.montante * a.aliquota_funrural / 100, 2))
+                       FROM xarvo_pec.acerto a
+                       JOIN xarvo_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+                      WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0 AND a.valor_funrural > 0),
+                    ROUND(m.montante * CAST(:ALIQUOTA_FUNRURAL AS numeric) / 100, 2), 0) AS valor_funrural,
+           COALESCE((SELECT SUM(ROUND(m.quantidade * a.valor_fundesa_cabeca, 2))
+                       FROM xarvo_pec.acerto a
+                       JOIN xarvo_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+                      WHERE al.id_lote_abate = l.id_lote_abate AND a.cancelado = 0), 0) AS valor_fundesa
+      FROM lotes l
+      LEFT JOIN montantes m ON m.id_lote_abate = l.id_lote_abate),
+)SQL";
+
+} // namespace
+
+QStringList sqlRelatorioB()
+{
+    QString sql = QStringLiteral("/*PRG# 3362*/") + QString::fromUtf8(OrdemELotes) + QStringLiteral(R"SQL(
+-- The fund contributions of the order's entry invoices, when the owner is a supplier.
+fundos AS (
+    SELECT CASE WHEN COUNT(*) = 0 THEN NULL
+                WHEN ROUND(SUM(i.valor_unit_pauta_fundepec * i.quantidade * a.aliquota_fundepec / 100), 2) <> 0
+                THEN ROUND(SUM(i.valor_unit_pauta_fundepec * i.quantidade * a.aliquota_fundepec / 100), 2)
+                ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * a.aliquota_fundepec / 100), 2) END AS fundepec,
+           CASE WHEN COUNT(*) = 0 THEN 0
+                WHEN ROUND(SUM(i.valor_unit_pauta_fundeinfra * i.quantidade * a.aliquota_fundeinfra / 100), 2) <> 0
+                THEN ROUND(SUM(i.valor_unit_pauta_fundeinfra * i.quantidade * a.aliquota_fundeinfra / 100), 2)
+                ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * a.aliquota_fundeinfra / 100), 2) END AS fundeinfra
+      FROM ordem o
+      JOIN xarvo_pec.acerto a ON a.id_ordem_compra_gado = o.id_ordem_compra_gado
+      JOIN xarvo_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto
+      JOIN xarvo_mat.nota_entrada ne ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                                    AND COALESCE(ne.situacao, 'A') NOT IN ('C', 'R')
+      JOIN xarvo_pec.item_especie_nota i ON i.sequencial_nota_entrada = ne.sequencial_nota_entrada
+      LEFT JOIN xarvo_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
+      LEFT JOIN xarvo_fin.cep cp ON cp.cep = pr.cep
+      LEFT JOIN xarvo_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+      LEFT JOIN xarvo_pec.pauta_compra_gado pc ON pc.uf = ci.uf AND pc.id_especie_gado = i.id_especie_gado
+     WHERE EXISTS (SELECT 1 FROM xarvo_mat.fornecedor f WHERE f.id_entidade = o.id_entidade_proprietario)),
+adiantamento AS (
+    SELECT CASE WHEN CAST(:INFORMA_ADTO AS integer) = 1 THEN CAST(:ADIANTAMENTO AS numeric)
+                ELSE COALESCE((SELECT SUM(a.valor_adiantamento) FROM xarvo_pec.acerto a, ordem o
+                                WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0), 0)
+           END AS valor),
+linhas AS (
+    SELECT CASE WHEN CAST(:IMPRIME_RECIBO_UNICO AS integer) = 1 THEN 0 ELSE l.sequencia END AS sequencia,
+           CASE WHEN CAST(:IMPRIME_RECIBO_UNICO AS integer) = 1 THEN CAST(l.numero_lote AS text)
+                ELSE l.numero_lote || ' / ' || l.sequencia END AS lote,
+           l.id_lote_abate, l.observacoes_acerto, e.descricao AS especie, c.descricao AS classificacao,
+           c.percentual_desconto, c.peso_inicial, t.descricao AS tipificacao, q.descricao AS qualidade,
+           ida.descricao AS id_idade, p.quantidade, p.peso_liquido,
+           ROUND(p.peso_liquido / 15, 2) AS arroba,
+           CASE WHEN COALESCE(p.quantidade, 0) = 0 THEN 0 ELSE ROUND(p.peso_liquido / 15 / p.quantidade, 2) END AS arroba_media,
+           p.valor_unitario,
+           ROUND(p.peso_liquido / 15 * p.valor_unitario, 4) AS valor_total
+      FROM xarvo_pec.lote_abate_preco p
+      JOIN lotes l ON l.id_lote_abate = p.id_lote_abate
+      JOIN ordem o ON p.tipo_peso = o.tipo_peso
+      LEFT JOIN xarvo_pec.especie_gado e ON e.id_especie_gado = p.especie_pauta
+      JOIN xarvo_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
+      LEFT JOIN xarvo_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
+      LEFT JOIN xarvo_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = p.id_qualidade_carcaca
+      LEFT JOIN xarvo_pec.idade ida ON ida.id_idade = p.id_idade
+     WHERE CAST(:GRAXARIA AS integer) = 1 OR t.graxaria <> 1),
+totais AS (
+    SELECT SUM(x.valor_total) AS valor_total, SUM(x.peso_liquido) AS peso, SUM(x.quantidade) AS quantidade
+      FROM linhas x)
+SELECT x.sequencia AS "SEQUENCIA", x.lote AS "LOTE", x.especie AS "ESPECIE", x.classificacao AS "CLASSIFICACAO",
+       x.percentual_desconto AS "PERCENTUAL_DESCONTO", x.tipificacao AS "TIPIFICACAO", x.qualidade AS "QUALIDADE",
+       x.id_idade AS "ID_IDADE", x.quantidade AS "QUANTIDADE", x.peso_liquido AS "PESO_LIQUIDO",
+       x.arroba AS "ARROBA", x.arroba_media AS "ARROBA_MEDIA", x.valor_unitario AS "VALOR_UNITARIO",
+       x.valor_total AS "VALOR_TOTAL",
+       f.valor_funrural AS "VALOR_FUNRURAL",
+       CASE WHEN CAST(:IMPRIME_RECIBO_UNICO AS integer) = 1
+            THEN (SELECT SUM(fl.valor_funrural) FROM funrural_lote fl
+                   WHERE fl.id_lote_abate IN (SELECT y.id_lote_abate FROM linhas y))
+            ELSE f.valor_funrural END AS "FUNRURAL",
+       ad.valor AS "ADIANTAMENTO",
+       f.valor_fundesa AS "VALOR_FUNDESA",
+       fu.fundepec AS "VALOR_FUNDEPEC_TMP",
+       COALESCE(fu.fundeinfra, 0) AS "VALOR_FUNDEINFRA",
+       CASE WHEN f.valor_fundesa > 0 THEN f.valor_fundesa ELSE fu.fundepec END AS "VALOR_FUNDEPEC",
+       CASE WHEN COALESCE(tt.quantidade, 0) = 0 THEN 0 ELSE ROUND(tt.peso / tt.quantidade / 15, 2) END AS "TOTAL_ARROBA",
+       CASE WHEN COALESCE(tt.peso, 0) = 0 THEN 0 ELSE ROUND(tt.valor_total / (tt.peso / 15), 4) END AS "MEDIA_VALOR_UNITARIO",
+       ROUND(tt.valor_total, 4) AS "VALOR_TOTAL_BRUTO",
+       CASE WHEN CAST(:IMPRIME_RECIBO_UNICO AS integer) = 1 THEN tt.valor_total
+            ELSE SUM(x.valor_total) OVER (PARTITION BY x.lote) END
+         - COALESCE(CASE WHEN CAST(:IMPRIME_RECIBO_UNICO AS integer) = 1
+                         THEN (SELECT SUM(fl.valor_funrural) FROM funrural_lote fl
+                                WHERE fl.id_lote_abate IN (SELECT y.id_lote_abate FROM linhas y))
+                         ELSE f.valor_funrural END, 0)
+         - COALESCE(fu.fundepec, 0) - COALESCE(f.valor_fundesa, 0) - COALESCE(ad.valor, 0)
+         - COALESCE(fu.fundeinfra, 0) AS "VALOR_LIQUIDO",
+       o.id_ordem_compra_gado AS "ID_ORDEM_COMPRA_GADO",
+       ac.nome AS "ASSESSOR", pe.nome AS "PECUARISTA", pr.descricao AS "PROPRIEDADE",
+       ci.descricao AS "CIDADE", ci.uf AS "UF", o.data_abate AS "DATA_ABATE",
+       to_char(xarvo.sysdate(), 'HH24:MI:SS') AS "HORA", xarvo.usuario() AS "USER",
+       x.observacoes_acerto AS "OBSERVACAO",
+       (SELECT MAX(fp.data) FROM xarvo_pec.forma_pagamento_ordem_compra fp
+         WHERE fp.id_ordem_compra_gado = o.id_ordem_compra_gado) AS "VENCIMENTO",
+       x.id_lote_abate AS "ID_LOTE_ABATE",
+       em.nome_fantasia AS "NOME_FANTASIA_EMPRESA", em.cidade AS "CIDADE_EMPRESA", em.uf AS "UF_EMPRESA",
+       em.e_mail_comprador AS "E_MAIL_COMPRADOR",
+       NULLIF(concat_ws(';', NULLIF(TRIM(pe.email), ''),
+                        LEFT((SELECT string_agg(TRIM(ee.email), ';' ORDER BY ee.id_entidade_email)
+                                FROM xarvo_ven.entidade_email ee
+                               WHERE ee.id_entidade = o.id_entidade_proprietario AND ee.tipo = 'PE'), 200)), '')
+         AS "E_MAIL_PECUARISTA"
+  FROM linhas x
+  JOIN funrural_lote f ON f.id_lote_abate = x.id_lote_abate
+ CROSS JOIN ordem o
+ CROSS JOIN adiantamento ad
+ CROSS JOIN totais tt
+  LEFT JOIN fundos fu ON true
+  LEFT JOIN xarvo_ven.entidade ac ON ac.id_entidade = o.id_entidade_acessor
+  LEFT JOIN xarvo_ven.entidade pe ON pe.id_entidade = o.id_entidade_proprietario
+  LEFT JOIN xarvo_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
+  LEFT JOIN xarvo_fin.cep cp ON cp.cep = pr.cep
+  LEFT JOIN xarvo_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+  LEFT JOIN xarvo_fis.empresa em ON em.codigo_empresa = o.codigo_empresa
+ ORDER BY x.lote, x.especie, x.peso_inicial DESC, x.qualidade
+)SQL");
+    return sql.split(QLatin1Char('\n'));
+}
+
+QStringList sqlResumoQualidadeB()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ q.descricao AS "QUALIDADE", SUM(p.quantidade) AS "QUANTIDADE",
+       SUM(p.peso_liquido) AS "PESO_LIQUIDO",
+       CASE WHEN SUM(SUM(p.quantidade)) OVER () = 0 THEN 0
+            ELSE ROUND(SUM(p.quantidade) / SUM(SUM(p.quantidade)) OVER () * 100) END AS "PERCENTUAL",
+       CASE WHEN SUM(p.quantidade) = 0 THEN 0 ELSE ROUND(SUM(p.peso_liquido) / SUM(p.quantidade), 2) END AS "MEDIA_KG",
+       CASE WHEN SUM(p.quantidade) = 0 THEN 0 ELSE ROUND(SUM(p.peso_liquido) / 15 / SUM(p.quantidade), 2) END AS "MEDIA_ARROBA"
+  FROM xarvo_pec.lote_abate_preco p
+  JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+                                    AND p.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END
+  JOIN xarvo_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado AND t.graxaria <> 1
+  LEFT JOIN xarvo_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = p.id_qualidade_carcaca
+ WHERE l.id_ordem_compra_gado = CAST(:ORDEM_COMPRA AS integer)
+   AND (CAST(:SEQUENCIA AS integer) = 0 OR l.sequencia = CAST(:SEQUENCIA AS integer))
+ GROUP BY q.descricao
+ ORDER BY q.descricao)SQL").split(QLatin1Char('\n'));
+}
+
+QStringList sqlResumoIdadeB()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ i.descricao AS "IDADE", COUNT(*) AS "QUANTIDADE",
+       SUM(COALESCE(c.peso1, 0)) + SUM(COALESCE(c.peso2, 0)) AS "PESO_LIQUIDO",
+       CASE WHEN COUNT(*) = 0 THEN 0 ELSE ROUND((SUM(COALESCE(c.peso1, 0)) + SUM(COALESCE(c.peso2, 0))) / COUNT(*), 2) END AS "MEDIA_KG",
+       CASE WHEN COUNT(*) = 0 THEN 0 ELSE ROUND((SUM(COALESCE(c.peso1, 0)) + SUM(COALESCE(c.peso2, 0))) / COUNT(*) / 15, 2) END AS "MEDIA_ARROBA"
+  FROM xarvo_pec.registro_abate r
+  JOIN xarvo_pec.idade i ON i.id_idade = r.id_idade
+  JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = r.id_lote_abate
+  LEFT JOIN xarvo_pec.carcaca_pesagem c ON c.id_carcaca_pesagem = r.id_carcaca_pesagem
+ WHERE l.id_ordem_compra_gado = CAST(:ORDEM_COMPRA AS integer)
+   AND (CAST(:SEQUENCIA AS integer) = 0 OR l.sequencia = CAST(:SEQUENCIA AS integer))
+ GROUP BY i.descricao, i.meses_inicio
+ ORDER BY i.meses_inicio)SQL").split(QLatin1Char('\n'));
+}
+
+QStringList sqlPesagemFeto()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ f.peso AS "PESO", COALESCE(f.tara, 0) AS "TARA",
+       f.peso + COALESCE(f.tara, 0) AS "PESO_BRUTO", r.sequencia_abate AS "SEQUENCIA_ABATE"
+  FROM xarvo_pec.pesagem_feto f
+  JOIN xarvo_pec.registro_abate r ON r.id_registro_abate = f.id_registro_abate
+ WHERE r.id_lote_abate = CAST(:ID_LOTE_ABATE AS integer) AND f.data_estorno IS NULL
+ ORDER BY r.sequencia_abate)SQL").split(QLatin1Char('\n'));
+}
+
+} // namespace purchase_orders::settlement

@@ -1,0 +1,403 @@
+// The settlement statement against the database: the lot list, design B's
+// rows and totals (read from the page model, the PDF and a picture), and the
+// settlement e-mail queued in the outbox with its attachments.
+#include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "purchase_orders/settlement/relatorio/emailacerto.h"
+#include "purchase_orders/settlement/relatorio/listalotes.h"
+
+#include "faketicketsource.h"
+#include "ticketlots.h"
+
+#include "framework/NumEdit.h"
+#include "framework/database.h"
+#include "framework/print/tf_preview.h"
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/report/reportdocument.h"
+#include "platform/report/reportpainter.h"
+#include "platform/report/reportunits.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/slotguard.h"
+
+#include "qtestapp.h"
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+#include "suitedatabase.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace purchase_orders::settlement;
+using platform::report::LayoutItem;
+using platform::report::ReportDocument;
+
+namespace {
+
+QString pdfTexto(const QString &caminho)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), caminho, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every text of the pages inside its box, at the size it prints.
+QStringList textosForaDaCaixa(const ReportDocument &doc)
+{
+    QStringList erros;
+    for (const auto &pagina : doc.pages)
+        for (const LayoutItem &item : pagina.items) {
+            if (item.kind != LayoutItem::Kind::Text || item.text.isEmpty())
+                continue;
+            const QFontMetricsF m(item.font, nullptr);
+            // Report units are 1/96 inch; the metrics are at the screen's, so scale.
+            QFont f = item.font;
+            const double escala = 96.0 / 72.0;
+            const double pontos = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+            f.setPixelSize(qRound(pontos * escala * 100));
+            const QFontMetricsF mm(f);
+            for (const QString &linha : item.text.split(u'\n')) {
+                const double largura = mm.horizontalAdvance(linha) / 100.0;
+                if (!(item.flags & Qt::TextWordWrap) && largura > item.rect.width() + 0.5)
+                    erros << QStringLiteral("%1 \"%2\" is %3 wide in %4").arg(item.element, linha).arg(largura).arg(item.rect.width());
+            }
+            if (item.rect.right() > doc.paperSize.width() || item.rect.bottom() > doc.paperSize.height())
+                erros << QStringLiteral("%1 leaves the page").arg(item.element);
+        }
+    return erros;
+}
+
+class Relatorio : public uitest::SuiteDatabaseTest<Relatorio> {
+public:
+    static constexpr const char *DatabaseName = "settlement_relatorio";
+
+    static void prepareDatabase(const xarvo::test::TestDatabase &db)
+    {
+        auto s = platform::db::Session::open(db.dsn());
+        // A second lot of the settled order, settled together with the first
+        // in a settlement still open ('A'), and a third lot on its own.
+        s->execScript(QStringLiteral(R"SQL(
+SET ROLE xarvo;
+INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data_abate, quantidade)
+SELECT 900001, a.id_ordem_compra_gado, 999977, 2, now(), 3 FROM xarvo_pec.acerto a ORDER BY a.id_acerto LIMIT 1;
+INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data_abate, quantidade)
+SELECT 900002, a.id_ordem_compra_gado, 999978, 3, now(), 1 FROM xarvo_pec.acerto a ORDER BY a.id_acerto LIMIT 1;
+INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, situacao_acerto, cancelado)
+SELECT 900001, a.id_ordem_compra_gado, 'A', 0 FROM xarvo_pec.acerto a ORDER BY a.id_acerto LIMIT 1;
+INSERT INTO xarvo_pec.acerto_lote (id_acerto, id_lote_abate)
+SELECT 900001, al.id_lote_abate FROM xarvo_pec.acerto_lote al WHERE al.id_acerto = (SELECT min(id_acerto) FROM xarvo_pec.acerto);
+INSERT INTO xarvo_pec.acerto_lote (id_acerto, id_lote_abate) VALUES (900001, 900001);
+)SQL"));
+    }
+
+    void SetUp() override
+    {
+        uitest::ensureApplication();
+        m_session = platform::db::Session::open(s_db->dsn("comprador"));
+        m_session->exec(QStringLiteral("SET ROLE xarvo_user"));
+        framework::setDataBase(m_session.get());
+        m_previous = platform::ui::setErrorHandler(
+            [this](std::exception_ptr e) { erros << platform::ui::exceptionMessage(e); });
+        auto s = admin();
+        m_acerto = s->scalar(QStringLiteral("SELECT min(id_acerto) FROM xarvo_pec.acerto")).toInt();
+        m_ordem = s->scalar(QStringLiteral("SELECT id_ordem_compra_gado FROM xarvo_pec.acerto WHERE id_acerto = $1"), {m_acerto}).toInt();
+        m_lote = s->scalar(QStringLiteral("SELECT min(id_lote_abate) FROM xarvo_pec.acerto_lote WHERE id_acerto = $1"), {m_acerto}).toInt();
+    }
+    void TearDown() override
+    {
+        platform::ui::setErrorHandler(m_previous);
+        framework::setDataBase(nullptr);
+        m_session.reset();
+    }
+    static std::unique_ptr<platform::db::Session> admin() { return platform::db::Session::open(s_db->dsn()); }
+
+    // The window as "Imprimir Acerto" opens it for the lots given.
+    std::unique_ptr<TF_OrdemCompraDetalheRelAdiantamento> janela(const QList<int> &lotes, bool reciboUnico = true)
+    {
+        gravaListaLotes(lotesDoAcerto(*m_session, lotes));
+        auto j = std::make_unique<TF_OrdemCompraDetalheRelAdiantamento>();
+        j->vORDEM_COMPRA = m_ordem;
+        j->vFILTRA_LOTE_ABATE = 1;
+        j->vIMPRIME_RECIBO_UNICO = reciboUnico ? 1 : 0;
+        j->show();
+        return j;
+    }
+    // What the preview of "&Visualiza" shows.
+    ReportDocument visualiza(TF_OrdemCompraDetalheRelAdiantamento &j)
+    {
+        ReportDocument doc;
+        uitest::ScriptedModalRunner janelas;
+        janelas.then([&](QDialog &d) { doc = static_cast<framework::TF_Preview &>(d).document(); });
+        j.B_Visualiza->click();
+        EXPECT_TRUE(janelas.allRun()) << erros.join(QLatin1Char('\n')).toStdString();
+        return doc;
+    }
+    double totalDoLote(int lote)
+    {
+        return admin()->scalar(QStringLiteral("SELECT sum(round(peso_liquido / 15 * valor_unitario, 4)) FROM xarvo_pec.lote_abate_preco"
+                                              " WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote}).toDouble();
+    }
+
+    std::unique_ptr<platform::db::Session> m_session;
+    QStringList erros;
+    int m_acerto = 0, m_ordem = 0, m_lote = 0;
+
+private:
+    platform::ui::ErrorHandler m_previous;
+};
+
+TEST_F(Relatorio, the_lot_list_brings_the_lots_settled_together_each_once_and_stays_private_to_the_session)
+{
+    struct Caso {
+        QList<int> escolhidos, esperados;
+    };
+    const Caso casos[] = {{{m_lote}, {m_lote, 900001}},
+                          {{900001, m_lote}, {m_lote, 900001}},
+                          {{900002}, {900002}},
+                          {{900002, m_lote, 900001}, {900002, m_lote, 900001}},
+                          {{0, 900002}, {900002}}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(lotesDoAcerto(*m_session, c.escolhidos), c.esperados);
+
+    gravaListaLotes({m_lote, 900001});
+    m_session->begin();
+    m_session->commit();
+    EXPECT_EQ(m_session->scalar(QStringLiteral("SELECT string_agg(CAST(numero AS text), ',' ORDER BY numero)"
+                                               "  FROM xarvo.clausula_in WHERE chave = 1")).toString(),
+              QStringLiteral("%1,900001").arg(m_lote));
+    auto outra = platform::db::Session::open(s_db->dsn("aprovador"));
+    outra->exec(QStringLiteral("SET ROLE xarvo_user"));
+    EXPECT_EQ(outra->scalar(QStringLiteral("SELECT count(*) FROM xarvo.clausula_in")).toInt(), 0);
+}
+
+TEST_F(Relatorio, design_b_prints_the_lots_rows_totals_and_deductions_inside_their_boxes)
+{
+    auto j = janela({900002, m_lote}); // m_lote brings 900001; 900002 has no prices
+    EXPECT_TRUE(j->ckbInformaValorAdiantamento->isChecked());
+    EXPECT_DOUBLE_EQ(j->edtValorAdiantamento->Value(), 5000.0);
+    j->vALIQUOTA_FUNRURAL_B = 2.5;
+    const ReportDocument doc = visualiza(*j);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+
+    platform::db::Query &q = j->Q_RelatorioB();
+    ASSERT_GT(q.recordCount(), 0);
+    const double bruto = totalDoLote(m_lote);
+    // The settled lot's Funrural is the settlement's rate on its amounts (unit '@').
+    const double funrural = admin()->scalar(
+        QStringLiteral("SELECT round(sum(peso_liquido * valor_unitario / 15) * 1.5 / 100, 2) FROM xarvo_pec.lote_abate_preco"
+                       " WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {m_lote}).toDouble();
+    q.first();
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("VALOR_TOTAL_BRUTO")).value().toDouble(), bruto, 0.00005);
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("FUNRURAL")).value().toDouble(), funrural, 0.005);
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("VALOR_LIQUIDO")).value().toDouble(), bruto - funrural - 5000, 0.005);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("E_MAIL_PECUARISTA")).asString().isEmpty(), false);
+
+    const QStringList textos = doc.pages[0].texts();
+    for (const char *t : {"Acerto", "Ordem Compra:", "Pecuarista:", "Lote / Sequencia:", "Espécie", "@ Total",
+                          "Valor Líquido:", "Funrural:", "Adiantamento", "FundePec:", "FundeInfra",
+                          "Resumo por Acabamento de Carcaça", "Resumo por Idade do Animal", "Vencimento:"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    const LayoutItem *liquido = doc.pages[0].find(QStringLiteral("ppDBText_VALOR_LIQUIDO"));
+    ASSERT_TRUE(liquido);
+    EXPECT_EQ(liquido->text, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bruto - funrural - 5000, 'f', 2));
+    EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("acerto.pdf"));
+    ASSERT_TRUE(platform::report::ReportPainter::writePdf(doc, pdf));
+    const QString lido = pdfTexto(pdf);
+    EXPECT_TRUE(lido.contains(QStringLiteral("Resumo por Acabamento de Carcaça"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(liquido->text));
+    const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+    QDir().mkpath(pngs);
+    platform::report::ReportPainter::renderPage(doc, 0, 110).save(pngs + QStringLiteral("/acerto_b.png"));
+}
+
+TEST_F(Relatorio, design_b_counts_only_the_orders_weight_type_and_a_zero_divisor_gives_zero)
+{
+    auto s = admin();
+    // Live-weight rows beside the carcass rows of a carcass order must not
+    // double its totals; a row of no heads has an average of 0.
+    s->exec(QStringLiteral("INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                           " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, id_idade, quantidade,"
+                           " peso, peso_liquido, valor_unitario_original, valor_unitario, especie_pauta)"
+                           " SELECT 990000 + row_number() OVER (), id_lote_abate, 'V', id_classificacao_pesagem,"
+                           "        id_tipificacao_gado, id_qualidade_carcaca, id_idade, quantidade, peso, peso_liquido,"
+                           "        valor_unitario_original, valor_unitario, especie_pauta"
+                           "   FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {m_lote});
+    s->exec(QStringLiteral("INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                           " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, quantidade, peso,"
+                           " peso_liquido, valor_unitario, especie_pauta)"
+                           " SELECT 999999, 900001, 'M', id_classificacao_pesagem, id_tipificacao_gado,"
+                           "        id_qualidade_carcaca, 0, 0, 0, 300, especie_pauta"
+                           "   FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 LIMIT 1"), {m_lote});
+    auto j = janela({m_lote});
+    visualiza(*j);
+    platform::db::Query &q = j->Q_RelatorioB();
+    q.first();
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("VALOR_TOTAL_BRUTO")).value().toDouble(), totalDoLote(m_lote), 0.00005);
+    bool achou = false;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        q.setCurrentRow(i);
+        if (q.fieldByName(QStringLiteral("QUANTIDADE")).value().toDouble() == 0) {
+            achou = true;
+            EXPECT_EQ(q.fieldByName(QStringLiteral("ARROBA_MEDIA")).value().toDouble(), 0.0);
+        }
+    }
+    EXPECT_TRUE(achou);
+    s->exec(QStringLiteral("DELETE FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate_preco >= 990000"));
+}
+
+TEST_F(Relatorio, the_email_is_queued_with_the_statement_and_the_tickets_in_one_transaction)
+{
+    auto s = admin();
+    s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'layout_k'"));
+    auto fonte = purchase_orders::tickets::testing::baseLot();
+    const auto cabecalho = fonte.headers.begin()->second;
+    for (int lote : {m_lote, 900001})
+        fonte.headers[lote] = cabecalho;
+    const int antes = s->scalar(QStringLiteral("SELECT count(*) FROM xarvo.notificacao")).toInt();
+    auto j = janela({m_lote});
+    j->fonteRomaneio = &fonte;
+    j->chkRomaneioDoAbate->setChecked(true);
+    uitest::ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrYes);
+    j->B_Envia->click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Deseja enviar o acerto para o email do Pecuarista?"));
+    ASSERT_EQ(s->scalar(QStringLiteral("SELECT count(*) FROM xarvo.notificacao")).toInt(), antes + 1);
+    const auto linha = s->exec(QStringLiteral(
+        "SELECT n.id_notificacao, n.remetente, n.destinatario, n.assunto, n.mensagem, n.enviado, n.tipo, n.tabela,"
+        "       n.chave, n.codigo_empresa, n.usuario_criacao, n.data_criacao = CURRENT_DATE, n.id_processo_notificacao"
+        "  FROM xarvo.notificacao n ORDER BY n.id_notificacao DESC LIMIT 1"));
+    const int id = linha.value(0, 0).toInt();
+    EXPECT_EQ(linha.value(0, 1).toString(), QStringLiteral("compras@valedoboi.example"));
+    const QString destino = s->scalar(QStringLiteral("SELECT e.email FROM xarvo_ven.entidade e JOIN xarvo_pec.ordem_compra_gado o"
+                                                     " ON o.id_entidade_proprietario = e.id_entidade"
+                                                     " WHERE o.id_ordem_compra_gado = $1"), {m_ordem}).toString();
+    EXPECT_EQ(linha.value(0, 2).toString(), destino);
+    EXPECT_TRUE(linha.value(0, 3).toString().startsWith(QStringLiteral("Acerto do abate de ")));
+    EXPECT_TRUE(linha.value(0, 3).toString().endsWith(QStringLiteral("- Vale do Boi (Campo Grande/MS)")));
+    EXPECT_FALSE(linha.value(0, 4).toString().contains(QLatin1Char('<')));
+    EXPECT_EQ(linha.value(0, 5).toInt(), 0);
+    EXPECT_EQ(linha.value(0, 6).toString(), QStringLiteral("E"));
+    EXPECT_EQ(linha.value(0, 7).toString(), QStringLiteral("XARVO_PEC.LOTE_ABATE"));
+    EXPECT_EQ(linha.value(0, 8).toInt(), 0);
+    EXPECT_EQ(linha.value(0, 9).toInt(), 1);
+    EXPECT_EQ(linha.value(0, 10).toString(), QStringLiteral("COMPRADOR"));
+    EXPECT_TRUE(linha.value(0, 11).toBool());
+    EXPECT_EQ(linha.value(0, 12).toInt(), 8);
+
+    const auto anexos = s->exec(QStringLiteral("SELECT nome_arquivo, anexo FROM xarvo.notificacao_anexo"
+                                               " WHERE id_notificacao = $1 ORDER BY id_notificacao_anexo"), {id});
+    ASSERT_EQ(anexos.rowCount(), 3);
+    const QString oc = QString::number(m_ordem);
+    EXPECT_EQ(anexos.value(0, 0).toString(), QStringLiteral("ACERTO_OC%1.PDF").arg(oc));
+    EXPECT_EQ(anexos.value(1, 0).toString(), QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC%1LOTE_%2.txt").arg(oc).arg(m_lote));
+    EXPECT_EQ(anexos.value(2, 0).toString(), QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC%1LOTE_900001.txt").arg(oc));
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath(QStringLiteral("a.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(anexos.value(0, 1).toByteArray());
+    pdf.close();
+    EXPECT_TRUE(pdfTexto(pdf.fileName()).contains(QStringLiteral("Valor Líquido:")));
+    EXPECT_FALSE(anexos.value(1, 1).toByteArray().isEmpty());
+    // Nothing is left behind where the process runs.
+    EXPECT_FALSE(QFile::exists(QStringLiteral("ACERTO_OC%1.PDF").arg(oc)));
+    s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL"));
+}
+
+TEST_F(Relatorio, a_refused_or_failed_email_queues_nothing)
+{
+    auto s = admin();
+    const int antes = s->scalar(QStringLiteral("SELECT count(*) FROM xarvo.notificacao")).toInt();
+    // An attachment the database refuses takes the outbox row back with it.
+    s->execScript(QStringLiteral(
+        "SET ROLE xarvo;"
+        "CREATE FUNCTION xarvo.recusa_anexo() RETURNS trigger LANGUAGE plpgsql AS $$"
+        " BEGIN RAISE EXCEPTION 'anexo recusado'; END $$;"
+        "CREATE TRIGGER recusa_anexo BEFORE INSERT ON xarvo.notificacao_anexo"
+        " FOR EACH ROW EXECUTE FUNCTION xarvo.recusa_anexo();"));
+    {
+        auto j = janela({m_lote});
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+        j->B_Envia->click();
+        ASSERT_EQ(caixas.shown().size(), 2u);
+        EXPECT_TRUE(caixas.shown()[1].text.startsWith(QStringLiteral("Erro ao gerar Notificação. Erro: ")));
+        EXPECT_TRUE(caixas.shown()[1].text.contains(QStringLiteral("anexo recusado")));
+    }
+    s->execScript(QStringLiteral("SET ROLE xarvo; DROP TRIGGER recusa_anexo ON xarvo.notificacao_anexo;"
+                                 " DROP FUNCTION xarvo.recusa_anexo();"));
+    // A ticket that cannot be written: nothing queued, one message.
+    {
+        auto j = janela({m_lote});
+        j->chkRomaneioDoAbate->setChecked(true);
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+        j->B_Envia->click();
+        ASSERT_EQ(caixas.shown().size(), 2u);
+        EXPECT_TRUE(caixas.shown()[1].text.startsWith(QStringLiteral("Erro ao gerar Notificação. Erro: ")));
+    }
+    // No producer address, no sender: the Part's messages, nothing written.
+    s->exec(QStringLiteral("UPDATE xarvo_ven.entidade SET email = NULL WHERE id_entidade ="
+                           " (SELECT id_entidade_proprietario FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1)"),
+            {m_ordem});
+    {
+        auto j = janela({m_lote});
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+        j->B_Envia->click();
+        ASSERT_EQ(caixas.shown().size(), 2u);
+        EXPECT_TRUE(caixas.shown()[1].text.startsWith(QStringLiteral("Não existe e-mail cadastrado no cadastro do pecuarista!")));
+    }
+    s->exec(QStringLiteral("UPDATE xarvo_fis.empresa SET e_mail_comprador = NULL"));
+    {
+        auto j = janela({m_lote});
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+        j->B_Envia->click();
+        ASSERT_EQ(caixas.shown().size(), 2u);
+        EXPECT_TRUE(caixas.shown()[1].text.startsWith(QStringLiteral("É necessário configurar o e-mail do Setor de Compras.")));
+    }
+    EXPECT_EQ(s->scalar(QStringLiteral("SELECT count(*) FROM xarvo.notificacao")).toInt(), antes);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(EmailAcerto, the_templates_take_the_statement_values_and_an_empty_subject_gets_the_fallback)
+{
+    ValoresEmail v;
+    v.dataAbate = QStringLiteral("02/03/2026");
+    v.nomeFantasiaEmpresa = QStringLiteral("Vale");
+    v.cidadeEmpresa = QStringLiteral("Campo Grande");
+    v.ufEmpresa = QStringLiteral("MS");
+    v.pecuarista = QStringLiteral("Ana");
+    v.emailComprador = QStringLiteral("c@x");
+    v.emailPecuarista = QStringLiteral("a@x;b@x");
+    ModeloEmail m;
+    m.assunto = QStringLiteral("<DATA_ABATE> <DATA_ABATE> <UF_EMPRESA>");
+    m.mensagem = QStringLiteral("<NOME_PECUARISTA>, <NOME_FANTASIA_EMPRESA>/<CIDADE_EMPRESA>");
+    auto e = std::get<EmailAcerto>(montaEmailAcerto(m, v));
+    EXPECT_EQ(e.assunto, QStringLiteral("02/03/2026 02/03/2026 MS"));
+    EXPECT_EQ(e.mensagem, QStringLiteral("Ana, Vale/Campo Grande"));
+    EXPECT_EQ(e.remetente, QStringLiteral("c@x"));
+    EXPECT_EQ(e.destinatario, QStringLiteral("a@x;b@x"));
+    m.remetente = QStringLiteral("processo@x");
+    m.assunto.clear();
+    e = std::get<EmailAcerto>(montaEmailAcerto(m, v));
+    EXPECT_EQ(e.remetente, QStringLiteral("processo@x"));
+    EXPECT_EQ(e.assunto, QStringLiteral("Falha envio/estrutura Integração Safe Trace"));
+}
+
+} // namespace
