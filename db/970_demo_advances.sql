@@ -22,12 +22,12 @@ INSERT INTO xarvo_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_en
  (nextval('xarvo_fin.sq_conta_corrente_entidade'), 102, 341, '0999', '0', '55555', '5', 'MARIA HELENA REZENDE', 0, 'COMPRA', 1, 'F', NULL),
  (nextval('xarvo_fin.sq_conta_corrente_entidade'), 105, 104, '3300', '2', '700100', '4', 'FAZENDAS REUNIDAS PANTANAL S.A.', 1, 'COMPRA', 1, 'J', NULL);
 
--- The titles of two demo advances.
+-- The titles of two demo advances (keys below the sequence's, like the other demo titles).
 INSERT INTO xarvo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,
                                     sequencial_especie_titulo, numero_titulo, numero_titulo_banco, data_emissao,
                                     data_vencimento_original, data_vencimento, codigo_indice, origem, valor,
                                     modalidade_pagamento, tipo_desconto, usuario_criacao, compra_gado_aprovada)
-SELECT nextval('xarvo_fin.sq_titulo_pagar'), o.codigo_empresa, o.codigo_empresa, f.codigo_fornecedor, 4,
+SELECT 4900 + row_number() OVER (ORDER BY o.id_ordem_compra_gado), o.codigo_empresa, o.codigo_empresa, f.codigo_fornecedor, 4,
        o.id_ordem_compra_gado::text, '.', current_date - 2, current_date + 3, current_date + 3, 1, 'A', 5000,
        '00', 'P', 'COMPRADOR', 1
   FROM (SELECT * FROM xarvo_pec.ordem_compra_gado WHERE id_entidade_proprietario = 102 AND situacao IN ('PE', 'FE')

@@ -2,7 +2,12 @@
 // added and refused, their payee account, the payable title generated and
 // opened again through the payables' title editor, the receipt as a PDF.
 #include "U_OrdemCompra.h"
+#include "abatabeladesconto.h"
 #include "adiantamentos.h"
+#include "U_OrdemCompraDetalheInsereTabelaDesconto.h"
+#include "U_TabelaDescontoDetalhe.h"
+#include "editor/U_OrdemCompraItens.h"
+#include "NumEdit.h"
 #include "contasbancarias.h"
 #include "U_OrdemCompraContaFavorecido.h"
 #include "contafavorecido.h"
@@ -631,6 +636,194 @@ TEST_F(ContasDoFavorecido, a_refused_link_stores_neither_the_link_nor_the_accoun
     EXPECT_EQ(contas(102), antes);
     EXPECT_EQ(fornecedor(102), fornecedorAntes);
     m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0");
+}
+
+class TabelasDeDesconto : public Adiantamentos {
+protected:
+    void SetUp() override
+    {
+        Adiantamentos::SetUp();
+        m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET controle_desconto = 1");
+    }
+    void TearDown() override
+    {
+        m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET controle_desconto = 0");
+        Adiantamentos::TearDown();
+    }
+    void naAbaDescontos(const std::function<void(TF_OrdemCompraDetalhe &, AbaTabelaDesconto &)> &passo,
+                        const std::vector<ScriptedModalRunner::Step> &seguintes = {})
+    {
+        ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) {
+            auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
+            EXPECT_TRUE(editor.pageControlItens->isTabVisible(editor.pageControlItens->indexOf(editor.abaTabelaDesconto)));
+            editor.pageControlItens->setCurrentWidget(editor.abaTabelaDesconto);
+            passo(editor, *editor.abaTabelaDesconto);
+            if (editor.MainTable->state() != Query::State::Browse)
+                editor.MainTable->cancel();
+        });
+        for (const auto &s : seguintes)
+            runner.then(s);
+        m_planner->B_Altera->click();
+        EXPECT_TRUE(runner.allRun());
+    }
+    // species -> rows the order carries
+    QString porEspecie(int ordem)
+    {
+        return m_admin->scalar("SELECT string_agg(especie || ':' || n, ',' ORDER BY especie) FROM ("
+                               " SELECT cp.id_especie_gado AS especie, count(*) AS n"
+                               "   FROM xarvo_pec.ordem_compra_tabela_desconto o"
+                               "   JOIN xarvo_pec.tabela_desconto t ON t.id_tabela_desconto = o.id_tabela_desconto"
+                               "   JOIN xarvo_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = t.id_classificacao_pesagem"
+                               "  WHERE o.id_ordem_compra_gado = $1 GROUP BY cp.id_especie_gado) x",
+                               {ordem})
+            .toString();
+    }
+};
+
+TEST_F(TabelasDeDesconto, the_tables_follow_the_items_inside_the_item_save)
+{
+    const int ordem = novaOrdem();
+    auto item = [&](const char *especie, const char *quantidade) {
+        return [=](QDialog &d) {
+            auto &dialogo = dynamic_cast<TF_OrdemCompraItens &>(d);
+            digita(dialogo.DBEdit5, "NEL");
+            digita(dialogo.DBEdit1, especie);
+            digita(dialogo.DBEdit2, quantidade);
+            digita(dialogo.DBEdit3, "18");
+            digita(dialogo.DBEdit4, "300");
+            dialogo.B_Grava->click();
+        };
+    };
+    auto tabelas = [&](int especie) {
+        return m_admin->scalar("SELECT count(*) FROM xarvo_pec.tabela_desconto t"
+                               "  JOIN xarvo_pec.classificacao_pesagem cp ON cp.id_classificacao_pesagem = t.id_classificacao_pesagem"
+                               " WHERE t.codigo_empresa = 1 AND cp.id_especie_gado = $1", {especie}).toInt();
+    };
+    ASSERT_GT(tabelas(2), 0);
+    ASSERT_GT(tabelas(3), 0);
+    // A refused item (no quantity) copies nothing; an accepted one its species' tables.
+    {
+    ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrOk).answer(platform::ui::mrNo);
+    naAbaDescontos(
+        [&](TF_OrdemCompraDetalhe &editor, AbaTabelaDesconto &aba) {
+            editor.SpeedButton6->click();
+            EXPECT_EQ(porEspecie(ordem), "");
+            editor.SpeedButton6->click();
+            EXPECT_EQ(aba.Q_TabelaDesconto().recordCount(), tabelas(2));
+            EXPECT_TRUE(editor.grab().save(QDir::temp().filePath("ordem_compra_tabela_desconto.png")));
+        },
+        {[&](QDialog &d) {
+             auto &dialogo = dynamic_cast<TF_OrdemCompraItens &>(d);
+             digita(dialogo.DBEdit5, "NEL");
+             digita(dialogo.DBEdit1, "2");
+             dialogo.B_Grava->click();
+             EXPECT_TRUE(dialogo.isVisible());
+             dialogo.B_Sair->click();
+         },
+         item("2", "5")});
+    EXPECT_EQ(caixas.shown().size(), 2u);
+    }
+    EXPECT_EQ(porEspecie(ordem), QString("2:%1").arg(tabelas(2)));
+    // Changing that item's species swaps the tables; deleting it removes them.
+    const int idItem = m_admin->scalar("SELECT id_item_ordem_compra_gado FROM xarvo_pec.item_ordem_compra_gado"
+                                       " WHERE id_ordem_compra_gado = $1 AND id_especie_gado = 2", {ordem}).toInt();
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &editor, AbaTabelaDesconto &) {
+                       ASSERT_TRUE(editor.Q_Item_Ordem_Compra_Gado().locate("ID_ITEM_ORDEM_COMPRA_GADO", idItem));
+                       editor.SpeedButton11->click();
+                   },
+                   {[&](QDialog &d) {
+                       auto &dialogo = dynamic_cast<TF_OrdemCompraItens &>(d);
+                       digita(dialogo.DBEdit1, "3");
+                       dialogo.B_Grava->click();
+                   }});
+    EXPECT_EQ(porEspecie(ordem), QString("3:%1").arg(tabelas(3)));
+    m_messages.answer(platform::ui::mrYes);
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &editor, AbaTabelaDesconto &aba) {
+        ASSERT_TRUE(editor.Q_Item_Ordem_Compra_Gado().locate("ID_ITEM_ORDEM_COMPRA_GADO", idItem));
+        editor.SpeedButton13->click();
+        EXPECT_EQ(aba.Q_TabelaDesconto().recordCount(), 0);
+    });
+    EXPECT_EQ(porEspecie(ordem), "");
+}
+
+TEST_F(TabelasDeDesconto, the_filter_dialog_copies_in_one_go_and_a_changed_percentage_is_stamped)
+{
+    const int ordem = novaOrdem();
+    ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &, AbaTabelaDesconto &aba) { aba.btnIncluirTabelaDesconto->click(); },
+                   {[&](QDialog &d) {
+                       auto &f = dynamic_cast<TF_OrdemCompraDetalheInsereTabelaDesconto &>(d);
+                       EXPECT_EQ(f.windowTitle(), "Ordem Compra Inserir Tabela Desconto");
+                       EXPECT_TRUE(f.txtEmpresa->text().startsWith("01 - ")) << f.txtEmpresa->text().toStdString();
+                       // The classification search lists the species' classifications only.
+                       f.nedtEspecie->setValue(2);
+                       f.saiFiltro(ChaveDesconto::Especie);
+                       EXPECT_EQ(f.txtEspecie->text(), "Vaca Gorda");
+                       f.btnClassificacao->click();
+                       f.nedtEspecie->setValue(0);
+                       f.saiFiltro(ChaveDesconto::Especie);
+                       EXPECT_EQ(f.txtEspecie->text(), "< Todas > ");
+                       f.nedtClassificacao->setValue(0);
+                       f.btnConfirma->click();
+                       EXPECT_FALSE(f.isVisible());
+                   },
+                    [&](QDialog &) {
+                        Query &lista = *m_buscaDialogo->Query;
+                        EXPECT_EQ(lista.recordCount(), 1);
+                        EXPECT_EQ(lista.fieldByName("Descrição").asString(), "Classificação Vaca Gorda");
+                        m_buscaDialogo->B_Cancela->click();
+                    }});
+    const int todas = m_admin->scalar("SELECT count(*) FROM xarvo_pec.tabela_desconto WHERE codigo_empresa = 1").toInt();
+    EXPECT_EQ(textos(caixas).first(), QString("Existem %1 registro(s) a ser(em) gerados. Deseja continuar?").arg(todas));
+    EXPECT_EQ(m_admin->scalar("SELECT count(*) FROM xarvo_pec.ordem_compra_tabela_desconto WHERE id_ordem_compra_gado = $1",
+                              {ordem}).toInt(),
+              todas);
+    // Again: nothing left to copy.
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &, AbaTabelaDesconto &aba) { aba.btnIncluirTabelaDesconto->click(); },
+                   {[&](QDialog &d) {
+                       auto &f = dynamic_cast<TF_OrdemCompraDetalheInsereTabelaDesconto &>(d);
+                       f.btnConfirma->click();
+                       EXPECT_TRUE(f.isVisible());
+                       f.B_Sair->click();
+                   }});
+    EXPECT_EQ(textos(caixas).last(), "Não existem registros a serem gerado(s).");
+    // One percentage changed: stamped with the server's time and the database user.
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &, AbaTabelaDesconto &aba) {
+                       ASSERT_TRUE(aba.Q_TabelaDesconto().locate("DESC_ESPECIE_GADO", "Novilha"));
+                       aba.btnAlterarTabelaDesconto->click();
+                   },
+                   {[&](QDialog &d) {
+                       auto &e = dynamic_cast<TF_TabelaDescontoDetalhe &>(d);
+                       EXPECT_EQ(e.windowTitle(), "Tabela Desconto Detalhe");
+                       EXPECT_FALSE(e.edtEspecie->isEnabled() && !e.edtEspecie->isReadOnly());
+                       EXPECT_FALSE(e.btnEspecie->isEnabled());
+                       digita(e.edtDesconto, "7,25");
+                       e.B_Grava->click();
+                   }});
+    EXPECT_EQ(m_admin->scalar("SELECT count(*) || '|' || min(percentual_desconto) || '|' || min(usuario_alteracao) || '|'"
+                              " || bool_and(data_alteracao >= now() - interval '1 hour')"
+                              "  FROM xarvo_pec.ordem_compra_tabela_desconto WHERE id_ordem_compra_gado = $1"
+                              "   AND data_alteracao IS NOT NULL", {ordem}).toString(),
+              "1|7.2500|COMPRADOR|true");
+}
+
+TEST_F(TabelasDeDesconto, the_first_lot_released_for_billing_closes_the_buttons)
+{
+    const int ordem = novaOrdem();
+    m_admin->exec("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia,"
+                  " data_liberacao_fat) VALUES (nextval('xarvo_pec.sq_lote_abate'), $1, 1, 1, current_date)", {ordem});
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &, AbaTabelaDesconto &aba) {
+        EXPECT_FALSE(aba.btnIncluirTabelaDesconto->isEnabled());
+        EXPECT_FALSE(aba.btnAlterarTabelaDesconto->isEnabled());
+    });
+    m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_liberacao_fat = NULL WHERE id_ordem_compra_gado = $1", {ordem});
+    naAbaDescontos([&](TF_OrdemCompraDetalhe &, AbaTabelaDesconto &aba) {
+        EXPECT_TRUE(aba.btnIncluirTabelaDesconto->isEnabled());
+        EXPECT_TRUE(aba.btnAlterarTabelaDesconto->isEnabled());
+    });
 }
 
 TEST(Extenso, amounts_in_portuguese_words)

@@ -6,6 +6,7 @@
 
 #include "U_OrdemCompraItens.h"
 #include "adiantamentos.h"
+#include "abatabeladesconto.h"
 #include "contasbancarias.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
@@ -887,25 +888,10 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     pageControlItens->addTab(montaItens(), QStringLiteral("Itens"));
     pageControlItens->addTab(montaFormaPagamento(), QStringLiteral("Forma de Pagamento"));
     pageControlItens->addTab(montaTransporte(), QStringLiteral("Transporte"));
-    auto *descontos = new QWidget(this);
-    descontos->setObjectName(QStringLiteral("tabTabelaDesconto"));
-    auto *ld = new QHBoxLayout(descontos);
-    ld->addWidget(gradeColunas("grdTabelaDesconto", {QStringLiteral("Espécie"), QStringLiteral("Tabela"),
-                                                      QStringLiteral("Descrição"), QStringLiteral("Desconto")},
-                               descontos),
-                  1);
-    auto *lbd = new QVBoxLayout;
-    btnIncluiDesconto = new QToolButton(descontos);
-    btnIncluiDesconto->setObjectName(QStringLiteral("btnIncluiDesconto"));
-    btnIncluiDesconto->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    btnAlteraDesconto = new QToolButton(descontos);
-    btnAlteraDesconto->setObjectName(QStringLiteral("btnAlteraDesconto"));
-    btnAlteraDesconto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    lbd->addWidget(btnIncluiDesconto);
-    lbd->addWidget(btnAlteraDesconto);
-    lbd->addStretch();
-    ld->addLayout(lbd);
-    pageControlItens->addTab(descontos, QStringLiteral("&Tabela de Descontos"));
+    abaTabelaDesconto = new AbaTabelaDesconto(*this, this);
+    btnIncluiDesconto = abaTabelaDesconto->btnIncluirTabelaDesconto;
+    btnAlteraDesconto = abaTabelaDesconto->btnAlterarTabelaDesconto;
+    pageControlItens->addTab(abaTabelaDesconto, QStringLiteral("&Tabela de Descontos"));
     ln->addWidget(pageControlItens, 4);
     PageControl2->addTab(negociacao, QStringLiteral("Negociação"));
 
@@ -1528,9 +1514,8 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         liga({cxDBRadioGroup1, chkPesarBalanca, cxDBRadioGroupNegociacao, b_moeda}, r.negociacao);
         framework::HabilitaEdicao(DBEdit4, *r.negociacao);
     }
-    // The current lot released for billing closes the discount tables.
-    if (m_loteAbate->isActive() && !m_loteAbate->isEmpty()
-        && !m_loteAbate->fieldByName(QStringLiteral("DATA_LIBERACAO_FAT")).isNull()) {
+    // The first lot released for billing closes the discount tables.
+    if (abaTabelaDesconto->fechadaPeloFaturamento()) {
         btnIncluiDesconto->setEnabled(false);
         btnAlteraDesconto->setEnabled(false);
     }
@@ -1632,6 +1617,8 @@ void TF_OrdemCompraDetalhe::itensPaginaMudou(int indice)
     BloqueiaEdicaoAlcada();
     if (pageControlItens->widget(indice) == pageControlItens->widget(0) && pageControlItens->isTabVisible(0))
         abreNegociacao();
+    if (pageControlItens->widget(indice) == abaTabelaDesconto)
+        abaTabelaDesconto->abre();
 }
 
 void TF_OrdemCompraDetalhe::HabilitaEdicaoPartes(bool Habilita)
@@ -1650,6 +1637,10 @@ void TF_OrdemCompraDetalhe::HabilitaEdicaoPartes(bool Habilita)
 void TF_OrdemCompraDetalhe::abreItemDialogo(int modo)
 {
     TF_OrdemCompraItens dialogo(this);
+    Query &compra = m_planner->Q_Parametro_Compra();
+    const bool controleDesconto = compra.isActive() && !compra.isEmpty()
+                                  && compra.fieldByName(QStringLiteral("CONTROLE_DESCONTO")).asInteger() == 1;
+    abaTabelaDesconto->ligaItem(dialogo, modo, *m_itens, controleDesconto);
     switch (modo) {
     case 0:
         dialogo.NovoRegistro(*m_itens);
@@ -1661,6 +1652,8 @@ void TF_OrdemCompraDetalhe::abreItemDialogo(int modo)
         dialogo.ExcluiRegistro(*m_itens, true, 0);
         break;
     }
+    if (controleDesconto)
+        abaTabelaDesconto->abre();
     CalculaTotais();
 }
 

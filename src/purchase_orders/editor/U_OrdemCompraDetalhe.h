@@ -33,6 +33,7 @@ namespace purchase_orders {
 
 class AbaAdiantamentos;
 class AbaContasBancarias;
+class AbaTabelaDesconto;
 class GrupoRadio;
 class TF_OrdemCompra;
 struct ContextoChecagem;
@@ -249,6 +250,7 @@ public:
     QLineEdit *DBEdit5 = nullptr;   // "Prazo Pagamento"
     AbaAdiantamentos *abaAdiantamentos = nullptr;
     AbaContasBancarias *abaContasBancarias = nullptr;
+    AbaTabelaDesconto *abaTabelaDesconto = nullptr;
 };
 
 // The editor the planner opened (nullptr when none is open).
