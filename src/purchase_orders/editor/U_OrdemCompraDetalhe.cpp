@@ -8,6 +8,7 @@
 #include "adiantamentos.h"
 #include "abatabeladesconto.h"
 #include "contasbancarias.h"
+#include "botoesacerto.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
 
@@ -817,6 +818,7 @@ QWidget *TF_OrdemCompraDetalhe::montaLotes()
     botoes->addWidget(btnCancelaLote);
     botoes->addWidget(btnRetornaLote);
     botoes->addStretch();
+    botoesAcerto = new BotoesAcerto(*this, botoes, w);
     topo->addLayout(botoes);
     l->addLayout(topo, 1);
     PageControlPrecosLote = new QTabWidget(w);
@@ -1306,6 +1308,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     m_parametros->close();
     m_parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), valor("Empresa"));
     m_parametros->open();
+    botoesAcerto->aoMostrar();
     vAssessorAnterior = valor("Código Assessor").toInt();
     // 4, 5.
     const bool validade = valor("UTILIZA_VALIDADE_OC").toInt() == 1;
@@ -1519,6 +1522,7 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         btnIncluiDesconto->setEnabled(false);
         btnAlteraDesconto->setEnabled(false);
     }
+    botoesAcerto->ativa();
 }
 
 void TF_OrdemCompraDetalhe::BloqueiaEdicaoAlcada()

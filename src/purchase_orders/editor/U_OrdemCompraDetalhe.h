@@ -34,6 +34,7 @@ namespace purchase_orders {
 class AbaAdiantamentos;
 class AbaContasBancarias;
 class AbaTabelaDesconto;
+class BotoesAcerto;
 class GrupoRadio;
 class TF_OrdemCompra;
 struct ContextoChecagem;
@@ -228,6 +229,7 @@ public:
     QToolButton *btnAlteraPrecoNegociado = nullptr;
     QToolButton *btnIncluiDesconto = nullptr, *btnAlteraDesconto = nullptr;
     QToolButton *btnCancelaLote = nullptr, *btnRetornaLote = nullptr;
+    BotoesAcerto *botoesAcerto = nullptr;   // weighing and settlement buttons of the lots page
     QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit6 = nullptr,
               *DBEdit7 = nullptr, *DBEdt_Procedencia = nullptr, *DBEDT_ResponsavelAbate = nullptr;
     QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,

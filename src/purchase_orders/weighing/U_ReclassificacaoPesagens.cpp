@@ -255,11 +255,14 @@ void TF_ReclassificacaoPesagens::B_ConfirmaClick()
         }
     });
     pnlmensagem->hide();
-    if (ok)
-        Messages::information(QStringLiteral("Carcaças Abatidas atualizadas com Sucesso!"), this);
+    CXG_PesagensDBTV->setEnabled(true);
+    // A refused or failed confirmation keeps the user's corrections in the
+    // grid (the database has none of them); a stored one is read back.
+    if (!ok)
+        return;
+    Messages::information(QStringLiteral("Carcaças Abatidas atualizadas com Sucesso!"), this);
     q.cancelUpdates();
     abrePesagens();
-    CXG_PesagensDBTV->setEnabled(true);
 }
 
 void TF_ReclassificacaoPesagens::btnEncerrarLoteClick()

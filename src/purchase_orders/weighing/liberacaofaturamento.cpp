@@ -252,4 +252,22 @@ ResultadoLiberacao desfazLiberacaoFaturamento(const ContextoLiberacao &c, QWidge
     return ResultadoLiberacao::Desfeito;
 }
 
+void b_LiberaFaturamentoClick(bool liberar, const ContextoLiberacao &contexto, const EfeitosLiberacao &efeitos,
+                              bool &vLiberandoFaturamento, QWidget *parent)
+{
+    struct Sinal {
+        bool &valor;
+        explicit Sinal(bool &v) : valor(v) { valor = true; }
+        ~Sinal() { valor = false; }
+    } sinal(vLiberandoFaturamento);
+    if (liberar) {
+        if (liberaFaturamento(contexto, parent) == ResultadoLiberacao::Liberado && efeitos.liberado)
+            efeitos.liberado();
+    } else if (desfazLiberacaoFaturamento(contexto, parent) == ResultadoLiberacao::Desfeito && efeitos.desfeito) {
+        efeitos.desfeito();
+    }
+    if (efeitos.aoFinal)
+        efeitos.aoFinal();
+}
+
 } // namespace purchase_orders::weighing

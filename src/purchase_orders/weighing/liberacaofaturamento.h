@@ -52,6 +52,24 @@ ResultadoLiberacao liberaFaturamento(const ContextoLiberacao &contexto, QWidget 
 // The undo of a release, confirmed, in its own transaction.
 ResultadoLiberacao desfazLiberacaoFaturamento(const ContextoLiberacao &contexto, QWidget *parent = nullptr);
 
+// What the order editor does around a release or an undo: the lot's price
+// and negotiation locks after a release (login flag cleared, classification
+// grid locked, "Altera Preços do Lote" off, the undo glyph and hint, the
+// lot list re-read, the commission locked), the reverse after an undo, and
+// the receiving-link buttons refreshed at the end of either (also after a No).
+struct EfeitosLiberacao {
+    std::function<void()> liberado;
+    std::function<void()> desfeito;
+    std::function<void()> aoFinal;
+};
+
+// The handler of the release button: releases when `liberar` (the editor's
+// `liberado_faturamento`) is true, else undoes the release;
+// `vLiberandoFaturamento` is true for the whole handler, also when a
+// refusal aborts it.
+void b_LiberaFaturamentoClick(bool liberar, const ContextoLiberacao &contexto, const EfeitosLiberacao &efeitos,
+                              bool &vLiberandoFaturamento, QWidget *parent = nullptr);
+
 // The first reason the stored rows of a lot refuse its release (checks 4 to
 // 8), as its message; nothing when they pass.
 std::optional<QString> recusaLiberacao(platform::db::Session &db, const ContextoLiberacao &contexto);

@@ -8,7 +8,9 @@
 
 #include "framework/NumEdit.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/session.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/modalresult.h"
 
 #include "../operatorsession.h"
@@ -243,6 +245,22 @@ TEST_F(GeracaoPesagem, refused_runs_and_undos_leave_the_lot_as_it_was)
     }
 }
 
+TEST_F(GeracaoPesagem, a_run_waits_for_another_session_working_on_the_lot_and_changes_nothing_when_it_gives_up)
+{
+    auto b = Session::open(s_db->dsn("aprovador"));
+    b->exec("SET ROLE xarvo_user");
+    b->begin();
+    b->exec("SELECT 1 FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1 FOR UPDATE", {Lote});
+    m_session->exec("SET lock_timeout = '300ms'");
+    const QString antes = retrato(*m_session, Lote);
+    EXPECT_THROW(executaGeracao(*m_session, pedido(5), sorteioFixo()), platform::db::DbError);
+    EXPECT_FALSE(m_session->inTransaction());
+    b->rollback();
+    EXPECT_EQ(retrato(*m_session, Lote), antes);
+    // Once the other session is done, the same run goes through.
+    EXPECT_EQ(executaGeracao(*m_session, pedido(5), sorteioFixo()).inseridas.size(), 5u);
+}
+
 TEST_F(GeracaoPesagem, the_dialog_generates_and_undoes_through_its_buttons)
 {
     LoteGeracao lote{Lote, weighingtest::Ordem, QDate::currentDate().addDays(-1), 40};
@@ -259,6 +277,14 @@ TEST_F(GeracaoPesagem, the_dialog_generates_and_undoes_through_its_buttons)
         dialogo.B_Sair->click();
         ASSERT_EQ(mensagens.shown().size(), 1u);
         EXPECT_EQ(mensagens.shown()[0].text, "É necessário informar os parâmetros!");
+    }
+    {
+        // More heads than the lot plans: refused on leaving the field.
+        ScriptedMessages mensagens;
+        mensagens.answer(platform::ui::mrOk);
+        dialogo.NumEdit1->setValue(41);
+        EXPECT_THROW(dialogo.NumEdit1Exit(), platform::ui::Abort);
+        EXPECT_EQ(mensagens.shown().at(0).text, "Valor ultrapassa a Quantidade de Cabeças existente no Lote!");
     }
     dialogo.NumEdit1->setValue(6);
     dialogo.NumEdit2->setValue(120);

@@ -8,6 +8,7 @@
 #include "platform/db/session.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/abort.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
 
 #include "../operatorsession.h"
@@ -292,4 +293,48 @@ TEST_F(LiberacaoFaturamento, a_release_stores_the_pending_edits_with_it_and_can_
     }
     EXPECT_TRUE(m_session->scalar("SELECT data_liberacao_fat FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1",
                                   {Lote}).isNull());
+}
+
+TEST_F(LiberacaoFaturamento, the_button_handler_runs_the_editor_steps_by_outcome)
+{
+    std::vector<std::string> passos;
+    bool liberando = false;
+    EfeitosLiberacao efeitos{[&] { passos.push_back(liberando ? "liberado" : "?"); },
+                             [&] { passos.push_back(liberando ? "desfeito" : "?"); },
+                             [&] { passos.push_back("final"); }};
+    const struct {
+        bool liberar;
+        std::vector<int> respostas;
+        bool aborta;
+        std::vector<std::string> esperado;
+    } casos[] = {
+        {true, {platform::ui::mrNo}, false, {"final"}},
+        {true, {platform::ui::mrYes}, false, {"liberado", "final"}},
+        {true, {platform::ui::mrOk}, true, {}},   // a refusal: no step runs, the flag is cleared all the same
+        {false, {platform::ui::mrNo}, false, {"final"}},
+        {false, {platform::ui::mrYes}, false, {"desfeito", "final"}},
+    };
+    for (const auto &c : casos) {
+        passos.clear();
+        ScriptedMessages mensagens;
+        for (int r : c.respostas)
+            mensagens.answer(r);
+        ContextoLiberacao ctx = contexto();
+        if (c.aborta)
+            ctx.validaLoteEncerrado = [] {
+                platform::ui::Messages::warning("Atenção!! \r\rEste lote não pode ser liberado para o faturamento,"
+                                                " pois não foi encerrado no Abate.");
+                return false;
+            };
+        bool abortou = false;
+        try {
+            b_LiberaFaturamentoClick(c.liberar, ctx, efeitos, liberando);
+        } catch (const platform::ui::Abort &) {
+            abortou = true;
+        }
+        EXPECT_EQ(abortou, c.aborta);
+        EXPECT_FALSE(liberando);
+        EXPECT_EQ(passos, c.esperado);
+        EXPECT_TRUE(mensagens.allAnswered());
+    }
 }

@@ -229,6 +229,9 @@ TEST_F(Reclassificacao, refused_steps_leave_the_lot_as_it_was)
         EXPECT_FALSE(m_session->inTransaction());
         EXPECT_EQ(retrato(*m_session, Lote), antes);
         EXPECT_TRUE(f.CXG_PesagensDBTV->isEnabled());
+        // The correction stays in the grid for the user to keep or undo.
+        EXPECT_TRUE(f.Q_Pesagens().updatesPending());
+        EXPECT_EQ(f.CXG_PesagensDBTV->queryModel()->data(celula(f, 0, "QUALIDADE_A"), Qt::EditRole).toInt(), 2);
     }
     // A closed lot: the button is off, and a closing that reaches the handler is refused.
     {

@@ -1,0 +1,195 @@
+// The lots page's settlement buttons in the order editor, offscreen on the
+// demo data: when "Acerto" opens, the settlement list it shows, the lots
+// "Imprimir Acerto" hands the statement, and the hidden "Visualizar Tudo"
+// item behind an authorised login.
+#include "U_OrdemCompra.h"
+#include "U_OrdemCompraDetalhe.h"
+#include "botoesacerto.h"
+#include "operatorsession.h"
+
+#include "framework/login/tf_loginfaturamento.h"
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/ui/slotguard.h"
+
+#include "purchase_orders/settlement/acerto/U_Acerto.h"
+#include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
+
+#include "qtestapp.h"
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace purchase_orders;
+using platform::db::Session;
+using uitest::ScriptedMessages;
+using uitest::ScriptedModalRunner;
+
+namespace {
+
+QString senhaDe(const QString &papel)
+{
+    QFile f(QString::fromLocal8Bit(std::getenv("PGPASSFILE")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    while (!f.atEnd()) {
+        const QStringList c = QString::fromUtf8(f.readLine()).trimmed().split(':');
+        if (c.size() >= 5 && c.at(3) == papel)
+            return c.mid(4).join(':');
+    }
+    return {};
+}
+
+class BotoesAcertoEditor : public OperatorSessionTest<BotoesAcertoEditor> {
+public:
+    static constexpr const char *DatabaseName = "order_editor_settlement";
+
+protected:
+    void SetUp() override
+    {
+        uitest::ensureApplication();
+        OperatorSessionTest::SetUp();
+        m_previous = platform::ui::setErrorHandler(
+            [this](std::exception_ptr e) { erros << platform::ui::exceptionMessage(e); });
+        m_admin = Session::open(s_db->dsn());
+        // The settled demo order, slaughtered today, in the state a settlement follows.
+        m_ordem = m_admin->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.acerto").toInt();
+        m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET data_abate = current_date, situacao = 'AC'"
+                      " WHERE id_ordem_compra_gado = $1", {m_ordem});
+        m_admin->exec("UPDATE xarvo.config_xarvo SET gera_faturamento_ordem_compra = 1");
+        m_planner = std::make_unique<TF_OrdemCompra>();
+        m_planner->resize(1400, 800);
+        m_planner->show();
+        m_planner->B_LocalizaClick();
+        EXPECT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", m_ordem));
+    }
+    void TearDown() override
+    {
+        m_planner.reset();
+        m_admin.reset();
+        platform::ui::setErrorHandler(m_previous);
+        OperatorSessionTest::TearDown();
+    }
+    void altera(const std::function<void(TF_OrdemCompraDetalhe &)> &passo,
+                const std::vector<ScriptedModalRunner::Step> &seguintes = {})
+    {
+        ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) { passo(dynamic_cast<TF_OrdemCompraDetalhe &>(d)); });
+        for (const auto &s : seguintes)
+            runner.then(s);
+        m_planner->B_Altera->click();
+        EXPECT_TRUE(runner.allRun());
+    }
+
+    std::unique_ptr<Session> m_admin;
+    std::unique_ptr<TF_OrdemCompra> m_planner;
+    ScriptedMessages m_messages;
+    QStringList erros;
+    int m_ordem = 0;
+
+private:
+    platform::ui::ErrorHandler m_previous;
+};
+
+TEST_F(BotoesAcertoEditor, acerto_opens_by_the_orders_prices_and_settlement_and_lists_the_settlement)
+{
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            ASSERT_TRUE(e.botoesAcerto);
+            EXPECT_TRUE(e.botoesAcerto->btnAcerto->isEnabled());
+            EXPECT_FALSE(e.botoesAcerto->SpeedButton2->isVisible());
+            QWidget *lotes = e.findChild<QWidget *>(QStringLiteral("TabSheet12"));
+            ASSERT_TRUE(lotes);
+            for (QTabWidget *abas : e.findChildren<QTabWidget *>())
+                if (abas->indexOf(lotes) >= 0)
+                    abas->setCurrentWidget(lotes);
+            const QString pasta = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+            QDir().mkpath(pasta);
+            e.grab().save(pasta + QStringLiteral("/F_OrdemCompraDetalhe_lotes.png"));
+            e.botoesAcerto->btnAcerto->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            auto &lista = dynamic_cast<settlement::TF_Acerto &>(d);
+            EXPECT_EQ(lista.FIdOrdemCompraGado, m_ordem);
+            EXPECT_EQ(lista.MainTable->recordCount(), 1);
+        }});
+    // A price without its discount keeps the settlement closed.
+    m_admin->exec("UPDATE xarvo_pec.lote_abate_preco SET desconto = NULL WHERE id_lote_abate_preco ="
+                  " (SELECT min(p.id_lote_abate_preco) FROM xarvo_pec.lote_abate_preco p JOIN xarvo_pec.lote_abate l"
+                  "   ON l.id_lote_abate = p.id_lote_abate WHERE l.id_ordem_compra_gado = $1)", {m_ordem});
+    m_admin->exec("UPDATE xarvo_pec.lote_abate_preco SET desconto = NULL WHERE id_lote_abate IN"
+                  " (SELECT id_lote_abate FROM xarvo_pec.lote_abate WHERE id_ordem_compra_gado = $1)", {m_ordem});
+    altera([&](TF_OrdemCompraDetalhe &e) {
+        EXPECT_FALSE(e.botoesAcerto->btnAcerto->isEnabled());
+        e.close();
+    });
+    m_admin->exec("UPDATE xarvo_pec.lote_abate_preco SET desconto = 0 WHERE id_lote_abate IN"
+                  " (SELECT id_lote_abate FROM xarvo_pec.lote_abate WHERE id_ordem_compra_gado = $1)", {m_ordem});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BotoesAcertoEditor, imprimir_acerto_hands_the_statement_the_chosen_lots)
+{
+    const int lote = m_admin->scalar("SELECT min(id_lote_abate) FROM xarvo_pec.lote_abate WHERE id_ordem_compra_gado = $1",
+                                     {m_ordem}).toInt();
+    QString lista;
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            e.botoesAcerto->cbxReciboUnico->setChecked(false);
+            EXPECT_EQ(e.botoesAcerto->lotesEscolhidos(), QList<int>{lote});
+            e.botoesAcerto->SpeedButton5->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            auto &r = dynamic_cast<settlement::TF_OrdemCompraDetalheRelAdiantamento &>(d);
+            EXPECT_EQ(r.vORDEM_COMPRA, m_ordem);
+            EXPECT_EQ(r.vIMPRIME_RECIBO_UNICO, 0);
+            EXPECT_EQ(r.vFILTRA_LOTE_ABATE, 1);
+            lista = m_session->scalar("SELECT string_agg(CAST(numero AS text), ',') FROM xarvo.clausula_in WHERE chave = 1")
+                        .toString();
+        }});
+    EXPECT_EQ(lista, QString::number(lote));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BotoesAcertoEditor, visualizar_tudo_takes_its_shortcut_from_the_company_and_shows_generation_after_a_login)
+{
+    EXPECT_EQ(BotoesAcerto::atalhoVisualizarTudo(QStringLiteral("Ctrl+Alt+G")), QKeySequence(QStringLiteral("Ctrl+Alt+G")));
+    EXPECT_TRUE(BotoesAcerto::atalhoVisualizarTudo(QString()).isEmpty());
+    EXPECT_TRUE(BotoesAcerto::atalhoVisualizarTudo(QStringLiteral("Ctrl+Nada+")).isEmpty());
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            EXPECT_EQ(e.botoesAcerto->Visualizar1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+            EXPECT_FALSE(e.botoesAcerto->Visualizar1->isVisible());
+            e.botoesAcerto->Visualizar1->trigger(); // wrong password: nothing changes
+            EXPECT_TRUE(e.botoesAcerto->SpeedButton2->isHidden());
+            e.botoesAcerto->Visualizar1->trigger();
+            EXPECT_FALSE(e.botoesAcerto->SpeedButton2->isHidden());
+            e.close();
+        },
+        {[&](QDialog &d) {
+             auto &l = dynamic_cast<framework::TF_LoginFaturamento &>(d);
+             EXPECT_EQ(l.Edit1->text(), QStringLiteral("COMPRADOR"));
+             l.Edit2->setText(QStringLiteral("errada"));
+             l.B_OkClick();
+         },
+         [&](QDialog &d) {
+             auto &l = dynamic_cast<framework::TF_LoginFaturamento &>(d);
+             l.Edit2->setText(senhaDe(QStringLiteral("comprador")));
+             l.B_OkClick();
+         }});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
