@@ -1,6 +1,8 @@
 #include "botoesaba.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 
+#include "abasdocumentos.h"
+
 #include "U_Titulo_Pagar.h"
 #include "dbradiogroup.h"
 #include "dbtext.h"
@@ -119,17 +121,6 @@ QHBoxLayout *comBotao(QWidget *edit, QWidget *botao)
     return h;
 }
 
-// A tab whose rows another window keeps: its grid with the column captions.
-QTableWidget *gradeVazia(const char *nome, const QStringList &colunas, QWidget *parent)
-{
-    auto *g = new QTableWidget(0, colunas.size(), parent);
-    g->setObjectName(QLatin1String(nome));
-    g->setHorizontalHeaderLabels(colunas);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return g;
-}
-
 } // namespace
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget *parent)
@@ -230,7 +221,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
                             {QStringLiteral("SELECT /*PRG #4044*/ 'Criação' AS EVENTO, T.USUARIO_CRIACAO AS USUARIO, T.DATA_CRIACAO AS DATA"),
                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                              QStringLiteral("UNION ALL"),
-                             QStringLiteral("SELECT CASE A.TIPO WHEN 'V' THEN 'Visto' WHEN 'A' THEN 'Aprovação' ELSE 'Reprovação' END, A.USUARIO, A.DATA"),
+                             QStringLiteral("SELECT CASE A.TIPO WHEN 'V' THEN 'Visto' WHEN 'A' THEN 'Aprovação' WHEN 'R' THEN 'Redirecionada'"),
+                             QStringLiteral("            WHEN 'N' THEN 'Não Aprovado' ELSE 'Pendente' END, A.USUARIO, A.DATA"),
                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_APROVACAO A"),
                              QStringLiteral(" WHERE A.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                              QStringLiteral(" ORDER BY 3")});
@@ -632,39 +624,12 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     }
     montaAbaOcorrencias();
     montaAbaAnexos();
-    {
-        auto *v = new QVBoxLayout(aba(TabSheet6, "TabSheet6", QStringLiteral("Nota Entrada")));
-        v->addWidget(gradeVazia("gbNotaEntrada",
-                                {QStringLiteral("Nota"), QStringLiteral("Emissão"), QStringLiteral("Valor"),
-                                 QStringLiteral("Compensado")},
-                                TabSheet6));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(TabSheet7, "TabSheet7", QStringLiteral("Histórico Cancelamento PagFor")));
-        v->addWidget(gradeVazia("DBGridCancelamentoPagFor",
-                                {QStringLiteral("Data"), QStringLiteral("Usuário"), QStringLiteral("Motivo")},
-                                TabSheet7));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(tbs_Conversao, "tbs_Conversao", QStringLiteral("Conversão")));
-        v->addWidget(gradeVazia("DBGridConversao",
-                                {QStringLiteral("Título"), QStringLiteral("Moeda"), QStringLiteral("Valor")},
-                                tbs_Conversao));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(tabTitulosAdiantamento, "tabTitulosAdiantamento",
-                                      QStringLiteral("Títulos de Adiantamento")));
-        v->addWidget(gradeVazia("DBGridTitulosAdiantamento",
-                                {QStringLiteral("Título"), QStringLiteral("Vencimento"), QStringLiteral("Valor")},
-                                tabTitulosAdiantamento));
-    }
-    {
-        auto *v = new QVBoxLayout(aba(tbHistoricoCancelamentoBaixa, "tbHistoricoCancelamentoBaixa",
-                                      QStringLiteral("Hist. Cancelamento Baixa")));
-        v->addWidget(gradeVazia("DBGridCancelamentoBaixa",
-                                {QStringLiteral("Data"), QStringLiteral("Usuário"), QStringLiteral("Valor")},
-                                tbHistoricoCancelamentoBaixa));
-    }
+    m_documentos = new AbasDocumentos(PageControl1, this);
+    TabSheet6 = m_documentos->TabSheet6;
+    TabSheet7 = m_documentos->TabSheet7;
+    tbs_Conversao = m_documentos->tbs_Conversao;
+    tabTitulosAdiantamento = m_documentos->tabTitulosAdiantamento;
+    tbHistoricoCancelamentoBaixa = m_documentos->tbHistoricoCancelamentoBaixa;
     {
         auto *v = new QVBoxLayout(aba(tbsHistoricoAprovacao, "tbsHistoricoAprovacao",
                                       QStringLiteral("Histórico Aprovação")));

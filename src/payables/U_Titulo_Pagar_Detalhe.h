@@ -43,6 +43,7 @@ class TF_Titulo_Pagar_Detalhe_Custo;
 class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Anexos;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class AbasDocumentos;
 
 // The record editor of one payable title ("Título Pagar Detalhe"). It has
 // no title query of its own: it edits the current row of its host form's
@@ -207,6 +208,9 @@ public:
     void DBGrid4CellClick(int coluna);
     void reabreOcorrencias();
 
+    // The entry-note, conversion, advance and cancellation tabs.
+    AbasDocumentos &abasDocumentos() const { return *m_documentos; }
+
     // Prints the payment history in the preview.
     void b_imprimirClick();
 
@@ -328,6 +332,7 @@ private:
         m_aprovacao, m_configuracao, m_totalCusto, m_anexos, m_totalModalidade;
     TF_Titulo_Pagar_Detalhe_Anexos *m_editorAnexos = nullptr;
     TF_Titulo_Pagar_Detalhe_Ocorrencia *m_editorOcorrencia = nullptr;
+    AbasDocumentos *m_documentos = nullptr;
     std::unique_ptr<DistribuicaoCusto> m_distribuicao;
     TF_Titulo_Pagar_Detalhe_Custo *m_editorCusto = nullptr;
     TF_GerarParcelasContasPagar *m_parcelas = nullptr;

@@ -39,6 +39,16 @@ std::optional<Anexo> leAnexo(platform::db::Session &db, const QVariant &id)
     return Anexo{r.value(0, 0).toString(), r.value(0, 1).toByteArray()};
 }
 
+std::optional<Anexo> leAnexoNotaEntrada(platform::db::Session &db, const QVariant &id)
+{
+    const auto r = db.exec(QStringLiteral("SELECT NOME_ARQUIVO, ARQUIVO FROM XARVO_MAT.NOTA_ENTRADA_ANEXOS"
+                                          " WHERE ID_NOTA_ENTRADA_ANEXOS = CAST($1 AS integer)"),
+                           {id});
+    if (r.rowCount() == 0)
+        return std::nullopt;
+    return Anexo{r.value(0, 0).toString(), r.value(0, 1).toByteArray()};
+}
+
 QString copiaTemporariaAnexo(const Anexo &anexo)
 {
     const QString base = nomeBaseArquivo(anexo.nome);
@@ -67,7 +77,11 @@ AbridorArquivo abridorDaAreaDeTrabalho()
 
 QString abreAnexo(platform::db::Session &db, const QVariant &id, const AbridorArquivo &abre)
 {
-    const auto anexo = leAnexo(db, id);
+    return abreAnexo(leAnexo(db, id), abre);
+}
+
+QString abreAnexo(const std::optional<Anexo> &anexo, const AbridorArquivo &abre)
+{
     if (!anexo)
         return {};
     const QString caminho = copiaTemporariaAnexo(*anexo);

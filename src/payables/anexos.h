@@ -30,6 +30,9 @@ void gravaConteudoAnexo(platform::db::Session &db, const QVariant &id, const QBy
 // The attachment's name and bytes (nullopt when there is no such row).
 std::optional<Anexo> leAnexo(platform::db::Session &db, const QVariant &id);
 
+// An attachment of an entry note (XARVO_MAT.NOTA_ENTRADA_ANEXOS).
+std::optional<Anexo> leAnexoNotaEntrada(platform::db::Session &db, const QVariant &id);
+
 // Writes the attachment to a new private file of the temporary folder,
 // uniquely named and keeping the extension of its base name; returns its
 // path. Throws std::runtime_error when it cannot be written.
@@ -42,5 +45,7 @@ AbridorArquivo abridorDaAreaDeTrabalho();
 // Reads attachment `id`, writes its private temporary copy and hands the
 // copy's file URL to `abre`. Returns the copy's path (empty without a row).
 QString abreAnexo(platform::db::Session &db, const QVariant &id, const AbridorArquivo &abre);
+// The same for an attachment already read.
+QString abreAnexo(const std::optional<Anexo> &anexo, const AbridorArquivo &abre);
 
 } // namespace payables

@@ -4,6 +4,8 @@
 // control no step touches keeps the state the previous opening left.
 #include "U_Titulo_Pagar_Detalhe.h"
 
+#include "abasdocumentos.h"
+
 #include "U_Titulo_Pagar.h"
 #include "dbradiogroup.h"
 #include "dbtext.h"
@@ -169,6 +171,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         q->setParam(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave);
         q->open();
     }
+    m_documentos->abre(chave);
     mostraAba(PageControl1, TabSheet7, false);
     m_parametros->close();
     m_parametros->open();

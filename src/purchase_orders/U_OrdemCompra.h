@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ordemcomprachecks.h"
+#include "operacoesordem.h"
 
 #include "C_EntryGrid5.h"
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -22,7 +24,6 @@ class PlannerMoveRequest;
 namespace purchase_orders {
 
 class TF_OrdemCompraPesquisa;
-enum class TipoOperacao;
 
 // The purchase-order planner ("Ordens de Compra de Matéria Prima"), the
 // window the host opens: the orders of one production line per slaughter
@@ -65,6 +66,10 @@ public:
     // The bottom buttons: the state operation of the current order, or its
     // undo (estadosplanner.cpp).
     void operacaoEstado(TipoOperacao tipo);
+    // Its checks, questions and dialogs (shown over pai) for the current
+    // order; nothing when one of them stopped it. The editor's buttons
+    // use them too.
+    std::optional<OperacaoPreparada> preparaOperacao(TipoOperacao tipo, QWidget *pai);
 
     // "&Enviar": the current order by e-mail to its producer (documentoplanner.cpp).
     void b_enviarClick();

@@ -2,17 +2,22 @@
 // step and shows the order as stored; a dialog cancelled changes nothing.
 #include "U_LoginOrdemCompra.h"
 #include "U_OrdemCompra.h"
+#include "U_OrdemCompraDetalhe.h"
+#include "U_OrdemCompraDetalheJustificativa.h"
 #include "justificativas.h"
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/planner/dayplanner.h"
+#include "platform/ui/datalink.h"
 #include "platform/ui/modalresult.h"
 
 #include "operatorsession.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -226,6 +231,115 @@ TEST_F(PlannerStates, another_login_than_the_session_users_is_refused)
     EXPECT_EQ(m_messages.shown().back().text, "Usuário sem permissão para esta operação!");
     EXPECT_EQ(noBanco(), "FE");
     EXPECT_EQ(historico(), "");
+}
+
+TEST_F(PlannerStates, the_editors_buttons_save_the_order_then_close_and_cancel_it_and_save_over_the_result)
+{
+    // The monitoring number is compulsory for the company.
+    m_admin->exec("UPDATE xarvo_pec.parametro_ordem_compra_gado SET utiliza_integracao_niceplanet = 1,"
+                  " obrigat_numero_monitoramento = 1 WHERE codigo_empresa = 1");
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET numero_monitoramento_tac = NULL WHERE id_ordem_compra_gado = $1",
+                  {m_ordem});
+    m_planner->B_LocalizaClick();
+    seleciona();
+
+    uitest::ScriptedModalRunner runner;
+    runner.then([&](QDialog &d) {
+        auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
+        auto *memo = editor.findChild<QPlainTextEdit *>("DBMemo2");
+        memo->setPlainText("Fechada pelo editor");
+        platform::ui::DataLink::of(memo)->commit();
+
+        // No monitoring number: the warning, the order saved but still pending.
+        m_messages.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+        ASSERT_TRUE(editor.SpeedButton25->isEnabled());
+        editor.SpeedButton25->click();
+        EXPECT_EQ(m_messages.shown().back().text, "Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ");
+        EXPECT_EQ(noBanco(), "PE");
+        EXPECT_EQ(m_admin->scalar("SELECT observacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
+                                  {m_ordem}).toString(), "Fechada pelo editor");
+
+        // With one: closed; the row shows the closing, the buttons follow.
+        editor.MainTable->fieldByName("NUMERO_MONITORAMENTO_TAC").setValue("TAC-123");
+        m_messages.answer(platform::ui::mrYes);
+        editor.SpeedButton25->click();
+        EXPECT_EQ(m_messages.shown().back().text, "Deseja fechar a ordem selecionada?");
+        EXPECT_EQ(noBanco(), "FE");
+        EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "FE");
+        EXPECT_EQ(editor.MainTable->fieldByName("USUARIO_FECHAMENTO").asString(), "COMPRADOR");
+        EXPECT_EQ(m_admin->scalar("SELECT count(*) FROM xarvo_ger.workflow_anexo WHERE chave = $1",
+                                  {QString::number(m_ordem)}).toInt(), 1);
+
+        // Reopened, then cancelled from the editor, with its reason.
+        EXPECT_FALSE(editor.SpeedButton28->isEnabled());
+        m_messages.answer(platform::ui::mrYes);
+        editor.SpeedButton25->click();
+        EXPECT_EQ(m_messages.shown().back().text, "Deseja desfazer o fechamento?");
+        EXPECT_EQ(noBanco(), "PE");
+        EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "PE");
+        EXPECT_TRUE(editor.MainTable->fieldByName("USUARIO_FECHAMENTO").isNull());
+        ASSERT_TRUE(editor.SpeedButton28->isEnabled());
+        runner.then([](QDialog &j) {
+            auto &dialogo = dynamic_cast<TF_JustificativaOrdemCompraGado &>(j);
+            dialogo.DBMemo1->setPlainText("Cancelada no editor");
+            dialogo.B_Sair->click();
+        });
+        m_messages.answer(platform::ui::mrYes);
+        editor.SpeedButton28->click();
+        EXPECT_EQ(noBanco(), "CA");
+        EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "CA");
+
+        // Saving the editor writes nothing back over what the routines stored.
+        const size_t antes = m_messages.shown().size();
+        editor.B_Grava->click();
+        EXPECT_EQ(m_messages.shown().size(), antes);
+    });
+    botao("B_Altera")->click();
+    EXPECT_TRUE(runner.allRun());
+    const auto r = m_admin->exec("SELECT situacao, observacao, numero_monitoramento_tac, justificativa_cancelamento"
+                                 "  FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {m_ordem});
+    EXPECT_EQ(r.value(0, 0).toString(), "CA");
+    EXPECT_EQ(r.value(0, 1).toString(), "Fechada pelo editor");
+    EXPECT_EQ(r.value(0, 2).toString(), "TAC-123");
+    EXPECT_EQ(r.value(0, 3).toString(), "Cancelada no editor");
+}
+
+TEST_F(PlannerStates, the_unit_price_reason_is_required_and_written_on_the_lot_price_at_once)
+{
+    m_admin->exec("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote) VALUES (990010, $1, 1)",
+                  {m_ordem});
+    m_admin->exec("INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, id_classificacao_pesagem)"
+                  " SELECT 990010, 990010, min(id_classificacao_pesagem) FROM xarvo_pec.classificacao_pesagem");
+    const auto motivo = [&] {
+        return m_admin->scalar("SELECT id_motivo_reclassificacao FROM xarvo_pec.lote_abate_preco"
+                               " WHERE id_lote_abate_preco = 990010");
+    };
+    // Cancelled: nothing written.
+    {
+        TF_OrdemCompraDetalheJustificativa dialogo(nullptr, 990010);
+        dialogo.show();
+        EXPECT_GE(dialogo.DBLookupComboBox1->count(), 1);
+        dialogo.DBLookupComboBox1->setCurrentIndex(0);
+        dialogo.SpeedButton1->click();
+        EXPECT_EQ(dialogo.result(), platform::ui::mrCancel);
+    }
+    EXPECT_TRUE(motivo().isNull());
+    // OK without a reason: the error, and the dialog stays.
+    TF_OrdemCompraDetalheJustificativa dialogo(nullptr, 990010);
+    EXPECT_EQ(dialogo.windowTitle(), "Justificativa");
+    dialogo.show();
+    EXPECT_EQ(dialogo.DBLookupComboBox1->currentIndex(), -1);
+    m_messages.answer(platform::ui::mrOk);
+    dialogo.SpeedButton2->click();
+    EXPECT_EQ(m_messages.shown().back().text, "É necessário informar a Justificativa! ");
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_TRUE(motivo().isNull());
+    // A reason chosen: written at once.
+    dialogo.DBLookupComboBox1->setCurrentIndex(dialogo.DBLookupComboBox1->findText("Erro de digitação do preço"));
+    dialogo.grab().save(QDir::temp().filePath("order_price_reason_dialog.png"));
+    dialogo.SpeedButton2->click();
+    EXPECT_EQ(dialogo.result(), platform::ui::mrOk);
+    EXPECT_EQ(motivo().toInt(), 2);
 }
 
 } // namespace

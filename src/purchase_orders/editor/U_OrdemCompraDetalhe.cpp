@@ -162,6 +162,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
 
     OnCommit = [this](int acao) { OnCommitOrdem(acao); };
     connectGuarded(btnModificar, &QToolButton::clicked, this, [this] { btnModificarClick(); });
+    connectGuarded(SpeedButton25, &QToolButton::clicked, this, [this] { operacaoEstadoEditor(TipoOperacao::Fechar); });
+    connectGuarded(SpeedButton28, &QToolButton::clicked, this, [this] { operacaoEstadoEditor(TipoOperacao::Cancelar); });
+    connectGuarded(SpeedButton38, &QToolButton::clicked, this, [this] { operacaoEstadoEditor(TipoOperacao::Aprovar); });
     connectGuarded(bVisualizarCartaoAssinatura, &QToolButton::clicked, this,
                    [this] { bVisualizarCartaoAssinaturaClick(); });
     resize(1240, 880);

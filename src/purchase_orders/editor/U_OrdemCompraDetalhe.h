@@ -36,6 +36,7 @@ class AbaContasBancarias;
 class AbaTabelaDesconto;
 class BotoesAcerto;
 class GrupoRadio;
+enum class TipoOperacao;
 class TF_OrdemCompra;
 struct ContextoChecagem;
 
@@ -121,6 +122,8 @@ public:
     void pesquisaEspecieTituloParcela();
     void btnDisponibilidadeCaixaClick();
     void btnModificarClick();
+    // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
+    void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
 
     void DBEdit7Exit();            // buyer

@@ -45,43 +45,52 @@ bool temRecebimentoOuNota(double ordem)
 
 } // namespace
 
-void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
+std::optional<OperacaoPreparada> TF_OrdemCompra::preparaOperacao(TipoOperacao tipo, QWidget *pai)
 {
     Query &linha = *MainTable;
     if (!linha.isActive() || linha.currentRow() < 0)
-        return;
+        return std::nullopt;
     const QVariant numero = linha.fieldByName(QStringLiteral("Número Ordem Compra")).value();
     const double ordem = numero.toDouble();
     const int empresa = linha.fieldByName(QStringLiteral("Empresa")).value().toInt();
     // The state as stored now: another session may have moved the order.
     const OperacaoOrdem operacao = direcao(tipo, situacao_ordem_compra(ordem));
-    PedidoOperacao pedido{operacao, ordem, empresa, {}};
-    CompletaOperacao completa;
+    OperacaoPreparada preparo{{operacao, ordem, empresa, {}}, {}};
+    PedidoOperacao &pedido = preparo.pedido;
 
     switch (operacao) {
     case OperacaoOrdem::Fechar:
     case OperacaoOrdem::DesfazerFechar: {
         if (operacao == OperacaoOrdem::DesfazerFechar && !ValidaPlanejamentos(numero))
-            return;
+            return std::nullopt;
         const bool alcada = !m_parametros->isEmpty()
                             && m_parametros->fieldByName(QStringLiteral("ATIVA_ALCADA_COMPRA")).asInteger() == 1;
         validaFormaPagamento(ordem, empresa, alcada);
-        if (!confirma(operacao, this))
-            return;
+        if (!confirma(operacao, pai))
+            return std::nullopt;
         if (operacao == OperacaoOrdem::Fechar) {
             if (const auto recusa = recusaFormasPagamento(framework::DataBase(), ordem)) {
-                Messages::error(*recusa, this);
-                return;
+                Messages::error(*recusa, pai);
+                return std::nullopt;
+            }
+            if (const auto recusa = ValidaNumeroMonitoramento(
+                    m_parametroCompra->isEmpty() ? 0
+                        : m_parametroCompra->fieldByName(QStringLiteral("UTILIZA_INTEGRACAO_NICEPLANET")).asInteger(),
+                    m_parametroCompra->isEmpty() ? 0
+                        : m_parametroCompra->fieldByName(QStringLiteral("OBRIGAT_NUMERO_MONITORAMENTO")).asInteger(),
+                    linha.fieldByName(QStringLiteral("NUMERO_MONITORAMENTO_TAC")).asString())) {
+                Messages::warning(*recusa, pai);
+                return std::nullopt;
             }
             if (!validarParametrizacaoAprovacaoPrecoAcimaTabela(empresa))
-                return;
+                return std::nullopt;
             if (exigeJustificativaPreco(framework::DataBase(), ordem)) {
-                const auto texto = pedeJustificativaPreco(this);
+                const auto texto = pedeJustificativaPreco(pai);
                 if (!texto)
-                    return;
+                    return std::nullopt;
                 pedido.justificativa = *texto;
             }
-            completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
+            preparo.completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
         }
         break;
     }
@@ -91,42 +100,50 @@ void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
                 QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem "
                                "de Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas "
                                "Fiscais sejam excluídos!"),
-                this);
-            return;
+                pai);
+            return std::nullopt;
         }
-        if (!confirma(operacao, this))
-            return;
+        if (!confirma(operacao, pai))
+            return std::nullopt;
         const auto texto = pedeJustificativaCancelamento(
-            linha.fieldByName(QStringLiteral("JUSTIFICATIVA_CANCELAMENTO")).asString(), this);
+            linha.fieldByName(QStringLiteral("JUSTIFICATIVA_CANCELAMENTO")).asString(), pai);
         if (!texto)
-            return;
+            return std::nullopt;
         pedido.justificativa = *texto;
         break;
     }
     case OperacaoOrdem::Aprovar:
     case OperacaoOrdem::DesfazerAprovar: {
-        TF_LoginOrdemCompra login(this);
+        TF_LoginOrdemCompra login(pai);
         platform::ui::ModalRunner::run(login);
         if (!login.conectou) {
-            Messages::warning(QStringLiteral("Usuário e Senha não conferem!"), this);
-            return;
+            Messages::warning(QStringLiteral("Usuário e Senha não conferem!"), pai);
+            return std::nullopt;
         }
         if (login.current_user.compare(m_usuario, Qt::CaseInsensitive) != 0 || !podeAprovar()) {
-            Messages::warning(QStringLiteral("Usuário sem permissão para esta operação!"), this);
-            return;
+            Messages::warning(QStringLiteral("Usuário sem permissão para esta operação!"), pai);
+            return std::nullopt;
         }
-        if (!confirma(operacao, this))
-            return;
+        if (!confirma(operacao, pai))
+            return std::nullopt;
         break;
     }
     default:
-        if (!confirma(operacao, this))
-            return;
+        if (!confirma(operacao, pai))
+            return std::nullopt;
         break;
     }
+    return preparo;
+}
 
+void TF_OrdemCompra::operacaoEstado(TipoOperacao tipo)
+{
+    const auto preparo = preparaOperacao(tipo, this);
+    if (!preparo)
+        return;
+    const QVariant numero = preparo->pedido.ordem;
     try {
-        executaOperacao(framework::DataBase(), pedido, EnviaWebhookOrdemCompra, completa);
+        executaOperacao(framework::DataBase(), preparo->pedido, EnviaWebhookOrdemCompra, preparo->completa);
     } catch (...) {
         // The order as the database holds it, then the error.
         releOrdens(numero);

@@ -117,6 +117,13 @@ QString executaOperacao(Session &session, const PedidoOperacao &pedido, const No
     return situacao;
 }
 
+std::optional<QString> ValidaNumeroMonitoramento(int utilizaIntegracao, int obrigatorio, const QString &numero)
+{
+    if (utilizaIntegracao == 1 && obrigatorio == 1 && numero.trimmed().isEmpty())
+        return QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ");
+    return std::nullopt;
+}
+
 std::optional<QString> recusaFormasPagamento(Session &session, double ordem)
 {
     const auto r = session.exec(QStringLiteral("SELECT /*PRG# 3362*/ count(*), COALESCE(sum(PORCENTAGEM), 0)"

@@ -65,6 +65,18 @@ QString executaOperacao(platform::db::Session &session, const PedidoOperacao &pe
                         const NotificaAprovacao &notifica = EnviaWebhookOrdemCompra,
                         const CompletaOperacao &completa = {});
 
+// A step asked for and confirmed, ready to run: the routine's request and
+// what runs with it in its transaction.
+struct OperacaoPreparada {
+    PedidoOperacao pedido;
+    CompletaOperacao completa;
+};
+
+// The monitoring number before a close (ValidaNumeroMonitoramento): with
+// the traceability integration on and the number compulsory, an order
+// without one gives the warning to show; nothing otherwise.
+std::optional<QString> ValidaNumeroMonitoramento(int utilizaIntegracao, int obrigatorio, const QString &numero);
+
 // The payment terms before a close: the error to show when there is none
 // or their percentages do not sum to 100; nothing when they do.
 std::optional<QString> recusaFormasPagamento(platform::db::Session &session, double ordem);
