@@ -62,14 +62,11 @@ LANGUAGE sql STABLE AS $$
     SELECT COALESCE(o.valor_icms, 0) FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = p_ordem
 $$;
 
--- Supplier advances of the payables module; a title of origin 'A' is tied
--- to its supplier advance through titulo_pagar.id_adiantamento_fornecedor.
-CREATE TABLE IF NOT EXISTS xarvo_fin.adiantamento_fornecedor (
-    id_adiantamento_fornecedor integer PRIMARY KEY,
-    codigo_fornecedor          integer REFERENCES xarvo_mat.fornecedor,
-    sequencial_titulo_pagar    integer REFERENCES xarvo_fin.titulo_pagar,
-    valor                      numeric(15, 2)
-);
+-- Supplier advances of the payables module (352_payables_documents.sql): the
+-- payable title each was paid through. A title of origin 'A' is tied to its
+-- supplier advance through titulo_pagar.id_adiantamento_fornecedor.
+ALTER TABLE xarvo_fin.adiantamento_fornecedor ADD COLUMN IF NOT EXISTS sequencial_titulo_pagar integer;
+CREATE INDEX IF NOT EXISTS adiantamento_fornecedor_titulo ON xarvo_fin.adiantamento_fornecedor (sequencial_titulo_pagar);
 
 -- Accounts of the producer an order is settled into -------------------------------------
 CREATE SEQUENCE IF NOT EXISTS xarvo_pec.sq_acerto_conta_bancaria START 100;

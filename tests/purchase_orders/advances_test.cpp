@@ -428,10 +428,7 @@ TEST_F(TituloDoAdiantamento, a_saved_title_writes_its_key_and_link_with_the_titl
               EXPECT_FALSE(e.RG_Origem->isEnabled());
               // The payables module's supplier advance of this title.
               m_admin->exec("INSERT INTO xarvo_fin.adiantamento_fornecedor (id_adiantamento_fornecedor, codigo_fornecedor,"
-                            " valor) VALUES (77, 102, 2500)");
-              m_admin->exec("ALTER TABLE xarvo_fin.adiantamento_fornecedor DROP CONSTRAINT"
-                            " adiantamento_fornecedor_sequencial_titulo_pagar_fkey");
-              m_admin->exec("UPDATE xarvo_fin.adiantamento_fornecedor SET sequencial_titulo_pagar = $1", {chave});
+                            " valor_adiantamento, sequencial_titulo_pagar) VALUES (77, 102, 2500, $1)", {chave});
               e.B_Grava->click();
               EXPECT_FALSE(e.isVisible());
           }});
@@ -459,7 +456,8 @@ TEST_F(TituloDoAdiantamento, a_saved_title_writes_its_key_and_link_with_the_titl
                   .toString(),
               "Pago ao produtor");
     EXPECT_EQ(titulosDa(ordem), 1);
-    m_admin->exec("DELETE FROM xarvo_fin.adiantamento_fornecedor");
+    m_admin->exec("UPDATE xarvo_fin.titulo_pagar SET id_adiantamento_fornecedor = NULL WHERE id_adiantamento_fornecedor = 77");
+    m_admin->exec("DELETE FROM xarvo_fin.adiantamento_fornecedor WHERE id_adiantamento_fornecedor = 77");
 }
 
 TEST_F(TituloDoAdiantamento, a_cancelled_title_editor_stores_no_title_and_no_key)
