@@ -53,3 +53,25 @@ SELECT nextval('xarvo_pec.sq_acerto_forma_pagamento'), a.id_acerto, f.forma, 1, 
   FROM xarvo_pec.acerto a
  CROSS JOIN (VALUES (1, 0, 60, 10), (3, 30, 40, 11)) AS f(forma, dias, perc, empenho)
  WHERE a.id_acerto >= 1000;
+
+-- The settled lot's cattle: received from the order's property, one item per
+-- species of the order, all of it in the lot's pens.
+INSERT INTO xarvo_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_recebimento, id_propriedade_rural,
+                                        id_entidade_proprietario, pecuarista_principal)
+SELECT 970000 + a.id_acerto, a.id_ordem_compra_gado, a.data - interval '1 day', o.id_propriedade_rural,
+       o.id_entidade_proprietario, 1
+  FROM xarvo_pec.acerto a JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+ WHERE a.id_acerto >= 1000;
+INSERT INTO xarvo_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade)
+SELECT 970000 + i.id_item_ordem_compra_gado, r.id_recebimento_gado, i.id_especie_gado, i.quantidade
+  FROM xarvo_pec.recebimento_gado r
+  JOIN xarvo_pec.item_ordem_compra_gado i ON i.id_ordem_compra_gado = r.id_ordem_compra_gado
+ WHERE r.id_recebimento_gado > 970000;
+INSERT INTO xarvo_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, numero_curral, quantidade)
+SELECT ir.id_item_recebimento_gado, al.id_lote_abate, ir.id_item_recebimento_gado,
+       'C' || lpad(CAST(row_number() OVER (ORDER BY ir.id_item_recebimento_gado) AS text), 2, '0'), ir.quantidade
+  FROM xarvo_pec.item_recebimento_gado ir
+  JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = ir.id_recebimento_gado
+  JOIN xarvo_pec.acerto a ON 970000 + a.id_acerto = r.id_recebimento_gado
+  JOIN xarvo_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+ WHERE ir.id_item_recebimento_gado > 970000;

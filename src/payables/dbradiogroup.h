@@ -32,6 +32,9 @@ public:
     int itemIndex() const;
     // Chooses an item without writing the field (-1: none).
     void setItemIndex(int index);
+    // Chooses an item and writes the field, as a click would (also when
+    // the group is disabled).
+    void choose(int index) { chosen(index); }
     // The value of an item ("" when out of range).
     QString value(int index) const;
     int indexOf(const QString &value) const;

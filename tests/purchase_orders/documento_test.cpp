@@ -278,6 +278,21 @@ TEST_F(Documento, both_layouts_keep_every_text_inside_its_box)
     }
 }
 
+TEST_F(Documento, an_order_without_items_has_no_attachment_and_its_email_stops_at_the_buyers_address)
+{
+    const int vazia = 990100;
+    m_admin->exec("INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao,"
+                  " situacao, data_abate, id_entidade_proprietario, id_propriedade_rural)"
+                  " SELECT $2, codigo_empresa, id_linha_producao, 'PE', data_abate, id_entidade_proprietario,"
+                  "        id_propriedade_rural FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"
+                  " ON CONFLICT DO NOTHING", {m_ordem, vazia});
+    EXPECT_FALSE(gerarAnexoParaAprovacao(*m_session, vazia, QImage()));
+    EXPECT_EQ(m_admin->scalar("SELECT count(*) FROM xarvo_ger.workflow_anexo").toInt(), 0);
+    m_messages.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+    EXPECT_FALSE(b_enviarClick(nullptr, *m_session, vazia));
+    EXPECT_EQ(m_messages.shown().back().text, "É necessário configurar o mail do comprador.");
+}
+
 TEST_F(Documento, an_order_without_advances_prints_without_their_block)
 {
     const DadosOrdem dados = carregaDadosOrdem(*m_session, m_ordem);
@@ -286,6 +301,25 @@ TEST_F(Documento, an_order_without_advances_prints_without_their_block)
     EXPECT_FALSE(t.contains("Adiantamentos"));
     EXPECT_TRUE(t.contains("Ordem de Compra " + QString::number(m_ordem)));
     EXPECT_TRUE(t.contains("Embarque pela manhã, curral 3."));
+}
+
+TEST_F(Documento, under_starttls_the_order_email_arrives_without_a_password_prompt_when_no_login_is_asked)
+{
+    mailtest::SmtpPeer peer({true, {}, {}});
+    servidor(peer.port(), false);
+    m_admin->exec("UPDATE xarvo_fis.empresa SET possui_conexao_segura_ssl = 1 WHERE codigo_empresa = 1");
+    qputenv("XARVO_MAIL_CA_FILE", peer.caFile().toLocal8Bit());
+    m_messages.answer(platform::ui::mrYes);
+    const bool enviou = b_enviarClick(nullptr, *m_session, m_ordem);
+    qunsetenv("XARVO_MAIL_CA_FILE");
+    ASSERT_TRUE(enviou);
+    const auto got = peer.messages();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]["tls"], true);
+    EXPECT_EQ(got[0]["authenticated"], false);
+    EXPECT_EQ(got[0]["attachments"][0]["name"], "ORDEM_COMPRA.PDF");
+    // Nothing to keep without a login.
+    EXPECT_EQ(m_session->scalar("SELECT gravar_senha_autenticacao FROM xarvo.senha_email_usuario").toInt(), 0);
 }
 
 TEST_F(Documento, the_order_email_arrives_with_its_pdf_and_the_kept_password_is_sealed)

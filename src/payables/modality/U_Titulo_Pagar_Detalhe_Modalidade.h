@@ -1,16 +1,22 @@
 #pragma once
 
 #include "folhas.h"
+#include "itensforma.h"
 #include "perfisbanco.h"
 
 #include "framework/C_DetailGrid2.h"
 
 #include <map>
 
+class QComboBox;
 class QFrame;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+
+namespace platform::serial {
+class LeitorSerial;
+}
 
 namespace payables {
 class DBText;
@@ -52,6 +58,22 @@ public:
 
     void MostraTabBanco();
     void MostraFormaLancamento();
+    // Banco do Brasil: the kind combo's item mapped to the row.
+    void SetaModalidadeBrasil();
+    // The kind lists of the newer-layout banks, read again.
+    void AbreListasBanco();
+    // A fixed-list kind combo's item chosen (-1: none).
+    void FormaLancamentoChange(const PerfilBanco &perfil, int indice);
+    // The kind combo of the paying bank's tab.
+    QComboBox *comboForma(const PerfilBanco &perfil) const;
+
+    // The serial bar-code reader: configured from the workstation's
+    // parameter row and opened; a packet goes into the bar-code edit of the
+    // row's bank and kind.
+    void ConectaLeitor();
+    void ComDataPacketLeitorPacket(const QString &pacote);
+    void B_LeitorClick();
+    platform::serial::LeitorSerial *ComPortLeitor = nullptr;
     void DBEdit2Exit();
     void SpeedButton6Click();
     void B_AtualizaCadFornClick();
@@ -61,6 +83,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     platform::db::Query &linha() const;
@@ -69,12 +92,18 @@ private:
     void abrePadroesDaAbertura();
     void travaFavorecido(bool trava);
     void confereChavesPix();
+    void aplica(const PerfilBanco &perfil, const Decisao &d);
+    void padroesFavorecido(const PerfilBanco &perfil);
+    void atualizaCombos();
+    void lampadas(bool ligado);
+    AcoesForma acoesForma();
 
     payables::TF_Titulo_Pagar &m_lista;
     ContextoFolha m_contexto;
     struct Aba {
         QWidget *aba = nullptr;
         QTabWidget *paginas = nullptr;
+        QComboBox *forma = nullptr;
         std::map<QString, QWidget *> folhas; // by object name
     };
     std::map<const PerfilBanco *, Aba> m_abas;

@@ -2,6 +2,8 @@
 
 #include "chavepix.h"
 #include "codigobarras.h"
+#include "consultas.h"
+#include "itensforma.h"
 #include "leiautecodbar.h"
 
 #include "dbradiogroup.h"
@@ -11,14 +13,17 @@
 #include "framework/database.h"
 
 #include "platform/db/query.h"
+#include "platform/serial/lampada.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/datalink.h"
 #include "platform/ui/exithandler.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/slotguard.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace modalidade {
@@ -34,16 +40,32 @@ using platform::db::Query;
 using platform::ui::DataLink;
 using platform::ui::Messages;
 
+QString textoLeitor(bool ativo)
+{
+    return ativo ? QStringLiteral("Leitor CodBar ativado") : QStringLiteral("Leitor CodBar desativado");
+}
+
 namespace {
 
-QLineEdit *linha(QFormLayout *f, const ContextoFolha &c, const QString &nome, const QString &rotulo,
-                 const char *campo, int maximo = 0)
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+const QString kInformeBanco = QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!");
+
+QLineEdit *edit(const QString &nome, const ContextoFolha &c, const char *campo, int maximo = 0, int largura = 0)
 {
     auto *e = new QLineEdit;
     e->setObjectName(nome);
     if (maximo > 0)
         e->setMaxLength(maximo);
+    if (largura > 0)
+        e->setMaximumWidth(largura);
     DataLink::bind(e, c.linha, QLatin1String(campo));
+    return e;
+}
+
+QLineEdit *linha(QFormLayout *f, const ContextoFolha &c, const QString &nome, const QString &rotulo,
+                 const char *campo, int maximo = 0)
+{
+    QLineEdit *e = edit(nome, c, campo, maximo);
     f->addRow(rotulo, e);
     return e;
 }
@@ -83,6 +105,31 @@ payables::DBRadioGroup *grupo(const QString &nome, const QString &titulo, const 
     return g;
 }
 
+QToolButton *botao(const QString &nome, const QString &texto, const QString &dica)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolTip(dica);
+    return b;
+}
+
+// A named frame holding one labelled row, shown or hidden by the kind table.
+QFrame *painel(const QString &nome, const QString &rotulo, QWidget *campo, QLabel **lbl = nullptr)
+{
+    auto *p = new QFrame;
+    p->setObjectName(nome);
+    auto *h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *l = new QLabel(rotulo);
+    l->setMinimumWidth(170);
+    h->addWidget(l);
+    h->addWidget(campo, 1);
+    if (lbl)
+        *lbl = l;
+    return p;
+}
+
 void garanteEdicao(Query *q)
 {
     if (q->state() == Query::State::Browse)
@@ -94,6 +141,118 @@ bool emEdicao(const Query *q)
     return q->state() == Query::State::Edit || q->state() == Query::State::Insert;
 }
 
+bool temLinha(const Query *q)
+{
+    return q->isActive() && q->currentRow() >= 0;
+}
+
+// The reader lamp of a sheet with its label.
+QWidget *rotuloLeitor(const QString &sufixo)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *lampada = new platform::serial::Lampada(w);
+    lampada->setObjectName("ComLed" + sufixo);
+    h->addWidget(lampada);
+    auto *l = new QLabel(textoLeitor(false), w);
+    l->setObjectName("lblLeitor" + sufixo);
+    h->addWidget(l, 1);
+    QObject::connect(lampada, &platform::serial::Lampada::mudou, l, [l](bool ligada) { l->setText(textoLeitor(ligada)); });
+    return w;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- supplier bank
+
+CampoBanco::CampoBanco(QLineEdit *edit, QToolButton *pesquisa, SaidaBanco saida, int bancoPagador,
+                       const ContextoFolha &contexto)
+    : QObject(edit), m_edit(edit), m_pesquisa(pesquisa), m_saida(saida), m_bancoPagador(bancoPagador),
+      m_contexto(contexto)
+{
+    platform::ui::ExitHandler::set(edit, [this] { this->saida(); });
+    edit->installEventFilter(this);
+    if (pesquisa)
+        connect(pesquisa, &QToolButton::clicked, this, platform::ui::guard([this] { this->pesquisa(); }));
+}
+
+bool CampoBanco::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        if (m_pesquisa && m_pesquisa->isEnabled())
+            platform::ui::guarded([this] { pesquisa(); });
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CampoBanco::pesquisa()
+{
+    m_edit->setFocus(Qt::OtherFocusReason);
+    const QVariant escolha = PesquisaBanco();
+    if (escolha.isNull() || !escolha.isValid())
+        return;
+    garanteEdicao(m_contexto.linha);
+    m_contexto.linha->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(escolha);
+    saida();
+}
+
+void CampoBanco::saida()
+{
+    Query *row = m_contexto.linha;
+    if (!temLinha(row))
+        return;
+    if (DataLink *l = DataLink::of(m_edit))
+        l->commit();
+    const QString texto = m_edit->text().trimmed();
+    const platform::db::Field credito = row->fieldByName(QStringLiteral("BANCO_CREDITO"));
+    auto escreve = [&](const QVariant &nome) {
+        if (emEdicao(row) && credito.value() != nome)
+            credito.setValue(nome);
+    };
+    switch (m_saida) {
+    case SaidaBanco::Conferida: {
+        if (texto.isEmpty())
+            return;
+        const QVariant nome = NomeBanco(texto);
+        if (nome.isNull()) {
+            Messages::error(QStringLiteral("Banco do Fornecedor não Localizado! Por favor, verifique!"), m_edit);
+            escreve(QVariant());
+            m_edit->setFocus();
+            platform::ui::abortSilently();
+        }
+        escreve(nome);
+        break;
+    }
+    case SaidaBanco::Quieta:
+        platform::ui::guarded([&] { escreve(NomeBanco(texto)); });
+        break;
+    case SaidaBanco::Espelho:
+    case SaidaBanco::EspelhoAviso: {
+        if (texto.isEmpty()) {
+            if (m_bancoPagador != 1)
+                escreve(QVariant());
+            return;
+        }
+        const QVariant nome = NomeBanco(texto);
+        escreve(nome);
+        if (m_saida == SaidaBanco::EspelhoAviso && nome.isNull()) {
+            Messages::error(QStringLiteral("Banco não encontrado. Verifique!"), m_edit);
+            m_edit->setFocus();
+        }
+        // A credit at Banco do Brasil itself goes through no clearing house.
+        if (m_bancoPagador == 1 && texto.toInt() == 1 && emEdicao(row))
+            row->fieldByName(QStringLiteral("CODIGO_COMPENSACAO")).setValue(QString());
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- sheets
+
+namespace {
+
 // The payee's bank account.
 QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const ContextoFolha &c, QWidget *parent)
 {
@@ -101,53 +260,89 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
     auto *v = new QVBoxLayout(w);
     auto *f = new QFormLayout;
     v->addLayout(f);
-    const QString s = b.sufixo + folha.nome;
-    auto *banco = new QLineEdit;
-    banco->setObjectName("dbeCodBancoForn" + s);
-    banco->setMaximumWidth(60);
-    DataLink::bind(banco, c.linha, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    const QString &s = b.sufixo;
+    const QStringList nomesBanco = b.nomes(Controle::BancoFornecedor);
+    QLineEdit *banco = edit(nomesBanco[0], c, "CODIGO_BANCO_FORNECEDOR", 5, 60);
+    auto *pesquisa = botao(nomesBanco[1], QStringLiteral("..."), QStringLiteral("Pesquisa Banco"));
     auto *nome = new payables::DBText(c.linha, QStringLiteral("BANCO_CREDITO"));
     nome->setObjectName("txtBancoCredito" + s);
     auto *h = new QHBoxLayout;
     h->addWidget(banco);
+    h->addWidget(pesquisa);
     h->addWidget(nome, 1);
     f->addRow(QStringLiteral("Banco"), h);
-    auto par = [&](const QString &rotulo, const QString &n1, const char *c1, int m1, const QString &n2, const char *c2) {
-        auto *e1 = new QLineEdit;
-        e1->setObjectName(n1 + s);
-        e1->setMaxLength(m1);
-        DataLink::bind(e1, c.linha, QLatin1String(c1));
-        auto *e2 = new QLineEdit;
-        e2->setObjectName(n2 + s);
-        e2->setMaxLength(2);
-        e2->setMaximumWidth(40);
-        DataLink::bind(e2, c.linha, QLatin1String(c2));
+    new CampoBanco(banco, pesquisa, b.saidaCredito, b.banco, c);
+    auto par = [&](const QString &rotulo, const QStringList &nomes, const char *c1, int m1, const char *c2) {
         auto *l = new QHBoxLayout;
-        l->addWidget(e1);
+        l->addWidget(edit(nomes[0], c, c1, m1, 120));
         l->addWidget(new QLabel(QStringLiteral("-")));
-        l->addWidget(e2);
+        l->addWidget(edit(nomes[1], c, c2, 2, 40));
         l->addStretch();
         f->addRow(rotulo, l);
     };
-    par(QStringLiteral("Agência"), "dbeAgenciaForn", "CODIGO_AGENCIA_FORNECEDOR", 10, "dbeDigAgenciaForn",
-        "DIGITO_AGENCIA_FORNECEDOR");
-    par(QStringLiteral("Conta Corrente"), "dbeContaForn", "CONTA_CORRENTE_FORNECEDOR", 20, "dbeDigContaForn",
+    par(QStringLiteral("Agência"), b.nomes(Controle::Agencia), "CODIGO_AGENCIA_FORNECEDOR", 10, "DIGITO_AGENCIA_FORNECEDOR");
+    par(QStringLiteral("Conta Corrente"), b.nomes(Controle::Conta), "CONTA_CORRENTE_FORNECEDOR", 20,
         "DIGITO_CONTA_FORNECEDOR");
-    auto *tipoConta = grupo("rgTipoConta" + s, QStringLiteral(" Tipo de Conta "),
+
+    auto *tipoConta = grupo("rgTipoConta" + s + folha.nome, QStringLiteral(" Tipo de Conta "),
                             {QStringLiteral("Conta Corrente"), QStringLiteral("Poupança")}, {"1", "2"});
     tipoConta->bind(c.linha, QStringLiteral("TIPO_CONTA"));
-    v->addWidget(tipoConta);
-    if (!b.camaraCompensacao.isEmpty()) {
-        auto *camara = grupo(b.camaraCompensacao, QStringLiteral(" Câmara de Compensação "),
-                             {QStringLiteral("DOC"), QStringLiteral("TED"), QStringLiteral("PIX")},
-                             {"700", "018", "009"});
+    auto *pTipoConta = new QFrame;
+    pTipoConta->setObjectName(b.nomes(Controle::PainelTipoConta)[0]);
+    (new QVBoxLayout(pTipoConta))->addWidget(tipoConta);
+    pTipoConta->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(pTipoConta);
+
+    if (b.banco != 237 || b.cnab240) {
+        auto *camara = grupo(b.camaraCompensacao, QStringLiteral(" Câmara de Compensação "), b.opcoesCamara,
+                             b.valoresCamara);
         camara->bind(c.linha, QStringLiteral("CODIGO_COMPENSACAO"));
-        v->addWidget(camara);
+        auto *pCamara = new QFrame;
+        pCamara->setObjectName(b.nomes(Controle::PainelCamaraCompensacao)[0]);
+        (new QVBoxLayout(pCamara))->addWidget(camara);
+        pCamara->layout()->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(pCamara);
+    }
+    if (!b.opcoesTipoServico.isEmpty()) {
+        auto *servico = grupo(b.nomes(Controle::GrupoTipoServico)[0], QStringLiteral(" Tipo do Serviço "),
+                              b.opcoesTipoServico, b.valoresTipoServico);
+        servico->bind(c.linha, QStringLiteral("FINALIDADE_DOC"));
+        auto *pServico = new QFrame;
+        pServico->setObjectName(b.nomes(Controle::PainelTipoServico)[0]);
+        (new QVBoxLayout(pServico))->addWidget(servico);
+        pServico->layout()->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(pServico);
+    }
+    if (b.banco == 745) {
+        auto *caixa = new QWidget;
+        auto *hf = new QHBoxLayout(caixa);
+        hf->setContentsMargins(0, 0, 0, 0);
+        QLineEdit *filial = edit(QStringLiteral("dbeFilialCitiBank"), c, "CODIGO_FILIAL", 3, 60);
+        auto *nomeFilial = new QLabel;
+        nomeFilial->setObjectName(QStringLiteral("lblFilialCitiBank"));
+        hf->addWidget(filial);
+        hf->addWidget(nomeFilial, 1);
+        v->addWidget(painel(b.nomes(Controle::PainelFilial)[0], QStringLiteral("Filial"), caixa));
+        platform::ui::ExitHandler::set(filial, [filial, nomeFilial] {
+            if (DataLink *l = DataLink::of(filial))
+                l->commit();
+            nomeFilial->setText(FilialCitibank(filial->text()));
+        });
+    }
+    if (b.banco == 399) {
+        auto *codigo = edit(QStringLiteral("DBEdit11"), c, "CODIGO_PARAMETRO_PAG_INSS", 6, 80);
+        v->addWidget(painel(b.nomes(Controle::PainelCodigoPagamento)[0], QStringLiteral("Código de Pagamento"), codigo));
+    }
+    if (b.banco == 41) {
         auto *pix = new FolhaPix(b, c, w);
-        pix->setObjectName("pnl" + b.sufixo + "Pix");
+        pix->setObjectName(b.nomes(Controle::PainelPix)[0]);
         v->addWidget(pix);
     }
     if (folha.nome == b.folhaDoc && !b.finalidadeDocTitulo.isEmpty() && c.titulo) {
+        auto *tipoDoc = grupo(QStringLiteral("AdrockRadioGroup2"), QStringLiteral(" Tipo DOC/TED "),
+                              {QStringLiteral("Outra titularidade"), QStringLiteral("Mesma titularidade")}, {"C", "D"});
+        tipoDoc->bind(c.linha, QStringLiteral("CAMPO_LIVRE"));
+        v->addWidget(tipoDoc);
         // The DOC purpose is kept on the title. It is offered only for a DOC
         // between accounts of the same holder (DOC/TED type "D").
         auto *finalidade = grupo(b.finalidadeDocTitulo, QStringLiteral(" Finalidade "),
@@ -159,8 +354,7 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
         Query *row = c.linha;
         auto ajusta = [row, finalidade] {
             const platform::db::Field f = row->findField(QStringLiteral("CAMPO_LIVRE"));
-            const bool mesmaTitularidade = row->isActive() && row->currentRow() >= 0 && f.isValid() &&
-                                           f.asString().trimmed() == QLatin1String("D");
+            const bool mesmaTitularidade = temLinha(row) && f.isValid() && f.asString().trimmed() == QLatin1String("D");
             finalidade->setVisible(mesmaTitularidade);
         };
         QObject::connect(row, &Query::rowChanged, finalidade, ajusta);
@@ -172,37 +366,97 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
     return w;
 }
 
-QWidget *folhaTributo(const PerfilBanco &b, const PerfilFolha &folha, const ContextoFolha &c, QWidget *parent)
+// Taxes without a bar code: each group of fields a panel the kind table
+// shows or hides.
+QWidget *folhaTributo(const PerfilBanco &b, const PerfilFolha &, const ContextoFolha &c, QWidget *parent)
 {
     auto *w = new QWidget(parent);
-    auto *f = new QFormLayout(w);
-    const QString s = b.sufixo + folha.nome;
+    auto *v = new QVBoxLayout(w);
+    const QString &s = b.sufixo;
     auto *tipo = grupo("rgTipoContribuinte" + s, QStringLiteral(" Identificação do Contribuinte "),
                        {QStringLiteral("CNPJ"), QStringLiteral("CPF"), QStringLiteral("NIT / PIS / PASEP"),
                         QStringLiteral("CEI")},
                        {"1", "2", "3", "4"});
     tipo->bind(c.linha, QStringLiteral("TIPO_CONTRIBUINTE"));
-    f->addRow(tipo);
-    linha(f, c, "dbeIdContribuinte" + s, QStringLiteral("Contribuinte"), "ID_CONTRIBUINTE", 14);
-    linha(f, c, "dbeNomeContribuinte" + s, QStringLiteral("Nome"), "NOME_CONTRIBUINTE", 100);
-    linha(f, c, "dbeCodigoReceita" + s, QStringLiteral("Código da Receita"), "CODIGO_RECEITA_TRIBUTO", 6);
-    linha(f, c, "dbeReferencia" + s, QStringLiteral("Número de Referência"), "NUMERO_REFERENCIA_TRIBUTO", 20);
-    linha(f, c, "dbeExercicio" + s, QStringLiteral("Período de Apuração"), "EXERCICIO", 8);
-    campoData(f, c, "dbeVencimento" + s, QStringLiteral("Vencimento"), "DATA_VENCIMENTO_BOLETO");
-    numero(f, c, "dbeReceitaBruta" + s, QStringLiteral("Receita Bruta Acumulada"), "VALOR_RECEITA_BRUTA_ACUMULADA");
-    numero(f, c, "dbeOutrasEntidades" + s, QStringLiteral("Outras Entidades"), "VALOR_OUTRAS_ENTIDADES");
+    v->addWidget(tipo);
+    v->addWidget(painel("pnlContribuinte" + s, QStringLiteral("Contribuinte"),
+                        edit("dbeIdContribuinte" + s, c, "ID_CONTRIBUINTE", 14)));
+    v->addWidget(painel("pnlNomeContribuinte" + s, QStringLiteral("Nome"),
+                        edit("dbeNomeContribuinte" + s, c, "NOME_CONTRIBUINTE", 100)));
+    // Panels only some banks' tax payments carry.
+    const auto tem = [&](Controle p) {
+        switch (p) {
+        case Controle::PainelFGTS: return b.banco == 1 || b.banco == 356 || b.banco == 33;
+        case Controle::PainelHonorario: return b.banco == 341 || b.banco == 237;
+        case Controle::PainelTipoDocumentoTributo: return b.banco == 409;
+        case Controle::PainelCodigoPagamento: return b.banco == 341 || b.banco == 237 || b.novo;
+        case Controle::PainelReceitaBruta: return !b.novo && b.banco != 356 && b.banco != 33;
+        default: return true;
+        }
+    };
+    const auto add = [&](Controle p, const QString &rotulo, QWidget *campo, QLabel **lbl = nullptr) {
+        if (tem(p)) {
+            v->addWidget(painel(b.nomes(p)[0], rotulo, campo, lbl));
+        } else {
+            delete campo;
+        }
+    };
+    add(Controle::PainelFGTS, QStringLiteral("Identificador FGTS"), edit("dbeIdFGTS" + s, c, "ID_FGTS", 16));
+    add(Controle::PainelReceita, QStringLiteral("Código da Receita"), edit("dbeCodigoReceita" + s, c, "CODIGO_RECEITA_TRIBUTO", 6));
+    add(Controle::PainelCodigoPagamento, QStringLiteral("Código de Pagamento"),
+        edit("dbtCodigoPagamento" + s, c, "CODIGO_PARAMETRO_PAG_INSS", 6));
+    add(Controle::PainelReferencia, QStringLiteral("Número de Referência"),
+        edit(b.nomes(Controle::Referencia)[0], c, "NUMERO_REFERENCIA_TRIBUTO", 20));
+    QLabel *rotuloExercicio = nullptr;
+    add(Controle::PainelExercicio, QStringLiteral("Exercício"), edit(b.nomes(Controle::Exercicio)[0], c, "EXERCICIO", 8),
+        &rotuloExercicio);
+    rotuloExercicio->setObjectName(b.nomes(Controle::RotuloExercicio)[0]);
+    add(Controle::PainelParcela, QStringLiteral("Parcela / Notificação"),
+        edit("dbeParcela" + s, c, "NUMERO_PARCELA_NOTIFICACAO", 13));
+    add(Controle::PainelInscricaoEstadual, QStringLiteral("Inscrição Estadual"),
+        edit("dbeInscricaoEstadual" + s, c, "INSCRICAO_ESTADUAL", 12));
+    add(Controle::PainelDividaAtiva, QStringLiteral("Dívida Ativa / Etiqueta"),
+        edit("dbeDividaAtiva" + s, c, "CODIGO_DIVIDA_ATIVA", 13));
+    add(Controle::PainelTipoDocumentoTributo, QStringLiteral("Tipo Documento"),
+        edit("dbeTipoDoc" + s, c, "TIPO_DOCUMENTO", 2));
+    auto numerico = [&](const QString &nome, const char *campo) {
+        auto *e = new framework::TNumEdit;
+        e->setObjectName(nome);
+        e->setDecimals(2);
+        e->setMaximumWidth(150);
+        DataLink::bind(e, c.linha, QLatin1String(campo));
+        return e;
+    };
+    add(Controle::PainelReceitaBruta, QStringLiteral("Receita Bruta Acumulada"),
+        numerico("dbeReceitaBruta" + s, "VALOR_RECEITA_BRUTA_ACUMULADA"));
+    add(Controle::PainelOutrasEntidades, QStringLiteral("Outras Entidades"),
+        numerico("dbeOutrasEntidades" + s, "VALOR_OUTRAS_ENTIDADES"));
+    add(Controle::PainelHonorario, QStringLiteral("Honorários"), numerico("dbeHonorario" + s, "VALOR_HONORARIO"));
+    auto *servico = grupo("rgTipoServicoTrib" + s, QStringLiteral(" Tipo do Serviço "),
+                          {QStringLiteral("Tributos"), QStringLiteral("Pagamentos Diversos")}, {"22", "98"});
+    servico->bind(c.linha, QStringLiteral("FINALIDADE_DOC"));
+    add(Controle::PainelTipoServicoTributo, QString(), servico);
+    auto *vencimento = new QWidget;
+    auto *f2 = new QFormLayout(vencimento);
+    f2->setContentsMargins(0, 0, 0, 0);
+    campoData(f2, c, "dbeVencimento" + s, QString(), "DATA_VENCIMENTO_BOLETO");
+    v->addWidget(painel("pnlVencimento" + s, QStringLiteral("Vencimento"), vencimento));
+    v->addStretch();
     return w;
 }
 
-QWidget *folhaIpva(const PerfilBanco &b, const PerfilFolha &folha, const ContextoFolha &c, QWidget *parent)
+QWidget *folhaIpva(const PerfilBanco &b, const PerfilFolha &, const ContextoFolha &c, QWidget *parent)
 {
     auto *w = new QWidget(parent);
-    auto *f = new QFormLayout(w);
-    const QString s = b.sufixo + folha.nome;
+    auto *v = new QVBoxLayout(w);
+    auto *f = new QFormLayout;
+    v->addLayout(f);
+    const QString &s = b.sufixo;
     linha(f, c, "dbeRenavam" + s, QStringLiteral("Renavam"), "RENAVAM", 11);
     linha(f, c, "dbePlaca" + s, QStringLiteral("Placa"), "PLACA", 7);
     linha(f, c, "dbeUF" + s, QStringLiteral("UF"), "UNIDADE_FEDERATIVA", 2);
     linha(f, c, "dbeMunicipio" + s, QStringLiteral("Código do Município"), "CODIGO_MUNICIPIO", 7);
+    linha(f, c, "dbeExercicioIpva" + s, QStringLiteral("Exercício"), "EXERCICIO", 4);
     auto *parcela = grupo("rgParcela" + s, QStringLiteral(" Parcela "),
                           {QStringLiteral("Pagamento de DPVAT"), QStringLiteral("Parcela Única com Desconto"),
                            QStringLiteral("Parcela Única sem Desconto"), QStringLiteral("Parcela Nº 1"),
@@ -210,8 +464,64 @@ QWidget *folhaIpva(const PerfilBanco &b, const PerfilFolha &folha, const Context
                            QStringLiteral("Parcela Nº 5"), QStringLiteral("Parcela Nº 6")},
                           {"0", "1", "2", "3", "4", "5", "6", "7", "8"});
     parcela->bind(c.linha, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"));
-    f->addRow(parcela);
-    linha(f, c, "dbeExercicio" + s, QStringLiteral("Exercício"), "EXERCICIO", 4);
+    auto *p = new QFrame;
+    p->setObjectName(b.nomes(Controle::PainelParcelaIpva)[0]);
+    (new QVBoxLayout(p))->addWidget(parcela);
+    p->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(p);
+    v->addStretch();
+    return w;
+}
+
+// Slips issued against the company, tracked through the bank (older Bradesco).
+QWidget *folhaDda(const PerfilBanco &, const PerfilFolha &, const ContextoFolha &c, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *v = new QVBoxLayout(w);
+    auto *f = new QFormLayout;
+    v->addLayout(f);
+    QLineEdit *banco = edit(QStringLiteral("DBEdit115"), c, "CODIGO_BANCO_FORNECEDOR", 5, 60);
+    auto *pesquisa = botao(QStringLiteral("SpeedButton4"), QStringLiteral("..."), QStringLiteral("Pesquisa Banco"));
+    auto *nome = new payables::DBText(c.linha, QStringLiteral("BANCO_CREDITO"));
+    auto *h = new QHBoxLayout;
+    h->addWidget(banco);
+    h->addWidget(pesquisa);
+    h->addWidget(nome, 1);
+    f->addRow(QStringLiteral("Banco"), h);
+    auto *detalhes = new QFrame;
+    detalhes->setObjectName(QStringLiteral("Panel14"));
+    auto *fd = new QFormLayout(detalhes);
+    linha(fd, c, QStringLiteral("dbeMoeda"), QStringLiteral("Moeda"), "MOEDA", 1);
+    linha(fd, c, QStringLiteral("dbeCampoLivreDDA"), QStringLiteral("Campo Livre"), "CAMPO_LIVRE", 25);
+    linha(fd, c, QStringLiteral("dbeDigitoCodBarDDA"), QStringLiteral("Dígito do Código de Barras"), "DIGITO_CODIGO_BARRA", 1);
+    linha(fd, c, QStringLiteral("dbeReconhecimentoDivida"), QStringLiteral("Reconhecimento da Dívida"),
+          "RECONHECIMENTO_DIVIDA", 2);
+    linha(fd, c, QStringLiteral("dbeMotivoAlegacao"), QStringLiteral("Motivo da Alegação"), "CODIGO_MOTIVO_ALEGACAO", 4);
+    v->addWidget(detalhes);
+    Query *row = c.linha;
+    // The slip details belong to slips of other banks.
+    auto saida = [row, banco, detalhes] {
+        if (DataLink *l = DataLink::of(banco))
+            l->commit();
+        platform::ui::guarded([&] {
+            const QVariant codigo = row->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value();
+            const QVariant nome = NomeBanco(codigo);
+            if (emEdicao(row))
+                row->fieldByName(QStringLiteral("BANCO_CREDITO")).setValue(nome);
+            detalhes->setVisible(!codigo.isNull() && !codigo.toString().trimmed().isEmpty() && codigo.toInt() != 237);
+        });
+    };
+    platform::ui::ExitHandler::set(banco, saida);
+    QObject::connect(pesquisa, &QToolButton::clicked, w, platform::ui::guard([row, banco, saida] {
+                         banco->setFocus();
+                         const QVariant escolha = PesquisaBanco();
+                         if (escolha.isNull() || !escolha.isValid())
+                             return;
+                         garanteEdicao(row);
+                         row->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(escolha);
+                         saida();
+                     }));
+    v->addStretch();
     return w;
 }
 
@@ -239,6 +549,9 @@ QWidget *criaFolha(const PerfilBanco &banco, const PerfilFolha &folha, const Con
     case TipoFolha::Pix:
         w = new FolhaPix(banco, contexto, parent);
         break;
+    case TipoFolha::Dda:
+        w = folhaDda(banco, folha, contexto, parent);
+        break;
     }
     w->setObjectName(folha.nome);
     return w;
@@ -246,37 +559,86 @@ QWidget *criaFolha(const PerfilBanco &banco, const PerfilFolha &folha, const Con
 
 // ---------------------------------------------------------------- slips
 
-FolhaBoleto::FolhaBoleto(const PerfilBanco &banco, const ContextoFolha &contexto, QWidget *parent)
-    : QWidget(parent), m_contexto(contexto)
+FolhaBoleto::FolhaBoleto(const PerfilBanco &perfil, const ContextoFolha &contexto, QWidget *parent)
+    : QWidget(parent), m_perfil(perfil), m_contexto(contexto)
 {
+    const QString &s = perfil.sufixo;
     auto *v = new QVBoxLayout(this);
-    leiaute = grupo(banco.leiauteBoleto, QString(), {QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")},
-                    {"0", "1"});
-    leiaute->setItemIndex(0);
-    v->addWidget(leiaute);
     auto *f = new QFormLayout;
     v->addLayout(f);
-    auto *tipo = new QLineEdit;
-    tipo->setObjectName("dbeTipoCodBar" + banco.sufixo);
-    tipo->setMaximumWidth(60);
-    DataLink::bind(tipo, contexto.linha, QStringLiteral("ID_TIPO_CODBAR"));
-    f->addRow(QStringLiteral("Tipo do Código de Barras"), tipo);
+    banco = edit("dbtCodBancoForn" + s, contexto, "CODIGO_BANCO_FORNECEDOR", 5, 60);
+    auto *psqBanco = botao("psqBanco" + s, QStringLiteral("..."), QStringLiteral("Pesquisa Banco"));
+    auto *cadastro = botao("cadBanco" + s, QStringLiteral("+"), QStringLiteral("Cadastrar Bancos"));
+    nomeBanco = new QLabel;
+    nomeBanco->setObjectName("lblBancoForn" + s);
+    auto *hb = new QHBoxLayout;
+    hb->addWidget(banco);
+    hb->addWidget(psqBanco);
+    hb->addWidget(cadastro);
+    hb->addWidget(nomeBanco, 1);
+    f->addRow(QStringLiteral("Banco do Boleto"), hb);
+    tipo = edit("dbtTipoCodBar" + s, contexto, "ID_TIPO_CODBAR", 6, 60);
+    auto *psqTipo = botao("psqTipoCodBar" + s, QStringLiteral("..."), QStringLiteral("Pesquisa Tipo de Código de Barras"));
+    descricaoTipo = new QLabel;
+    descricaoTipo->setObjectName("lblTipoCodBar" + s);
+    auto *ht = new QHBoxLayout;
+    ht->addWidget(tipo);
+    ht->addWidget(psqTipo);
+    ht->addWidget(descricaoTipo, 1);
+    f->addRow(QStringLiteral("Tipo do Código de Barras"), ht);
+
+    leiaute = grupo(perfil.leiauteBoleto, QStringLiteral(" Tipo Lay-Out "),
+                    {QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")}, {"0", "1"});
+    leiaute->setItemIndex(0);
+    v->addWidget(leiaute);
+    auto *hc = new QHBoxLayout;
+    rotuloCodigo = new QLabel(QStringLiteral("Código de Barra"));
+    rotuloCodigo->setObjectName("lblCodBar" + s);
+    hc->addWidget(rotuloCodigo);
     codigoBarra = new QLineEdit;
-    codigoBarra->setObjectName(banco.codBarBoleto);
+    codigoBarra->setObjectName(perfil.codBarBoleto);
     codigoBarra->setMaxLength(60);
-    f->addRow(QStringLiteral("Código"), codigoBarra);
+    hc->addWidget(codigoBarra, 1);
+    auto *limpa = botao("btnApagaCodBar" + s, QStringLiteral("X"), QStringLiteral("Apagar o código"));
+    hc->addWidget(limpa);
+    v->addLayout(hc);
+    v->addWidget(rotuloLeitor(s));
     Grid = new QTableWidget(0, 2, this);
-    Grid->setObjectName("Grid" + banco.sufixo);
+    Grid->setObjectName("Grid" + s);
     Grid->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
     Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Grid->verticalHeader()->hide();
     v->addWidget(Grid, 1);
 
-    platform::ui::ExitHandler::set(codigoBarra, [this] { SetarCodBarraBoleto(); });
-    connect(codigoBarra, &QLineEdit::returnPressed, this,
-            platform::ui::guard([this] { SetarCodBarraBoleto(); }));
-    connect(leiaute, &payables::DBRadioGroup::clicked, this, platform::ui::guard([this](int) { MostraCamposBoleto(); }));
+    platform::ui::ExitHandler::set(codigoBarra, [this] { codigoBarraExit(); });
+    platform::ui::ExitHandler::set(banco, [this] { bancoExit(); });
+    platform::ui::ExitHandler::set(tipo, [this] { tipoExit(); });
+    banco->installEventFilter(this);
+    tipo->installEventFilter(this);
+    connect(codigoBarra, &QLineEdit::returnPressed, this, platform::ui::guard([this] { SetarCodBarraBoleto(); }));
+    connect(limpa, &QToolButton::clicked, this, [this] {
+        codigoBarra->clear();
+        codigoBarra->setFocus();
+    });
+    connect(psqBanco, &QToolButton::clicked, this, platform::ui::guard([this] {
+                banco->setFocus(Qt::OtherFocusReason);
+                const QVariant escolha = PesquisaBanco();
+                if (escolha.isNull() || !escolha.isValid())
+                    return;
+                garanteEdicao(m_contexto.linha);
+                m_contexto.linha->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(escolha);
+                bancoExit();
+            }));
+    connect(psqTipo, &QToolButton::clicked, this, platform::ui::guard([this] { tipoPesquisa(); }));
+    connect(cadastro, &QToolButton::clicked, this, platform::ui::guard([this] {
+                if (m_contexto.cadastroBancos)
+                    m_contexto.cadastroBancos();
+            }));
+    connect(leiaute, &payables::DBRadioGroup::clicked, this, platform::ui::guard([this](int i) {
+                rotuloCodigo->setText(i == 1 ? QStringLiteral("Linha Digitável") : QStringLiteral("Código de Barra"));
+                MostraCamposBoleto();
+            }));
     connect(Grid, &QTableWidget::itemChanged, this, platform::ui::guard([this](QTableWidgetItem *) {
                 if (!m_preenchendo)
                     SetaValorCampoBoleto(false);
@@ -285,16 +647,113 @@ FolhaBoleto::FolhaBoleto(const PerfilBanco &banco, const ContextoFolha &contexto
     connect(contexto.linha, &Query::rowChanged, this, [this](int) {
         if (!isVisible() || m_preenchendo)
             return;
-        const int tipo = m_contexto.linha->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).asInteger();
-        if (tipo == m_tipoMostrado)
+        const int t = m_contexto.linha->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).asInteger();
+        if (t == m_tipoMostrado)
             return;
         platform::ui::guarded([this] { MostraCamposBoleto(); });
     });
 }
 
+bool FolhaBoleto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (e && e->isEnabled() && !e->isReadOnly()) {
+            platform::ui::guarded([&] {
+                if (e == tipo)
+                    tipoPesquisa();
+                else if (auto *b = findChild<QToolButton *>("psqBanco" + m_perfil.sufixo))
+                    b->click();
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 int FolhaBoleto::tipoCodBar() const
 {
     return m_contexto.linha->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).asInteger();
+}
+
+void FolhaBoleto::codigoBarraExit()
+{
+    if (m_perfil.bancoAntesCodBar && banco->text().trimmed().isEmpty() && !codigoBarra->text().trimmed().isEmpty()) {
+        Messages::warning(kInformeBanco, this, kAdvertencia);
+        banco->setFocus();
+        platform::ui::abortSilently();
+    }
+    SetarCodBarraBoleto();
+}
+
+void FolhaBoleto::bancoExit()
+{
+    Query *row = m_contexto.linha;
+    if (!temLinha(row))
+        return;
+    if (DataLink *l = DataLink::of(banco))
+        l->commit();
+    const QVariant codigo = row->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value();
+    QString nome;
+    if (m_perfil.bancoAntesCodBar)
+        nome = NomeBanco(codigo).toString();
+    else
+        platform::ui::guarded([&] { nome = NomeBanco(codigo).toString(); });
+    nomeBanco->setText(nome);
+    const bool temBanco = !banco->text().trimmed().isEmpty();
+    if (m_perfil.saidaBoletoAviso && nome.isEmpty() && temBanco) {
+        Messages::error(QStringLiteral("Banco não encontrado. Verifique!"), this);
+        banco->setFocus();
+    }
+    int &novo = *m_contexto.novoCodBanco;
+    const int codigoBanco = codigo.toInt();
+    const bool tipoDado = !row->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).isNull()
+        && !row->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).asString().trimmed().isEmpty();
+    if (!(temBanco && codigoBanco != novo) && tipoDado) {
+        tipoExit();
+        return;
+    }
+    const int padrao = TipoCodBarPadrao(codigoBanco);
+    novo = codigoBanco;
+    if (padrao > 0 && emEdicao(row))
+        row->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).setValue(padrao);
+    tipoExit();
+}
+
+void FolhaBoleto::tipoExit()
+{
+    Query *row = m_contexto.linha;
+    if (!temLinha(row))
+        return;
+    if (DataLink *l = DataLink::of(tipo))
+        l->commit();
+    const QVariant codigoBanco = row->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value();
+    if (codigoBanco.isNull() || codigoBanco.toString().trimmed().isEmpty()) {
+        Messages::warning(kInformeBanco, this, kAdvertencia);
+        banco->setFocus();
+        platform::ui::abortSilently();
+    }
+    descricaoTipo->setText(DescricaoTipoCodBar(row->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).value(), codigoBanco));
+    MostraCamposBoleto();
+}
+
+void FolhaBoleto::tipoPesquisa()
+{
+    tipo->setFocus(Qt::OtherFocusReason);
+    const QVariant escolha = PesquisaTipoCodBar(m_contexto.linha->fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value());
+    if (escolha.isNull() || !escolha.isValid())
+        return;
+    garanteEdicao(m_contexto.linha);
+    m_contexto.linha->fieldByName(QStringLiteral("ID_TIPO_CODBAR")).setValue(escolha);
+    tipoExit();
+}
+
+void FolhaBoleto::fechaGrade()
+{
+    m_preenchendo = true;
+    Grid->setRowCount(0);
+    m_preenchendo = false;
+    m_tipoMostrado = -1;
 }
 
 namespace {
@@ -429,13 +888,19 @@ FolhaContaCodigoBarras::FolhaContaCodigoBarras(const PerfilBanco &banco, const C
 {
     const NomesContaCodigoBarras &n = banco.conta;
     auto *v = new QVBoxLayout(this);
-    leiaute = grupo(n.leiaute, QString(), {QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")},
-                    {"0", "1"});
+    leiaute = grupo(n.leiaute, QStringLiteral(" Tipo Lay-Out "),
+                    {QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")}, {"0", "1"});
     leiaute->setItemIndex(0);
     v->addWidget(leiaute);
     auto *f = new QFormLayout;
     v->addLayout(f);
-    codigoBarra = linha(f, contexto, n.codigoBarra, QStringLiteral("Código de Barras"), "CODIGO_BARRA_BOLETO", 44);
+    codigoBarra = edit(n.codigoBarra, contexto, "CODIGO_BARRA_BOLETO", 44);
+    auto *limpaCodigo = botao("btnLimpaCodBar" + banco.sufixo + "CtaTri", QStringLiteral("X"),
+                              QStringLiteral("Apagar o código de barras"));
+    auto *hc = new QHBoxLayout;
+    hc->addWidget(codigoBarra, 1);
+    hc->addWidget(limpaCodigo);
+    f->addRow(QStringLiteral("Código de Barras"), hc);
     auto *blocos = new QHBoxLayout;
     static const char *campos[4] = {"LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
                                     "LINHA_DIGITAVEL_BLOCO4"};
@@ -447,15 +912,33 @@ FolhaContaCodigoBarras::FolhaContaCodigoBarras(const PerfilBanco &banco, const C
         blocos->addWidget(bloco[i]);
         platform::ui::ExitHandler::set(bloco[i], [this, i] { blocoExit(i); });
     }
+    auto *limpaLinha = botao("btnLimpaLinhaDigitavel" + banco.sufixo + "CtaTri", QStringLiteral("X"),
+                             QStringLiteral("Apagar a linha digitável"));
+    blocos->addWidget(limpaLinha);
     f->addRow(QStringLiteral("Linha Digitável"), blocos);
     vencimento = campoData(f, contexto, n.vencimento, QStringLiteral("Vencimento"), "DATA_VENCIMENTO_BOLETO");
     valor = numero(f, contexto, n.valor, QStringLiteral("Valor"), "VALOR");
     campoData(f, contexto, "edtDataPagamento" + banco.sufixo + "CtaTriComCodigoBarra", QStringLiteral("Pagamento"),
-         "DATA_PAGAMENTO_BOLETO");
+              "DATA_PAGAMENTO_BOLETO");
+    v->addWidget(rotuloLeitor(banco.sufixo + "CtaTri"));
     v->addStretch();
     platform::ui::ExitHandler::set(codigoBarra, [this] { codigoBarraExit(); });
     connect(leiaute, &payables::DBRadioGroup::clicked, this, platform::ui::guard([this](int i) {
                 AjustaLayoutContasTributos(i == 1 ? QStringLiteral("L") : QStringLiteral("B"));
+            }));
+    connect(limpaCodigo, &QToolButton::clicked, this, platform::ui::guard([this] {
+                codigoBarra->clear();
+                codigoBarra->setFocus();
+                if (emEdicao(m_contexto.linha))
+                    m_contexto.linha->fieldByName(QStringLiteral("CODIGO_BARRA_BOLETO")).clear();
+            }));
+    connect(limpaLinha, &QToolButton::clicked, this, platform::ui::guard([this] {
+                for (QLineEdit *b : bloco)
+                    b->clear();
+                if (emEdicao(m_contexto.linha))
+                    for (const char *c : {"LINHA_DIGITAVEL_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
+                                          "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4"})
+                        m_contexto.linha->fieldByName(QLatin1String(c)).clear();
             }));
     AjustaLayoutContasTributos(QStringLiteral("B"));
 }
@@ -581,19 +1064,49 @@ FolhaPix::FolhaPix(const PerfilBanco &banco, const ContextoFolha &contexto, QWid
         v->addWidget(qrCode);
     }
     if (!n.tipoConta.isEmpty()) {
-        auto *conta = grupo(n.tipoConta, QStringLiteral(" Tipo de Conta "),
-                            {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
-                             QStringLiteral("Conta Poupança")},
-                            {"01", "02", "03"});
-        conta->bind(contexto.linha, QStringLiteral("TIPO_CONTA"));
-        v->addWidget(conta);
+        tipoConta = grupo(n.tipoConta, QStringLiteral(" Tipo de Conta "),
+                          {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
+                           QStringLiteral("Conta Poupança")},
+                          {"01", "02", "03"});
+        tipoConta->bind(contexto.linha, QStringLiteral("TIPO_CONTA"));
+        v->addWidget(tipoConta);
     }
+    if (!n.tipoPagamento.isEmpty()) {
+        auto *pagamento = grupo(n.tipoPagamento, QStringLiteral(" Tipo do Pagamento "),
+                                {QStringLiteral("Débito em Conta Corrente"),
+                                 QStringLiteral("Débito Empréstimo/Financiamento"),
+                                 QStringLiteral("Débito Cartão de Crédito")},
+                                {"01", "02", "03"});
+        pagamento->bind(contexto.linha, QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"));
+        v->addWidget(pagamento);
+    }
+    if (!banco.finalidadePix.isEmpty()) {
+        auto *finalidade = grupo(banco.finalidadePix, QStringLiteral(" Finalidade "), banco.opcoesTipoServico.mid(0, 3),
+                                 banco.valoresTipoServico.mid(0, 3));
+        finalidade->bind(contexto.linha, QStringLiteral("FINALIDADE_DOC"));
+        v->addWidget(finalidade);
+    }
+    const bool itau = banco.banco == 341;
+    connect(tipoChave, &payables::DBRadioGroup::itemIndexChanged, this, [this](int) { ajustaTamanho(); });
+    if (itau)
+        // A new key type starts a new key.
+        connect(tipoChave, &payables::DBRadioGroup::clicked, this, platform::ui::guard([this](int) {
+                    chave->clear();
+                    if (emEdicao(m_contexto.linha))
+                        m_contexto.linha->fieldByName(QStringLiteral("CHAVE_PIX")).clear();
+                }));
     v->addStretch();
 }
 
 QString FolhaPix::tipoAtual() const
 {
     return tipoChave->value(tipoChave->itemIndex());
+}
+
+void FolhaPix::ajustaTamanho()
+{
+    const QString t = tipoAtual();
+    m_maximo = (t == u"01" || t == u"03") ? 14 : t == u"02" ? 77 : 40;
 }
 
 bool FolhaPix::eventFilter(QObject *watched, QEvent *event)
@@ -609,6 +1122,8 @@ bool FolhaPix::eventFilter(QObject *watched, QEvent *event)
                 chave->setPlainText(prefixada);
                 chave->moveCursor(QTextCursor::End);
             }
+            if (chave->toPlainText().size() >= m_maximo && !chave->textCursor().hasSelection())
+                return true;
         }
     }
     return QWidget::eventFilter(watched, event);

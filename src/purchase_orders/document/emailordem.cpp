@@ -53,6 +53,9 @@ SmtpSettings servidorOrdem(const DadosOrdem &dados, const QString &senha)
     s.port = porta > 0 ? porta : 25;
     if (dados.campo(QStringLiteral("possui_conexao_segura_ssl")).toInt() == 1)
         s.security = s.port == 465 ? SmtpSettings::Security::Tls : SmtpSettings::Security::StartTls;
+    // A server whose certificate a private authority signed: the
+    // installation names that authority's certificate.
+    s.caFile = QString::fromLocal8Bit(qgetenv("XARVO_MAIL_CA_FILE").trimmed());
     if (dados.campo(QStringLiteral("utiliza_autenticacao_servidor")).toInt() == 1) {
         s.user = texto(dados, "e_mail_comprador");
         s.password = senha;

@@ -25,8 +25,9 @@ inline constexpr const char *kAnexoOrdem = "ORDEM_COMPRA.PDF";
 platform::mail::MailMessage mensagemOrdem(const DadosOrdem &dados, const QByteArray &pdf);
 
 // The company's mail server for the send: TLS when the company says so
-// (from the start on port 465, by STARTTLS elsewhere), the buyer's address
-// and password when the server wants a login.
+// (from the start on port 465, by STARTTLS elsewhere; the certificate
+// always verified, against the installation's XARVO_MAIL_CA_FILE when set),
+// the buyer's address and password when the server wants a login.
 platform::mail::SmtpSettings servidorOrdem(const DadosOrdem &dados, const QString &senha);
 
 // "&Enviar" of the planner: asks, checks both addresses, asks for the mail

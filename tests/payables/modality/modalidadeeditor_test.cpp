@@ -112,18 +112,18 @@ TEST_F(ModalidadeEditor, CadaBancoMostraSuaAbaESuaFolha)
         const char *folha;
         const char *controle; // a control of the sheet
     } casos[] = {
-        {11, "TabBradescoCNAB240", "TabCreditoCCBradesco", "dbeContaFornBradescoTabCreditoCCBradesco"},
-        {12, "TabHSBC", "TabCreditoCCHSBC", "dbeContaFornHSBCTabCreditoCCHSBC"},
+        {11, "TabBradescoCNAB240", "TabCreditoCCBradesco", "dbeContaFornBradesco"},
+        {12, "TabHSBC", "TabSheet1", "dbeContaFornHSBC"},
         {13, "TabBrasil", "TabDupBancariaBB", "edtCodBarBB"},
-        {14, "TabReal", "TabCreditoCCReal", "dbeAgenciaFornRealTabCreditoCCReal"},
-        {15, "TabUnibanco", "TabCreditoCCUnb", "dbeContaFornUnbTabCreditoCCUnb"},
-        {16, "TabCitibank", "TabCreditoCCCtb", "dbeContaFornCtbTabCreditoCCCtb"},
+        {14, "TabReal", "TabCreditoCCReal", "dbeAgenciaFornReal"},
+        {15, "TabUnibanco", "TabCreditoCCUnb", "dbeContaFornUnb"},
+        {16, "TabCitibank", "TabCreditoCCCtb", "dbeContaFornCtb"},
         {17, "TabItau", "tbPIX", "memoChave"},
         {18, "TabSantander", "TabContasTributosComCodigoBarrasSantander", "edtCodBarraSantanderCtaTriComCodigoBarra"},
-        {19, "TbSSicoob", "TabCreditoCCSicoob", "dbeContaFornSicoobTabCreditoCCSicoob"},
+        {19, "TbSSicoob", "TbSCreditoCCSicoob", "dbeContaFornSicoob"},
         {20, "tabSofisa", "tabSofisaPIX", "edt_sofisa_pix_qrcode"},
-        {21, "tabBanrisul", "TabCreditoCCBanrisul", "edt_Banrisul_chave_pix"},
-        {22, "tabSafra", "TabCreditoCCSafra", "dbeContaFornSafraTabCreditoCCSafra"},
+        {21, "tabBanrisul", "tabBanrisulContaCorrente", "edt_Banrisul_chave_pix"},
+        {22, "tabSafra", "tabSafraContaCorrente", "dbeContaFornSafra"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.id);

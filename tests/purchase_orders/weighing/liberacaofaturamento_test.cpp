@@ -1,7 +1,9 @@
 // Release of a slaughter lot for billing on the real database, as the demo
 // buyer: each refusal leaves the stored rows as they were and the user's
 // pending price edits pending; a release applies them with it; the undo.
+#include "geracaopesagem.h"
 #include "liberacaofaturamento.h"
+#include "reclassificacao.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -337,4 +339,44 @@ TEST_F(LiberacaoFaturamento, the_button_handler_runs_the_editor_steps_by_outcome
         EXPECT_EQ(passos, c.esperado);
         EXPECT_TRUE(mensagens.allAnswered());
     }
+}
+
+TEST_F(LiberacaoFaturamento, a_lot_weighed_by_generation_and_closed_is_priced_and_released)
+{
+    // An open lot without weighings or prices.
+    s_db->exec("DELETE FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = 990102;"
+               "DELETE FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = 990102;"
+               "UPDATE xarvo_pec.lote_abate SET data_encerramento = NULL, usuario_encerramento = NULL,"
+               " data_liberacao_fat = NULL WHERE id_lote_abate = 990102;"
+               "UPDATE xarvo_pec.classificacao_pesagem SET peso_inicial = 0, peso_final = 999.99, ativo = 1;");
+    PedidoGeracao p;
+    p.idLote = 990102;
+    p.especie = 1;
+    p.cabecas = 10;
+    p.media = 120;
+    p.quantidadePrevista = 40;
+    p.dataInicio = QDateTime(QDate::currentDate().addDays(-1), QTime(6, 0));
+    int passo = 0;
+    executaGeracao(*m_session, p, [&](int n) { return n <= 0 ? 0 : (passo += 53) % n; });
+    ContextoLiberacao c = contexto();
+    c.idLote = 990102;
+    c.precosLote = nullptr;
+    {
+        // Not closed yet: refused.
+        ScriptedMessages mensagens;
+        mensagens.answer(platform::ui::mrOk);
+        EXPECT_THROW(liberaFaturamento(c), platform::ui::Abort);
+    }
+    encerraPesagem(*m_session, 990102, 1);
+    EXPECT_EQ(m_session->scalar("SELECT sum(quantidade)::integer || '/' || sum(peso)::text FROM xarvo_pec.lote_abate_preco"
+                                " WHERE id_lote_abate = 990102 AND tipo_peso = 'M'").toString(),
+              m_session->scalar("SELECT count(*) || '/' || sum(peso1 + peso2)::text FROM xarvo_pec.carcaca_pesagem"
+                                " WHERE id_lote_abate = 990102").toString());
+    ScriptedMessages mensagens;
+    mensagens.answer(platform::ui::mrYes);
+    EXPECT_EQ(liberaFaturamento(c), ResultadoLiberacao::Liberado);
+    EXPECT_FALSE(m_session->scalar("SELECT data_liberacao_fat FROM xarvo_pec.lote_abate WHERE id_lote_abate = 990102")
+                     .isNull());
+    // A released lot's weighing is not closed again.
+    EXPECT_THROW(encerraPesagem(*m_session, 990102, 1), platform::db::DbError);
 }

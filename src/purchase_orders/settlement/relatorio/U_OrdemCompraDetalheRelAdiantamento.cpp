@@ -1,6 +1,7 @@
 #include "U_OrdemCompraDetalheRelAdiantamento.h"
 
 #include "emailacerto.h"
+#include "relatorioacertoa.h"
 #include "relatorioacertob.h"
 #include "relatorioacertosql.h"
 
@@ -96,6 +97,17 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
                              QStringLiteral("  JOIN XARVO_PEC.ORDEM_COMPRA_GADO O ON O.CODIGO_EMPRESA = P.CODIGO_EMPRESA"),
                              QStringLiteral(" WHERE O.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS integer)")});
     m_relatorioB = consulta("Q_RelatorioB", sqlRelatorioB());
+    m_relatorioA = consulta("Q_RelatorioA", sqlRelatorioA());
+    m_parametroCompra = consulta("Q_Parametro_Compra",
+                                 {QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(CONTA_BANCARIA_FAVORECIDO, 0) AS CONTA_BANCARIA_FAVORECIDO"),
+                                  QStringLiteral("  FROM XARVO_PEC.PARAMETRO_ORDEM_COMPRA_GADO"),
+                                  QStringLiteral(" WHERE CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS integer)")});
+    m_formaPagamento = consulta("Q_AcertoFormaPagamento",
+                                {QStringLiteral("SELECT /*PRG# 3362*/ LEFT(string_agg(DISTINCT LEFT(XARVO_PEC.PKG_LOTE_ABATE_VENCIMENTO_ACERTO(L.ID_LOTE_ABATE), 1000), ', '), 1000) AS VENCIMENTO"),
+                                 QStringLiteral("  FROM XARVO_PEC.LOTE_ABATE L"),
+                                 QStringLiteral(" WHERE L.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS integer)"),
+                                 QStringLiteral("   AND (CAST(:FILTRA_LOTE_ABATE AS integer) = 0 OR L.ID_LOTE_ABATE IN"),
+                                 QStringLiteral("        (SELECT C.NUMERO FROM XARVO.CLAUSULA_IN C WHERE C.CHAVE = 1))")});
     m_adiantamento = consulta("Q_Adiantamento",
                               {QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(SUM(VALOR_ADIANTAMENTO), 0) AS VALOR"),
                                QStringLiteral("  FROM XARVO_PEC.ACERTO"),
@@ -154,6 +166,59 @@ const platform::report::Report *TF_OrdemCompraDetalheRelAdiantamento::PreparaRel
     m_parametros->open();
     const QString layout = layoutAcerto();
     m_relatorio.reset();
+    m_relatorioAcertoA.reset();
+    m_parametroCompra->close();
+    m_parametroCompra->setParam(QStringLiteral("CODIGO_EMPRESA"), m_parametros->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    m_parametroCompra->open();
+    if (layout == QLatin1String("A")) {
+        Query &q = *m_relatorioA;
+        q.close();
+        q.setParam(QStringLiteral("ADIANTAMENTO"), adiantamento);
+        q.setParam(QStringLiteral("INFORMA_ADTO"), informaAdto);
+        q.setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem);
+        q.setParam(QStringLiteral("FILTRA_LOTE_ABATE"), filtraLote);
+        q.setParam(QStringLiteral("aliquota_funrural"), v_aliquota_funrural);
+        q.setParam(QStringLiteral("GRAXARIA"), graxaria);
+        q.open();
+        m_formaPagamento->close();
+        m_formaPagamento->setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem);
+        m_formaPagamento->setParam(QStringLiteral("FILTRA_LOTE_ABATE"), filtraLote);
+        m_formaPagamento->open();
+        RelatorioAcertoA::Opcoes o;
+        auto texto = [&q](const char *c) { return q.isEmpty() ? QString() : q.fieldByName(QLatin1String(c)).asString(); };
+        auto parametro = [this](const char *c) { return m_parametros->fieldByName(QLatin1String(c)).value(); };
+        q.first();
+        const QString inicio = texto("DATA_INICIO");
+        o.ordem = inteiro(ordem);
+        o.assessor = texto("ASSESSOR");
+        o.pecuarista = texto("PECUARISTA");
+        o.propriedade = texto("PROPRIEDADE_RURAL");
+        o.cidade = texto("CIDADE");
+        o.data = inicio.left(10);
+        o.uf = texto("NOMEUF");
+        o.lote = texto("NUMERO_LOTE");
+        o.hora = inicio.mid(10, 9).trimmed();
+        const QString moeda = texto("DESCRICAO_MOEDA").toUpper();
+        o.formatoTotalGeral = moeda == QLatin1String("DOLAR")     ? QStringLiteral("\"USD \",#0.00##")
+                              : moeda == QLatin1String("GUARANI") ? QStringLiteral("\"GS \",#0")
+                                                                  : QStringLiteral(",#0.00##");
+        o.vencimentos = m_formaPagamento->fieldByName(QStringLiteral("VENCIMENTO")).asString();
+        o.agruparPorIdade = AgruparPorIdade;
+        o.contasNoCabecalho = ckbImprimirContasBancarias->isChecked();
+        o.contaBancariaFavorecido =
+            !m_parametroCompra->isEmpty() && m_parametroCompra->fieldByName(QStringLiteral("CONTA_BANCARIA_FAVORECIDO")).value().toInt() == 1;
+        o.mostraMoeda = framework::ValorConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() != 55;
+        o.digitaFunrural = parametro("DIGITA_FUNRURAL_ORDEM_COMPRA").toInt() == 1;
+        o.imprimeInss = parametro("IMPRIME_INSS").toInt() == 1;
+        o.imprimeFreteComissaoGta = parametro("IMPR_FRETE_COMISS_DESPESA_GTA").toInt() == 1;
+        o.descricaoFunrural = parametro("DESCRICAO_FUNRURAL").toString();
+        o.descricaoFundepec = parametro("DESCRICAO_CAMPO_FUNDEPEC").toString();
+        o.descricaoFundeinfra = parametro("DESCRICAO_CAMPO_FUNDEINFRA").toString();
+        o.usuario = framework::RetornaUsuario();
+        o.logotipo = framework::RetornaLogotipo();
+        m_relatorioAcertoA = std::make_unique<RelatorioAcertoA>(framework::DataBase(), q, o);
+        return &m_relatorioAcertoA->report();
+    }
     if (layout.startsWith(QLatin1Char('B')) || layout.startsWith(QLatin1Char('C'))) {
         Query &q = *m_relatorioB;
         q.close();
@@ -259,8 +324,8 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail()
     const platform::report::Report *r = PreparaRelatorio(vORDEM_COMPRA, vVALOR_ADIANTAMENTO, vFILTRA_LOTE_ABATE,
                                                          vINFORMA_ADTO, vIMPRIME_RECIBO_UNICO, vIMPRIME_GRAXARIA);
     ValoresEmail valores;
-    if (r && !m_relatorioB->isEmpty()) {
-        Query &q = *m_relatorioB;
+    Query &q = layoutAcerto() == QLatin1String("A") ? *m_relatorioA : *m_relatorioB;
+    if (r && !q.isEmpty()) {
         q.first();
         valores.dataAbate = q.fieldByName(QStringLiteral("DATA_ABATE")).value().toDate().toString(QStringLiteral("dd/MM/yyyy"));
         valores.nomeFantasiaEmpresa = q.fieldByName(QStringLiteral("NOME_FANTASIA_EMPRESA")).asString();

@@ -28,6 +28,7 @@ class TicketDataSource;
 
 namespace purchase_orders::settlement {
 
+class RelatorioAcertoA;
 class RelatorioAcertoB;
 
 class TF_OrdemCompraDetalheRelAdiantamento : public framework::TF_Print_Form5 {
@@ -61,6 +62,7 @@ public:
 
     platform::db::Query &Q_Parametros() const { return *m_parametros; }
     platform::db::Query &Q_RelatorioB() const { return *m_relatorioB; }
+    platform::db::Query &Q_RelatorioA() const { return *m_relatorioA; }
 
     // Opens the statement of the layout with these values; the report ready
     // to print (nullptr for a layout without a design).
@@ -82,8 +84,10 @@ private:
     void leCampos();
     void ckbInformaValorAdiantamentoClick();
 
-    std::unique_ptr<platform::db::Query> m_parametros, m_relatorioB, m_adiantamento, m_parametrosEmail, m_lotes;
+    std::unique_ptr<platform::db::Query> m_parametros, m_relatorioB, m_adiantamento, m_parametrosEmail, m_lotes,
+        m_relatorioA, m_parametroCompra, m_formaPagamento;
     std::unique_ptr<RelatorioAcertoB> m_relatorio;
+    std::unique_ptr<RelatorioAcertoA> m_relatorioAcertoA;
 };
 
 } // namespace purchase_orders::settlement

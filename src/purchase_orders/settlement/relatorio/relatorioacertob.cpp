@@ -1,6 +1,7 @@
 #include "relatorioacertob.h"
 
 #include "relatorioacertosql.h"
+#include "relatoriocomum.h"
 
 #include "framework/print/querydatasource.h"
 
@@ -15,45 +16,9 @@ using platform::report::BandKind;
 using platform::report::ReportContext;
 using platform::report::ReportElement;
 using platform::report::SystemData;
+using namespace relatorio;
 
 namespace {
-
-constexpr double Largura = 718; // A4 inside 10 mm margins, in report units
-
-QFont fonte(double pontos, bool negrito = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
-ReportElement rotulo(const QString &nome, const QRectF &r, const QString &texto, bool negrito = false,
-                     Qt::Alignment alinhamento = Qt::AlignLeft)
-{
-    ReportElement e = ReportElement::label(nome, r, texto);
-    e.setFont(fonte(7.5, negrito));
-    e.setAlignment(alinhamento | Qt::AlignVCenter);
-    return e;
-}
-
-ReportElement campo(const QString &nome, const QRectF &r, const QString &coluna, const QString &mascara = {},
-                    Qt::Alignment alinhamento = Qt::AlignLeft)
-{
-    ReportElement e = ReportElement::field(nome, r, coluna, mascara);
-    e.setFont(fonte(7.5));
-    e.setAlignment(alinhamento | Qt::AlignVCenter);
-    return e;
-}
-
-ReportElement calculado(const QString &nome, const QRectF &r, platform::report::ComputeFunction f,
-                        const QString &mascara, bool negrito = false)
-{
-    ReportElement e = ReportElement::computed(nome, r, std::move(f), mascara);
-    e.setFont(fonte(7.5, negrito));
-    e.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return e;
-}
 
 // The statement's columns: title, field, mask, left and width.
 struct Coluna {
@@ -75,24 +40,6 @@ const Coluna Colunas[] = {
     {"@ Média", "ARROBA_MEDIA", "#,0.00;-#,0.00", 644, 44, true},
     {"Desc.", "PERCENTUAL_DESCONTO", "0 %", 688, 30, true},
 };
-
-// A small listing printed inside a band: its column titles in the title band
-// and one detail row per row of its query.
-void montaSubRelatorio(platform::report::Report &r, const QString &titulo,
-                       const std::vector<std::tuple<QString, QString, QString, double, double>> &colunas)
-{
-    r.setMargins({});
-    auto &t = r.addBand(BandKind::Title, 30, r.name() + QStringLiteral("_Titulo"));
-    t.add(rotulo(r.name() + QStringLiteral("_Nome"), {0, 0, 360, 14}, titulo, true));
-    auto &d = r.addBand(BandKind::Detail, 13, r.name() + QStringLiteral("_Detalhe"));
-    for (const auto &[tit, col, mascara, x, w] : colunas) {
-        const bool numero = !mascara.isEmpty();
-        t.add(rotulo(r.name() + QStringLiteral("_T_") + col, {x, 15, w, 14}, tit, true,
-                     numero ? Qt::AlignRight : Qt::AlignLeft));
-        d.add(campo(r.name() + QStringLiteral("_") + col, {x, 0, w, 13}, col, mascara,
-                    numero ? Qt::AlignRight : Qt::AlignLeft));
-    }
-}
 
 } // namespace
 
@@ -123,17 +70,7 @@ RelatorioAcertoB::RelatorioAcertoB(platform::db::Session &session, Query &linhas
 
     // The fetus weighings, the quality and the age summaries read the
     // footer's row: the lot for the first, the lot sequence for the others.
-    const QString peso = QStringLiteral("#,0.000;-#,0.000");
-    montaSubRelatorio(m_feto, QStringLiteral("Pesagem Feto"),
-                      {{QStringLiteral("Sequência Carcaça"), QStringLiteral("SEQUENCIA_ABATE"), QStringLiteral("0"), 0, 100},
-                       {QStringLiteral("Peso Líquido"), QStringLiteral("PESO"), peso, 104, 76},
-                       {QStringLiteral("Tara"), QStringLiteral("TARA"), peso, 190, 70},
-                       {QStringLiteral("Peso Bruto"), QStringLiteral("PESO_BRUTO"), peso, 270, 80}});
-    auto &totalFeto = m_feto.addBand(BandKind::Summary, 14, QStringLiteral("ppSubReportFeto_Totais"));
-    totalFeto.add(calculado(QStringLiteral("TotalPesoFeto"), {100, 0, 80, 13},
-                            [](const ReportContext &c) { return c.sum(QStringLiteral("PESO")); }, peso, true));
-    totalFeto.add(calculado(QStringLiteral("TotalPesoBrutoFeto"), {270, 0, 80, 13},
-                            [](const ReportContext &c) { return c.sum(QStringLiteral("PESO_BRUTO")); }, peso, true));
+    montaPesagemFeto(m_feto);
     const QString qtde = QStringLiteral("#,0.0;-#,0.0"), kg = QStringLiteral("#,0.00;-#,0.00");
     montaSubRelatorio(m_qualidade, QStringLiteral("Resumo por Acabamento de Carcaça"),
                       {{QStringLiteral("Qualidade"), QStringLiteral("QUALIDADE"), QString(), 0, 150},

@@ -155,6 +155,219 @@ SELECT x.sequencia AS "SEQUENCIA", x.lote AS "LOTE", x.especie AS "ESPECIE", x.c
     return sql.split(QLatin1Char('\n'));
 }
 
+QStringList sqlRelatorioA()
+{
+    QString sql = QStringLiteral("/*PRG# 3362*/") + QString::fromUtf8(OrdemELotes) + QStringLiteral(R"SQL(
+parametros AS (
+    SELECT COALESCE(p.imprime_inss, 0) AS imprime_inss, p.aliquota_fundepec, p.aliquota_fundeinfra,
+           COALESCE(p.impr_frete_comiss_despesa_gta, 0) AS impr_frete
+      FROM xarvo_pec.parametros p, ordem o WHERE p.codigo_empresa = o.codigo_empresa),
+linhas AS (
+    SELECT ec.descricao AS especie, c.descricao AS classificacao, t.descricao AS tipificacao, t.sigla,
+           q.descricao AS qualidade, ida.descricao AS idade,
+           COALESCE(p.desconto, t.desconto) AS desconto, p.valor_unitario, l.observacoes_acerto,
+           c.peso_inicial || ' até ' || c.peso_final AS desde_ate,
+           p.quantidade, p.peso, p.peso_liquido, ROUND(p.peso_liquido * p.valor_unitario / o.divisor, 4) AS montante,
+           l.id_lote_abate
+      FROM xarvo_pec.lote_abate_preco p
+      JOIN lotes l ON l.id_lote_abate = p.id_lote_abate
+      JOIN ordem o ON p.tipo_peso = o.tipo_peso
+      JOIN xarvo_pec.lote_abate la ON la.id_lote_abate = l.id_lote_abate
+      JOIN xarvo_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem
+      LEFT JOIN xarvo_pec.especie_gado ec ON ec.id_especie_gado = c.id_especie_gado
+      LEFT JOIN xarvo_pec.tipificacao_gado t ON t.id_tipificacao_gado = p.id_tipificacao_gado
+      LEFT JOIN xarvo_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = p.id_qualidade_carcaca
+      LEFT JOIN xarvo_pec.idade ida ON ida.id_idade = p.id_idade
+     WHERE p.quantidade > 0
+       AND (COALESCE(t.graxaria, 0) <> 1 OR p.tipo_peso <> 'M' OR CAST(:GRAXARIA AS integer) = 1)
+       -- a started slaughter of a carcass order counts only with heads in its pens
+       AND NOT (o.tipo_peso = 'M' AND la.data_inicio IS NOT NULL
+                AND COALESCE((SELECT SUM(lc.quantidade) FROM xarvo_pec.lote_abate_curral lc
+                               WHERE lc.id_lote_abate = la.id_lote_abate), 0) <= 0)),
+agrupadas AS (
+    SELECT x.especie, x.classificacao, x.tipificacao, x.sigla, x.qualidade, x.idade, x.desconto, x.valor_unitario,
+           x.observacoes_acerto, MIN(x.desde_ate) AS desde_ate,
+           SUM(x.quantidade) AS quantidade, SUM(x.peso) AS peso, SUM(x.peso_liquido) AS peso_liquido,
+           SUM(x.montante) AS total
+      FROM linhas x
+     GROUP BY x.especie, x.classificacao, x.tipificacao, x.sigla, x.qualidade, x.idade, x.desconto,
+              x.valor_unitario, x.observacoes_acerto),
+-- The Funrural a settlement fixed for its lots; the lowest lot of each
+-- settlement takes what rounding left over, so the lots add up to it.
+funrural_acertado AS (
+    SELECT COALESCE(SUM(v.valor), 0) AS valor
+      FROM (SELECT al.id_lote_abate, a.id_acerto,
+                   ROUND(COALESCE(m.montante, 0) * a.aliquota_funrural / 100, 2)
+                   + CASE WHEN al.id_lote_abate = (SELECT MIN(a2.id_lote_abate) FROM xarvo_pec.acerto_lote a2
+                                                    WHERE a2.id_acerto = a.id_acerto)
+                          THEN a.valor_funrural - (SELECT SUM(ROUND(COALESCE(m2.montante, 0) * a.aliquota_funrural / 100, 2))
+                                                     FROM xarvo_pec.acerto_lote a3
+                                                     LEFT JOIN (SELECT p.id_lote_abate,
+                                                                       SUM(p.peso_liquido * p.valor_unitario / o2.divisor) AS montante
+                                                                  FROM xarvo_pec.lote_abate_preco p, ordem o2
+                                                                 WHERE p.tipo_peso = o2.tipo_peso
+                                                                 GROUP BY p.id_lote_abate) m2
+                                                       ON m2.id_lote_abate = a3.id_lote_abate
+                                                    WHERE a3.id_acerto = a.id_acerto)
+                          ELSE 0 END AS valor
+              FROM ordem o
+              JOIN xarvo_pec.acerto a ON a.id_ordem_compra_gado = o.id_ordem_compra_gado
+                                     AND a.cancelado = 0 AND a.valor_funrural > 0 AND COALESCE(o.funrural_livre, 0) = 0
+              JOIN xarvo_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+              JOIN lotes l ON l.id_lote_abate = al.id_lote_abate
+              LEFT JOIN montantes m ON m.id_lote_abate = al.id_lote_abate) v),
+funrural_digitado AS (
+    SELECT CASE WHEN COALESCE(o.funrural_livre, 0) = 1 THEN 0
+                ELSE COALESCE(SUM(ROUND(x.montante * CAST(:aliquota_funrural AS numeric) / 100, 2)), 0) END AS valor
+      FROM ordem o LEFT JOIN linhas x ON true
+     GROUP BY o.funrural_livre),
+acertos_lotes AS (
+    SELECT DISTINCT a.* FROM xarvo_pec.acerto a
+      JOIN xarvo_pec.acerto_lote al ON al.id_acerto = a.id_acerto
+      JOIN lotes l ON l.id_lote_abate = al.id_lote_abate
+     WHERE a.cancelado = 0),
+impostos AS (
+    SELECT COALESCE(SUM(CASE WHEN te.codigo_tipo_imposto = 5 THEN te.imposto_creditado END), 0) AS irrf,
+           COALESCE(SUM(CASE WHEN te.codigo_tipo_imposto = 11 THEN te.imposto_creditado END), 0) AS csll
+      FROM acertos_lotes a
+      JOIN xarvo_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto AND COALESCE(anf.tipo_nota, ' ') <> 'C'
+      JOIN xarvo_mat.tributacao_entrada te ON te.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                                          AND te.codigo_tipo_tributacao = 1),
+uf_propriedade AS (
+    SELECT ci.uf FROM ordem o
+      JOIN xarvo_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
+      JOIN xarvo_fin.cep cp ON cp.cep = pr.cep
+      JOIN xarvo_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade),
+-- The fund contributions: from the order's prices while nothing is
+-- settled, else from the species items of the settlements' invoices.
+fundos AS (
+    SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM xarvo_pec.acerto a, ordem o
+                                  WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0)
+                THEN (SELECT ROUND(SUM(pc.valor * p.quantidade * pa.aliquota_fundepec / 100), 2)
+                        FROM xarvo_pec.lote_abate_preco p
+                        JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+                        JOIN ordem o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+                        JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = p.especie_pauta
+                                                           AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
+                        CROSS JOIN parametros pa)
+                ELSE (SELECT CASE WHEN ROUND(SUM(i.valor_unit_pauta_fundepec * i.quantidade * a.aliquota_fundepec / 100), 2) <> 0
+                                  THEN ROUND(SUM(i.valor_unit_pauta_fundepec * i.quantidade * a.aliquota_fundepec / 100), 2)
+                                  ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * pa.aliquota_fundepec / 100), 2) END
+                        FROM xarvo_pec.acerto a
+                        JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+                        JOIN xarvo_pec.item_especie_nota i
+                          ON (a.acerto_pessoa_juridica = 0 AND i.sequencial_nota_entrada = a.sequencial_nota_entrada)
+                          OR (a.acerto_pessoa_juridica = 1 AND i.sequencial_nota_entrada IN
+                               (SELECT anf.sequencial_nota_entrada FROM xarvo_pec.acerto_nota_fiscal anf
+                                 WHERE anf.id_acerto = a.id_acerto))
+                        LEFT JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = i.id_especie_gado
+                                                                AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
+                        CROSS JOIN parametros pa
+                       WHERE a.cancelado = 0) END AS fundepec,
+           CASE WHEN NOT EXISTS (SELECT 1 FROM xarvo_pec.acerto a, ordem o
+                                  WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0)
+                THEN (SELECT ROUND(SUM(pc.valor * p.quantidade * pa.aliquota_fundeinfra / 100), 2)
+                        FROM xarvo_pec.lote_abate_preco p
+                        JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+                        JOIN ordem o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+                        JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = p.especie_pauta
+                                                           AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
+                        CROSS JOIN parametros pa)
+                ELSE (SELECT CASE WHEN ROUND(SUM(i.valor_unit_pauta_fundeinfra * i.quantidade * a.aliquota_fundeinfra / 100), 2) <> 0
+                                  THEN ROUND(SUM(i.valor_unit_pauta_fundeinfra * i.quantidade * a.aliquota_fundeinfra / 100), 2)
+                                  ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * pa.aliquota_fundeinfra / 100), 2) END
+                        FROM xarvo_pec.acerto a
+                        JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+                        JOIN xarvo_pec.item_especie_nota i
+                          ON (a.acerto_pessoa_juridica = 0 AND i.sequencial_nota_entrada = a.sequencial_nota_entrada)
+                          OR (a.acerto_pessoa_juridica = 1 AND i.sequencial_nota_entrada IN
+                               (SELECT anf.sequencial_nota_entrada FROM xarvo_pec.acerto_nota_fiscal anf
+                                 WHERE anf.id_acerto = a.id_acerto))
+                        LEFT JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = i.id_especie_gado
+                                                                AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
+                        CROSS JOIN parametros pa
+                       WHERE a.cancelado = 0) END AS fundeinfra),
+valores AS (
+    SELECT (SELECT COALESCE(SUM(g.total), 0) FROM agrupadas g) AS total_geral,
+           (SELECT COALESCE(SUM(g.quantidade), 0) FROM agrupadas g) AS quantidade_total,
+           (SELECT COALESCE(SUM(g.peso_liquido), 0) FROM agrupadas g) AS peso_liquido_total,
+           CASE WHEN fa.valor > 0 THEN fa.valor ELSE fd.valor END AS funrural,
+           COALESCE((SELECT MAX(ne.desconto_tfsa) FROM xarvo_pec.acerto a
+                       JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+                       JOIN xarvo_mat.nota_entrada ne ON ne.sequencial_nota_entrada = a.sequencial_nota_entrada), 0)
+             AS desconto_tfsa,
+           COALESCE((SELECT SUM(a.valor_despesas) FROM acertos_lotes a), 0) AS despesas,
+           CASE WHEN CAST(:INFORMA_ADTO AS integer) = 1 THEN CAST(:ADIANTAMENTO AS numeric)
+                ELSE COALESCE((SELECT SUM(a.valor_adiantamento) FROM xarvo_pec.acerto a, ordem o
+                                WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0), 0)
+           END AS adiantamento,
+           (SELECT COALESCE(SUM(f.valor_fundesa), 0) FROM funrural_lote f) AS fundesa,
+           fu.fundepec, fu.fundeinfra, im.irrf, im.csll, pa.imprime_inss
+      FROM funrural_acertado fa, funrural_digitado fd, fundos fu, impostos im, parametros pa)
+SELECT g.especie AS "ESPECIE PESAGEM", g.classificacao AS "CLASSIFICACAO", g.tipificacao AS "TIPIFICACAO_NORMAL",
+       g.qualidade AS "DESCRICAO", g.idade AS "ID_IDADE", g.desconto AS "DESCONTO EFETUADO",
+       g.quantidade AS "QUANTIDADE", g.peso AS "PESO", g.peso_liquido AS "PESO_LIQUIDO",
+       g.valor_unitario AS "VALOR_UNITARIO", g.total AS "TOTAL", g.desde_ate AS "DESDE_ATE",
+       v.total_geral AS "TOTAL_GERAL", v.quantidade_total AS "QUANTIDADE_TOTAL",
+       CASE WHEN v.peso_liquido_total = 0 THEN 0
+            ELSE ROUND(v.total_geral / v.peso_liquido_total * o.divisor, 4) END AS "VALOR_UNITARIO_MEDIO",
+       v.funrural + v.desconto_tfsa AS "VALOR_FUNRURAL", v.desconto_tfsa AS "DESCONTO_TFSA",
+       v.despesas AS "DESPESAS", v.adiantamento AS "VALOR_ADIANTAMENTO", v.irrf AS "VALOR_IRRF", v.csll AS "VALOR_CSLL",
+       v.fundesa AS "VALOR_FUNDESA",
+       CASE WHEN v.fundesa > 0 THEN v.fundesa ELSE v.fundepec END AS "VALOR_FUNDEPEC",
+       COALESCE(v.fundeinfra, 0) AS "VALOR_FUNDEINFRA",
+       0 AS "VALOR_COMISSAO", 0 AS "VALOR_FRETE", 0 AS "VALOR_GTA",
+       0 AS "BONUS_FIDELIDADE", 0 AS "BONUS_UE", 0 AS "BONUS_QUALIDADE",
+       0 AS "PERC_BONUS_FIDELIDADE", 0 AS "PERC_BONUS_UE", 0 AS "PERC_BONUS_QUALIDADE",
+       ROUND(v.total_geral - v.despesas - v.adiantamento - CASE WHEN v.imprime_inss = 1 THEN v.funrural ELSE 0 END
+             - v.irrf - v.csll - v.desconto_tfsa, 2)
+         - COALESCE(v.fundepec, 0) - v.fundesa - COALESCE(v.fundeinfra, 0)
+         AS "VALOR_TOTAL_GERAL",
+       (SELECT string_agg(DISTINCT CAST(l.numero_lote AS text), ', ') FROM lotes l) AS "NUMERO_LOTE",
+       ac.nome AS "ASSESSOR", COALESCE(pe.nome, ac.nome) AS "PECUARISTA", pr.descricao AS "PROPRIEDADE_RURAL",
+       ci.descricao AS "CIDADE", es.descricao AS "NOMEUF",
+       to_char((SELECT MIN(la.data_inicio) FROM xarvo_pec.lote_abate la JOIN lotes l ON l.id_lote_abate = la.id_lote_abate),
+               'DD/MM/YYYY HH24:MI:SS') AS "DATA_INICIO",
+       (SELECT MIN(l.id_lote_abate) FROM lotes l) AS "ID_LOTE_ABATE",
+       ix.descricao AS "DESCRICAO_MOEDA", o.id_entidade_proprietario AS "ID_PECUARISTA", o.data_abate AS "DATA_ABATE",
+       em.nome_fantasia AS "NOME_FANTASIA_EMPRESA", em.cidade AS "CIDADE_EMPRESA", em.uf AS "UF_EMPRESA",
+       em.e_mail_comprador AS "E_MAIL_COMPRADOR",
+       NULLIF(concat_ws(';', NULLIF(TRIM(pe.email), ''),
+                        LEFT((SELECT string_agg(TRIM(ee.email), ';' ORDER BY ee.id_entidade_email)
+                                FROM xarvo_ven.entidade_email ee
+                               WHERE ee.id_entidade = o.id_entidade_proprietario AND ee.tipo = 'PE'), 200)), '')
+         AS "E_MAIL_PECUARISTA",
+       COALESCE(pco.programa_bonus, 0) AS "PROGRAMA_BONUS", g.observacoes_acerto AS "OBSERVACOES_ACERTO"
+  FROM agrupadas g
+ CROSS JOIN valores v
+ CROSS JOIN ordem o
+  LEFT JOIN xarvo_ven.entidade ac ON ac.id_entidade = o.id_entidade_acessor
+  LEFT JOIN xarvo_ven.entidade pe ON pe.id_entidade = o.id_entidade_proprietario
+  LEFT JOIN xarvo_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
+  LEFT JOIN xarvo_fin.cep cp ON cp.cep = pr.cep
+  LEFT JOIN xarvo_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+  LEFT JOIN xarvo_mat.estado es ON es.uf = ci.uf
+  LEFT JOIN xarvo_fin.indice ix ON ix.codigo_indice = o.codigo_indice
+  LEFT JOIN xarvo_fis.empresa em ON em.codigo_empresa = o.codigo_empresa
+  LEFT JOIN xarvo_pec.parametro_ordem_compra_gado pco ON pco.codigo_empresa = o.codigo_empresa
+ ORDER BY g.sigla, g.tipificacao, g.especie DESC
+)SQL");
+    return sql.split(QLatin1Char('\n'));
+}
+
+QStringList sqlContasBancarias()
+{
+    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ C.CODIGO_BANCO, B.NOME AS DESCRICAO, C.AGENCIA, C.DIGITO_AGENCIA,
+       C.CONTA, C.DIGITO_CONTA, C.TIPO_PESSOA AS TIPO_PESSOA_FAVORECIDO, E.CPF_CNPJ AS CNPJ_CPF_FAVORECIDO,
+       E.NOME AS FAVORECIDO, C.AGENCIA || '-' || C.DIGITO_AGENCIA AS CODIGO_DIGITO_AGENCIA,
+       C.CONTA || '-' || C.DIGITO_CONTA AS CODIGO_DIGITO_CONTA, C.CODIGO_BANCO || ' - ' || B.NOME AS BANCO_DESCRICAO
+  FROM XARVO_FIN.CONTA_CORRENTE_ENTIDADE C
+  LEFT JOIN XARVO_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO
+  LEFT JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = COALESCE(C.ID_ENTIDADE_FAVORECIDO, C.ID_ENTIDADE)
+ WHERE C.ID_ENTIDADE = CAST(:id_entidade AS integer)
+ ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE)SQL").split(QLatin1Char('\n'));
+}
+
 QStringList sqlResumoQualidadeB()
 {
     return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ q.descricao AS "QUALIDADE", SUM(p.quantidade) AS "QUANTIDADE",

@@ -11,6 +11,11 @@
 namespace purchase_orders::settlement {
 
 QStringList sqlRelatorioB();
+// Design A: the merged price rows with the settlement's deductions; the
+// same parameters less IMPRIME_RECIBO_UNICO, with aliquota_funrural.
+QStringList sqlRelatorioA();
+// The producer's bank accounts (ID_ENTIDADE).
+QStringList sqlContasBancarias();
 // Per quality (ORDEM_COMPRA, SEQUENCIA; 0 = every lot of the order).
 QStringList sqlResumoQualidadeB();
 // Per age band (ORDEM_COMPRA, SEQUENCIA).

@@ -223,6 +223,63 @@ TEST_F(Relatorio, design_b_prints_the_lots_rows_totals_and_deductions_inside_the
     platform::report::ReportPainter::renderPage(doc, 0, 110).save(pngs + QStringLiteral("/acerto_b.png"));
 }
 
+TEST_F(Relatorio, design_a_merges_the_rows_and_prints_the_settlements_deductions_and_the_producers_accounts)
+{
+    auto s = admin();
+    s->exec(QStringLiteral("UPDATE xarvo_pec.parametros SET layout_acerto = 'A', imprime_inss = 1 WHERE codigo_empresa = 1"));
+    s->exec(QStringLiteral("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1 WHERE codigo_empresa = 1"));
+    s->exec(QStringLiteral("INSERT INTO xarvo_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, tipo_pessoa,"
+                           " codigo_banco, agencia, digito_agencia, conta, digito_conta)"
+                           " SELECT 990001, o.id_entidade_proprietario, 'F', (SELECT min(codigo_banco) FROM xarvo_fin.banco),"
+                           "        '1234', '5', '998877', '6' FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = $1"),
+            {m_ordem});
+    struct Restaura {
+        platform::db::Session &s;
+        ~Restaura()
+        {
+            s.exec(QStringLiteral("UPDATE xarvo_pec.parametros SET layout_acerto = 'B', imprime_inss = 0"));
+            s.exec(QStringLiteral("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0"));
+            s.exec(QStringLiteral("DELETE FROM xarvo_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade = 990001"));
+        }
+    } restaura{*s};
+    auto j = janela({m_lote});
+    const ReportDocument doc = visualiza(*j);
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    platform::db::Query &q = j->Q_RelatorioA();
+    ASSERT_GT(q.recordCount(), 0);
+    const double bruto = s->scalar(QStringLiteral("SELECT sum(round(peso_liquido * valor_unitario / 15, 4)) FROM xarvo_pec.lote_abate_preco"
+                                                  " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND quantidade > 0"), {m_lote}).toDouble();
+    const double funrural = s->scalar(QStringLiteral("SELECT valor_funrural FROM xarvo_pec.acerto WHERE id_acerto = $1"), {m_acerto}).toDouble();
+    q.last();
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("TOTAL_GERAL")).value().toDouble(), bruto, 0.00005);
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("VALOR_FUNRURAL")).value().toDouble(), funrural, 0.005);
+    const double liquido = qRound64((bruto - 5000 - funrural) * 100) / 100.0;
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("VALOR_TOTAL_GERAL")).value().toDouble(), liquido, 0.005);
+
+    const QStringList textos = [&] {
+        QStringList t;
+        for (const auto &p : doc.pages)
+            t << p.texts();
+        return t;
+    }();
+    for (const char *t : {"Acerto", "Ordem Compra:", "Assessor Pecuário:", "Lote:", "Desconto(%)", "Bruto", "Totais",
+                          "Pesagem Feto", "IRRF", "CSLL", "Despesas", "Adiantamento", "Funrural", "FundePec", "FundeInfra",
+                          "Vencimento(s):", "Observações:", "Contas Bancárias:", "998877"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(textos.contains(QStringLiteral("Bônus Fidelidade")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Valor Frete")));
+    EXPECT_TRUE(textos.contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(liquido, 'f', 2)));
+    EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("acerto_a.pdf"));
+    ASSERT_TRUE(platform::report::ReportPainter::writePdf(doc, pdf));
+    EXPECT_TRUE(pdfTexto(pdf).contains(QStringLiteral("Vencimento(s):")));
+    const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+    QDir().mkpath(pngs);
+    platform::report::ReportPainter::renderPage(doc, 0, 110).save(pngs + QStringLiteral("/acerto_a.png"));
+}
+
 TEST_F(Relatorio, design_b_counts_only_the_orders_weight_type_and_a_zero_divisor_gives_zero)
 {
     auto s = admin();

@@ -1,0 +1,78 @@
+#include "relatoriocomum.h"
+
+namespace purchase_orders::settlement::relatorio {
+
+using platform::report::BandKind;
+using platform::report::ReportContext;
+using platform::report::ReportElement;
+
+
+QFont fonte(double pontos, bool negrito)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+ReportElement rotulo(const QString &nome, const QRectF &r, const QString &texto, bool negrito,
+                     Qt::Alignment alinhamento)
+{
+    ReportElement e = ReportElement::label(nome, r, texto);
+    e.setFont(fonte(7.5, negrito));
+    e.setAlignment(alinhamento | Qt::AlignVCenter);
+    return e;
+}
+
+ReportElement campo(const QString &nome, const QRectF &r, const QString &coluna, const QString &mascara,
+                    Qt::Alignment alinhamento)
+{
+    ReportElement e = ReportElement::field(nome, r, coluna, mascara);
+    e.setFont(fonte(7.5));
+    e.setAlignment(alinhamento | Qt::AlignVCenter);
+    return e;
+}
+
+ReportElement calculado(const QString &nome, const QRectF &r, platform::report::ComputeFunction f,
+                        const QString &mascara, bool negrito)
+{
+    ReportElement e = ReportElement::computed(nome, r, std::move(f), mascara);
+    e.setFont(fonte(7.5, negrito));
+    e.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+// A small listing printed inside a band: its column titles in the title band
+// and one detail row per row of its query.
+void montaSubRelatorio(platform::report::Report &r, const QString &titulo, const std::vector<ColunaListagem> &colunas)
+{
+    r.setMargins({});
+    auto &t = r.addBand(BandKind::Title, 30, r.name() + QStringLiteral("_Titulo"));
+    t.add(rotulo(r.name() + QStringLiteral("_Nome"), {0, 0, 360, 14}, titulo, true));
+    auto &d = r.addBand(BandKind::Detail, 13, r.name() + QStringLiteral("_Detalhe"));
+    for (const auto &[tit, col, mascara, x, w] : colunas) {
+        const bool numero = !mascara.isEmpty();
+        t.add(rotulo(r.name() + QStringLiteral("_T_") + col, {x, 15, w, 14}, tit, true,
+                     numero ? Qt::AlignRight : Qt::AlignLeft));
+        d.add(campo(r.name() + QStringLiteral("_") + col, {x, 0, w, 13}, col, mascara,
+                    numero ? Qt::AlignRight : Qt::AlignLeft));
+    }
+}
+
+
+void montaPesagemFeto(platform::report::Report &r)
+{
+    const QString peso = QStringLiteral("#,0.000;-#,0.000");
+    montaSubRelatorio(r, QStringLiteral("Pesagem Feto"),
+                      {{QStringLiteral("Sequência Carcaça"), QStringLiteral("SEQUENCIA_ABATE"), QStringLiteral("0"), 0, 100},
+                       {QStringLiteral("Peso Líquido"), QStringLiteral("PESO"), peso, 104, 76},
+                       {QStringLiteral("Tara"), QStringLiteral("TARA"), peso, 190, 70},
+                       {QStringLiteral("Peso Bruto"), QStringLiteral("PESO_BRUTO"), peso, 270, 80}});
+    auto &total = r.addBand(BandKind::Summary, 14, r.name() + QStringLiteral("_Totais"));
+    total.add(calculado(QStringLiteral("TotalPesoFeto"), {104, 0, 76, 13},
+                        [](const ReportContext &c) { return c.sum(QStringLiteral("PESO")); }, peso, true));
+    total.add(calculado(QStringLiteral("TotalPesoBrutoFeto"), {270, 0, 80, 13},
+                        [](const ReportContext &c) { return c.sum(QStringLiteral("PESO_BRUTO")); }, peso, true));
+}
+
+} // namespace purchase_orders::settlement::relatorio

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the two designs of the settlement statement print alike: their
+// fonts, labels and fields, and the small listings inside a band (fetus
+// weighings, summaries, bank accounts).
+
+#include "platform/report/report.h"
+
+#include <tuple>
+#include <vector>
+
+namespace purchase_orders::settlement::relatorio {
+
+// A4 inside 10 mm margins, in report units.
+constexpr double Largura = 718;
+
+QFont fonte(double pontos, bool negrito = false);
+platform::report::ReportElement rotulo(const QString &nome, const QRectF &r, const QString &texto, bool negrito = false,
+                                       Qt::Alignment alinhamento = Qt::AlignLeft);
+platform::report::ReportElement campo(const QString &nome, const QRectF &r, const QString &coluna,
+                                      const QString &mascara = {}, Qt::Alignment alinhamento = Qt::AlignLeft);
+platform::report::ReportElement calculado(const QString &nome, const QRectF &r, platform::report::ComputeFunction f,
+                                          const QString &mascara, bool negrito = false);
+
+// Title, column titles and one detail row per row: (title, column, mask, left, width);
+// a column with a mask is a number, right-aligned.
+using ColunaListagem = std::tuple<QString, QString, QString, double, double>;
+void montaSubRelatorio(platform::report::Report &r, const QString &titulo, const std::vector<ColunaListagem> &colunas);
+
+// The fetus weighings of a lot, with the totals of gross and net weight.
+void montaPesagemFeto(platform::report::Report &r);
+
+} // namespace purchase_orders::settlement::relatorio
