@@ -530,25 +530,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     montaDocumento(aba(TabSheet1, "TabSheet1", QStringLiteral("Documento")));
 
     montaAbaCusto();
-    {
-        auto *v = new QVBoxLayout(aba(tbFavorecido, "tbFavorecido", QStringLiteral("Favorecido")));
-        auto *g = new QGridLayout;
-        v->addLayout(g);
-        g->addWidget(rotulo(QStringLiteral("Favorecido"), tbFavorecido), 0, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("CODIGO_FAVORECIDO"), tbFavorecido, "DBEdtFavorecido"), 0, 1);
-        g->addWidget(texto(MainTable, QStringLiteral("RAZAO_FAVORECIDO"), tbFavorecido, "DBText16"), 0, 2);
-        lblCNPJ = rotulo(QStringLiteral("CNPJ"), tbFavorecido, "lblCNPJ");
-        g->addWidget(lblCNPJ, 1, 0);
-        DBEdtCGCFavorecido = texto(MainTable, QStringLiteral("CGC_FAVORECIDO"), tbFavorecido, "DBEdtCGCFavorecido");
-        g->addWidget(DBEdtCGCFavorecido, 1, 1);
-        g->addWidget(rotulo(QStringLiteral("Banco"), tbFavorecido), 2, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("BANCO_FAV"), tbFavorecido, "DBText17"), 2, 1, 1, 2);
-        g->addWidget(rotulo(QStringLiteral("Agência"), tbFavorecido), 3, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("CODIGO_AGENCIA_FAV"), tbFavorecido, "DBText18"), 3, 1);
-        g->addWidget(rotulo(QStringLiteral("Conta"), tbFavorecido), 4, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("CONTA_CORRENTE_FAV"), tbFavorecido, "DBText19"), 4, 1);
-        v->addStretch(1);
-    }
+    montaAbaFavorecido();
     {
         auto *v = new QVBoxLayout(aba(TabSheet4, "TabSheet4", QStringLiteral("Modalidade Pagamento")));
         const auto botoes = barraBotoes(v, TabSheet4,
@@ -834,18 +816,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(int index)
         if (Decimal::fromVariant(titulo().fieldByName(QStringLiteral("VALOR_ABERTO")).value()).isZero() && editando())
             titulo().fieldByName(QStringLiteral("COTACAO_HOJE")).setValue(0);
     } else if (aba == tbFavorecido) {
-        const QString tipo = titulo().fieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO_CCE")).asString();
-        lblCNPJ->setText(tipo == QLatin1String("J") ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-        m_configuracao->close();
-        m_configuracao->setParam(QStringLiteral("TIPO_ENTIDADE"), tipo);
-        m_configuracao->open();
-        const QString mascara = m_configuracao->isEmpty()
-            ? QString()
-            : m_configuracao->fieldByName(QStringLiteral("MASCARA")).asString();
-        titulo().fieldByName(QStringLiteral("CGC_FAVORECIDO")).setDisplayFormat(mascara);
-        DBEdtCGCFavorecido->setInputMask(mascara.isEmpty() ? QString() : mascara + QStringLiteral(";_"));
-        if (auto *link = DataLink::of(DBEdtCGCFavorecido))
-            link->refresh();
+        ajustaCnpjFavorecido();
     }
 }
 

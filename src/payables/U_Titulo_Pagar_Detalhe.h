@@ -208,6 +208,18 @@ public:
     void DBGrid4CellClick(int coluna);
     void reabreOcorrencias();
 
+    // The payee tab and the contract and enrolment look-ups of the header.
+    QLineEdit *edtFavorecido = nullptr;
+    QToolButton *btnFavorecido = nullptr;
+    void btnFavorecidoClick();
+    void edtFavorecidoExit();
+    void B_ContratoClick();
+    void DBEdit18Exit();
+    void b_MatriculaClick();
+    void RG_OrigemExit();
+    // The taxpayer label and mask of the payee by its account's person type.
+    void ajustaCnpjFavorecido();
+
     // The entry-note, conversion, advance and cancellation tabs.
     AbasDocumentos &abasDocumentos() const { return *m_documentos; }
 
@@ -294,6 +306,7 @@ private:
     void montaAbaCusto();
     void montaAbaAnexos();
     void montaAbaOcorrencias();
+    void montaAbaFavorecido();
     void salvaAntesDaOcorrencia();
     void regrasLinhaCusto();
     bool valorAlterado() const;

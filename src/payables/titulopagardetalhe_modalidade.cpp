@@ -32,8 +32,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen()
     const Decimal f = r0 - Decimal::fromVariant(m_totalModalidade->fieldByName(QStringLiteral("VALOR_TOTAL")).value());
     SpeedButton1->setEnabled(f > Decimal());
     const bool vazia = m_modalidade->isEmpty();
-    if (auto *favorecido = findChild<QLineEdit *>(QStringLiteral("DBEdtFavorecido")))
-        favorecido->setEnabled(vazia);
+    edtFavorecido->setEnabled(vazia);
+    btnFavorecido->setEnabled(vazia);
     // The wallet value is kept while the title is unpaid and being edited;
     // a view leaves the row as stored.
     if (!t.fieldByName(QStringLiteral("DATA_BAIXA")).isNull() || !editando())

@@ -8,6 +8,7 @@
 #include "operatorsession.h"
 
 #include "framework/login/tf_loginfaturamento.h"
+#include "framework/print/tf_preview.h"
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -160,6 +161,28 @@ TEST_F(BotoesAcertoEditor, imprimir_acerto_hands_the_statement_the_chosen_lots)
                         .toString();
         }});
     EXPECT_EQ(lista, QString::number(lote));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BotoesAcertoEditor, the_ticket_button_previews_layout_h_of_the_current_lot)
+{
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'layout_h'");
+    int paginas = 0;
+    QStringList textos;
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            e.botoesAcerto->SpeedButton3->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            auto &p = dynamic_cast<framework::TF_Preview &>(d);
+            paginas = p.document().pageCount();
+            if (paginas > 0)
+                textos = p.document().pages[0].texts();
+        }});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
+    EXPECT_GE(paginas, 1);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Romaneio de Abate")));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 

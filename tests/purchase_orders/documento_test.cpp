@@ -147,7 +147,7 @@ protected:
     {
         PedidoOperacao pedido{OperacaoOrdem::Fechar, double(m_ordem), 1, {}};
         return executaOperacao(*m_session, pedido, EnviaWebhookOrdemCompra,
-                               [this](platform::db::Session &s) { documentosFechamento(s, m_ordem); });
+                               [this](platform::db::Session &s) { documentosFechamento(s, m_ordem, QImage()); });
     }
     void reabre() { executaOperacao(*m_session, {OperacaoOrdem::DesfazerFechar, double(m_ordem), 1, {}}); }
 
@@ -217,7 +217,7 @@ TEST_F(Documento, a_failed_close_keeps_neither_state_nor_documents)
     PedidoOperacao pedido{OperacaoOrdem::Fechar, double(m_ordem), 1, {}};
     EXPECT_THROW(executaOperacao(*m_session, pedido, EnviaWebhookOrdemCompra,
                                  [this](platform::db::Session &s) {
-                                     documentosFechamento(s, m_ordem);
+                                     documentosFechamento(s, m_ordem, QImage());
                                      throw std::runtime_error("falhou");
                                  }),
                  std::runtime_error);

@@ -253,6 +253,53 @@ void CampoBanco::saida()
 
 namespace {
 
+// The social-security payment code with its search and description. Left,
+// the code is looked up: `conferido` refuses an unknown code with a message
+// and clears its key and description; otherwise only the description goes.
+QWidget *codigoPagamento(const QString &nome, const QString &pesquisa, const ContextoFolha &c, bool conferido)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    QLineEdit *codigo = edit(nome, c, "CODIGO_PARAMETRO_PAG_INSS", 6, 80);
+    auto *botaoPesquisa = botao(pesquisa, QStringLiteral("..."), QStringLiteral("Pesquisa Código de Pagamento"));
+    auto *descricao = new payables::DBText(c.linha, QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS"));
+    h->addWidget(codigo);
+    h->addWidget(botaoPesquisa);
+    h->addWidget(descricao, 1);
+    Query *row = c.linha;
+    auto saida = [row, codigo, conferido] {
+        if (DataLink *l = DataLink::of(codigo))
+            l->commit();
+        const QVariant valor = row->fieldByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")).value();
+        if (valor.isNull() || valor.toInt() == 0 || !emEdicao(row))
+            return;
+        CodigoPagamento r;
+        platform::ui::guarded([&] { r = ConsultaCodigoPagamento(valor); });
+        if (r.achou) {
+            row->fieldByName(QStringLiteral("ID_PARAMETRO_PAGAMENTO_INSS")).setValue(r.id);
+            row->fieldByName(QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS")).setValue(r.descricao);
+            return;
+        }
+        row->fieldByName(QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS")).clear();
+        if (conferido) {
+            Messages::error(QStringLiteral("Atenção! \rCódigo de Pagamento não localizado!"), codigo);
+            row->fieldByName(QStringLiteral("ID_PARAMETRO_PAGAMENTO_INSS")).clear();
+        }
+    };
+    platform::ui::ExitHandler::set(codigo, saida);
+    QObject::connect(botaoPesquisa, &QToolButton::clicked, w, platform::ui::guard([row, codigo, saida] {
+                         codigo->setFocus(Qt::OtherFocusReason);
+                         const QVariant escolha = PesquisaCodigoPagamento();
+                         if (escolha.isNull() || !escolha.isValid())
+                             return;
+                         garanteEdicao(row);
+                         row->fieldByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")).setValue(escolha);
+                         saida();
+                     }));
+    return w;
+}
+
 // The payee's bank account.
 QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const ContextoFolha &c, QWidget *parent)
 {
@@ -297,6 +344,30 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
         auto *camara = grupo(b.camaraCompensacao, QStringLiteral(" Câmara de Compensação "), b.opcoesCamara,
                              b.valoresCamara);
         camara->bind(c.linha, QStringLiteral("CODIGO_COMPENSACAO"));
+        if (b.banco == 41) {
+            // PIX goes through the clearing option "009" of the PIX transfer kind only.
+            Query *row = c.linha;
+            const NomesPix pix = b.pix;
+            QObject::connect(camara, &payables::DBRadioGroup::clicked, camara, platform::ui::guard([row, camara, pix](int i) {
+                                 const bool viaPix = camara->value(i) == u"009";
+                                 QWidget *folha = camara->window();
+                                 if (camara->isEnabled())
+                                     for (const QString &nome : {pix.tipoChave, pix.tipoConta, pix.chave})
+                                         if (auto *w = folha->findChild<QWidget *>(nome))
+                                             w->setEnabled(viaPix);
+                                 const bool kindPix = row->fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).asString().trimmed() == u"45";
+                                 if (!kindPix && emEdicao(row)) {
+                                     row->fieldByName(QStringLiteral("CHAVE_PIX")).clear();
+                                     row->fieldByName(QStringLiteral("TIPO_CHAVE")).clear();
+                                 }
+                                 if (viaPix && !kindPix) {
+                                     Messages::information(QStringLiteral("Atenção: Somente é permitido PIX para Forma de "
+                                                                          "Lançamento = \"Transferências via PIX\""),
+                                                           camara, QStringLiteral(".:: Opção Não Disponível ::."));
+                                     platform::ui::abortSilently();
+                                 }
+                             }));
+        }
         auto *pCamara = new QFrame;
         pCamara->setObjectName(b.nomes(Controle::PainelCamaraCompensacao)[0]);
         (new QVBoxLayout(pCamara))->addWidget(camara);
@@ -330,8 +401,8 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
         });
     }
     if (b.banco == 399) {
-        auto *codigo = edit(QStringLiteral("DBEdit11"), c, "CODIGO_PARAMETRO_PAG_INSS", 6, 80);
-        v->addWidget(painel(b.nomes(Controle::PainelCodigoPagamento)[0], QStringLiteral("Código de Pagamento"), codigo));
+        v->addWidget(painel(b.nomes(Controle::PainelCodigoPagamento)[0], QStringLiteral("Código de Pagamento"),
+                            codigoPagamento(QStringLiteral("DBEdit11"), QStringLiteral("SpeedButton9"), c, false)));
     }
     if (b.banco == 41) {
         auto *pix = new FolhaPix(b, c, w);
@@ -404,7 +475,7 @@ QWidget *folhaTributo(const PerfilBanco &b, const PerfilFolha &, const ContextoF
     add(Controle::PainelFGTS, QStringLiteral("Identificador FGTS"), edit("dbeIdFGTS" + s, c, "ID_FGTS", 16));
     add(Controle::PainelReceita, QStringLiteral("Código da Receita"), edit("dbeCodigoReceita" + s, c, "CODIGO_RECEITA_TRIBUTO", 6));
     add(Controle::PainelCodigoPagamento, QStringLiteral("Código de Pagamento"),
-        edit("dbtCodigoPagamento" + s, c, "CODIGO_PARAMETRO_PAG_INSS", 6));
+        codigoPagamento("dbtCodigoPagamento" + s, "psqCodigoPagamento" + s, c, true));
     add(Controle::PainelReferencia, QStringLiteral("Número de Referência"),
         edit(b.nomes(Controle::Referencia)[0], c, "NUMERO_REFERENCIA_TRIBUTO", 20));
     QLabel *rotuloExercicio = nullptr;
@@ -683,6 +754,11 @@ void FolhaBoleto::codigoBarraExit()
         banco->setFocus();
         platform::ui::abortSilently();
     }
+    // The code is checked (and split) on leaving for the bank's slip kinds;
+    // a typed line is always split, as Enter does.
+    const QString kind = m_contexto.linha->fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).asString().trimmed();
+    if (!m_perfil.kindsCodBar.contains(kind) && leiaute->itemIndex() != 1)
+        return;
     SetarCodBarraBoleto();
 }
 

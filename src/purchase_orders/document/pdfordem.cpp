@@ -69,9 +69,8 @@ void gravaPDFOrdemCompra(platform::db::Session &session, double AIdOrdemCompraGa
                  {AIdOrdemCompraGado, pdf});
 }
 
-void documentosFechamento(platform::db::Session &session, double ordem)
+void documentosFechamento(platform::db::Session &session, double ordem, const QImage &logo)
 {
-    const QImage logo = logoEmpresa();
     gerarAnexoParaAprovacao(session, ordem, logo);
     const bool futura =
         session

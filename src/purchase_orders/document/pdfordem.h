@@ -38,6 +38,7 @@ void gravaPDFOrdemCompra(platform::db::Session &session, double AIdOrdemCompraGa
 // What a close leaves besides the order's state, in the close's own
 // transaction: the approval attachment (when the workflow is on) and, for a
 // future-market order of a company that takes them, the order's PDF.
-void documentosFechamento(platform::db::Session &session, double ordem);
+// The logo is read before the close's transaction begins.
+void documentosFechamento(platform::db::Session &session, double ordem, const QImage &logo);
 
 } // namespace purchase_orders

@@ -8,6 +8,7 @@
 #include "adiantamentos.h"
 #include "abatabeladesconto.h"
 #include "contasbancarias.h"
+#include "abalotes.h"
 #include "botoesacerto.h"
 #include "botoesdetalhe.h"
 #include "gruporadio.h"
@@ -119,6 +120,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
     setCaption("TF_OrdemCompraDetalhe", "Detalhe das Ordens de Compra de Matéria Prima");
     MainTable = planner->MainTable;
     criaConsultas();
+    m_lotes = new lotes::AbaLotes(*this, *m_loteAbate);
 
     // The card button sits before "&Sair".
     QAction *sair = nullptr;
@@ -212,14 +214,8 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     m_formaPagamento = nova("Q_Forma_Pagamento", formaPagamentoSql());
     m_formaPagamento->setCachedUpdates(true);
     m_formaPagamento->setUpdateSql(formaPagamentoUpdateSql());
-    m_loteAbate = nova("Q_LoteAbate",
-                       {"SELECT /*PRG# 3362*/ L.ID_LOTE_ABATE, L.NUMERO_LOTE AS \"Lote\", L.DATA_ABATE AS \"Data Abate\",",
-                        "       L.QUANTIDADE AS \"Quantidade\", L.DATA_FECHAMENTO AS \"Fechamento\",",
-                        "       L.DATA_LIBERACAO_FAT, L.SITUACAO_LOTE_ABATE,",
-                        "       CASE WHEN EXISTS (SELECT 1 FROM XARVO_PEC.ACERTO_LOTE AL WHERE AL.ID_LOTE_ABATE = L.ID_LOTE_ABATE)",
-                        "            THEN 1 ELSE 0 END AS EXISTE_ACERTO",
-                        "  FROM XARVO_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)",
-                        " ORDER BY L.NUMERO_LOTE"});
+    // Its SQL, update statement and events are the lots page's (AbaLotes).
+    m_loteAbate = nova("Q_LoteAbate", {});
     m_recebimento = nova("Q_Recebimento",
                          {"SELECT /*PRG# 3362*/ R.ID_RECEBIMENTO_GADO AS \"Recebimento\", R.DATA_RECEBIMENTO AS \"Data\",",
                           "       E.CODIGO_ENTIDADE AS \"Pecuarista\", E.NOME AS \"Nome\", P.DESCRICAO AS \"Propriedade\"",
@@ -312,12 +308,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
         q.applyUpdates();
         t.commit();
         q.commitUpdates();
-    };
-    m_loteAbate->events().afterOpen = [](Query &q) {
-        for (const char *nome : {"ID_LOTE_ABATE", "DATA_LIBERACAO_FAT", "SITUACAO_LOTE_ABATE", "EXISTE_ACERTO"})
-            q.fieldByName(QString::fromUtf8(nome)).setVisible(false);
-        q.fieldByName(QStringLiteral("Data Abate")).setDisplayFormat(QStringLiteral("DD/MM/YYYY"));
-        q.fieldByName(QStringLiteral("Fechamento")).setDisplayFormat(QStringLiteral("DD/MM/YYYY"));
     };
 }
 
@@ -801,39 +791,11 @@ QWidget *TF_OrdemCompraDetalhe::montaTransporte()
 
 QWidget *TF_OrdemCompraDetalhe::montaLotes()
 {
-    auto *w = new QWidget(this);
-    w->setObjectName(QStringLiteral("TabSheet12"));
-    auto *l = new QVBoxLayout(w);
-    auto *topo = new QHBoxLayout;
-    grdLoteAbate = new platform::ui::QueryGrid(m_loteAbate.get(), w);
-    grdLoteAbate->setObjectName(QStringLiteral("DBGrid3"));
-    grdLoteAbate->horizontalHeader()->setStretchLastSection(true);
-    topo->addWidget(grdLoteAbate, 1);
-    auto *botoes = new QVBoxLayout;
-    btnCancelaLote = new QToolButton(w);
-    btnCancelaLote->setObjectName(QStringLiteral("btnCancelaLote"));
-    btnCancelaLote->setToolTip(QStringLiteral("Cancelar o Lote para o faturamento"));
-    btnCancelaLote->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    btnRetornaLote = new QToolButton(w);
-    btnRetornaLote->setObjectName(QStringLiteral("btnRetornaLote"));
-    btnRetornaLote->setToolTip(QStringLiteral("Retornar o Lote para o faturamento"));
-    btnRetornaLote->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    botoes->addWidget(btnCancelaLote);
-    botoes->addWidget(btnRetornaLote);
-    botoes->addStretch();
-    botoesAcerto = new BotoesAcerto(*this, botoes, w);
-    topo->addLayout(botoes);
-    l->addLayout(topo, 1);
-    PageControlPrecosLote = new QTabWidget(w);
-    PageControlPrecosLote->setObjectName(QStringLiteral("PageControlPrecosLote"));
-    const QStringList colunasPreco{QStringLiteral("Espécie"), QStringLiteral("Qtde"), QStringLiteral("Peso Bruto"),
-                                   QStringLiteral("Desc"), QStringLiteral("Clas."), QStringLiteral("Tipif."),
-                                   QStringLiteral("Qualid"), QStringLiteral("Unit. Ajustado"), QStringLiteral("Valor Total")};
-    PageControlPrecosLote->addTab(gradeColunas("grdPrecoPesoMorto", colunasPreco, w), QStringLiteral("Carcaças Abatidas"));
-    PageControlPrecosLote->widget(0)->setObjectName(QStringLiteral("TabSheetPesoMorto"));
-    PageControlPrecosLote->addTab(gradeColunas("grdPrecoPesoVivo", colunasPreco, w), QStringLiteral("Peso Vivo"));
-    PageControlPrecosLote->widget(1)->setObjectName(QStringLiteral("TabSheetPesoVivo"));
-    l->addWidget(PageControlPrecosLote, 1);
+    QWidget *w = m_lotes->monta(this);
+    grdLoteAbate = m_lotes->cxGrid2DBTableView1;
+    btnCancelaLote = m_lotes->btnCancelaLote;
+    btnRetornaLote = m_lotes->btnRetornaLote;
+    PageControlPrecosLote = m_lotes->PageControlPrecosLote;
     return w;
 }
 
@@ -894,6 +856,8 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     pageControlItens->addTab(montaFormaPagamento(), QStringLiteral("Forma de Pagamento"));
     pageControlItens->addTab(montaTransporte(), QStringLiteral("Transporte"));
     abaTabelaDesconto = new AbaTabelaDesconto(*this, this);
+    // A changed percentage runs the lot's after-post step (totals, daily balance).
+    abaTabelaDesconto->Q_TabelaDesconto().events().afterPost = [this](Query &q) { m_lotes->Q_LoteAbateAfterPost(q); };
     btnIncluiDesconto = abaTabelaDesconto->btnIncluirTabelaDesconto;
     btnAlteraDesconto = abaTabelaDesconto->btnAlterarTabelaDesconto;
     pageControlItens->addTab(abaTabelaDesconto, QStringLiteral("&Tabela de Descontos"));
@@ -1184,6 +1148,11 @@ void TF_OrdemCompraDetalhe::B_GravaClick()
     // An instalment still being typed is stored first: its refusal keeps the editor open.
     if (emEdicao(*m_formaPagamento))
         m_formaPagamento->post();
+    // A lot or lot price still being edited is written as well.
+    if (emEdicao(*m_loteAbate))
+        m_loteAbate->post();
+    if (emEdicao(m_lotes->Q_LoteAbatePreco()))
+        m_lotes->Q_LoteAbatePreco().post();
     gravaOrdem();
     close();
 }
@@ -1400,6 +1369,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     pnlTipoAbate->setEnabled(!VerificaExisteAbate(ordem()));
     // 28.
     PageControl1->setCurrentIndex(0);
+    PageControlPrecosLote->setCurrentIndex(0);
     PageControlPrecosLote->setTabVisible(1, valor("Peso Morto").toInt() == 0);
     PageControl2->setTabVisible(8, parametroCompra("INFORMAR_GUIA_RECOLHIMENTO") == 1);
     // 29.
@@ -1597,10 +1567,7 @@ void TF_OrdemCompraDetalhe::paginaMudou(int indice)
             gravaOrdem();
             MainTable->edit();
         }
-        m_loteAbate->close();
-        m_loteAbate->setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem());
-        m_loteAbate->open();
-        DigitaValorComissao();
+        m_lotes->entraPagina();
     }
     pnlTipoAbate->setEnabled(!VerificaExisteAbate(ordem()));
 }

@@ -38,6 +38,9 @@ class BotoesAcerto;
 class GrupoRadio;
 enum class TipoOperacao;
 class TF_OrdemCompra;
+namespace lotes {
+class AbaLotes;
+}
 struct ContextoChecagem;
 
 // The purchase-order detail editor ("Detalhe das Ordens de Compra de
@@ -60,6 +63,9 @@ public:
     bool digita_comissao = false;
     int gera_faturamento_ordem_compra = 0;
     double v_aliquota_funrural = 0;
+    // Whether the header determined the order's Funrural rate (the company's
+    // by person type, or the producer's own); without one the lot prices use 2.3 %.
+    bool v_aliquota_funrural_determinada = false;
     bool v_atualizando_situacao = false;
     bool v_modifica = false;
     int quantidade_inicial = 0;
@@ -72,6 +78,8 @@ public:
     platform::db::Query &Q_Item_Ordem_Compra_Gado() const { return *m_itens; }
     platform::db::Query &Q_Forma_Pagamento() const { return *m_formaPagamento; }
     platform::db::Query &Q_LoteAbate() const { return *m_loteAbate; }
+    // The page "Lotes Abate": lot prices, totals and the lot buttons.
+    lotes::AbaLotes &abaLotes() const { return *m_lotes; }
     platform::db::Query &Q_Recebimento() const { return *m_recebimento; }
     platform::db::Query &Q_PropriedadeRural() const { return *m_propriedadeRural; }
     platform::db::Query &QPrecoOriginacao() const { return *m_precoOriginacao; }
@@ -98,6 +106,8 @@ public:
     // Saves the order (a new one gets its number) and puts it back into edit,
     // so a tab can store rows that belong to it.
     void gravaParaFilho();
+    // The negotiation lock that follows a lot's billing release.
+    void liberaDadosNegociacao(bool libera);
 
     // The item and instalment rules as this order and company set them.
     ContextoItem contextoItem(bool exigeJustificativa) const;
@@ -153,6 +163,7 @@ protected:
     }
 
 private:
+    friend class lotes::AbaLotes;
     bool emEdicaoOrdem() const;
     // Construction of the window.
     void montaCabecalho(QWidget *area);
@@ -206,6 +217,7 @@ private:
 
     TF_OrdemCompra *m_planner;
     ContextoChecagem *m_checagem;
+    lotes::AbaLotes *m_lotes = nullptr;
 
     std::unique_ptr<platform::db::Query> m_parametros, m_funcionario, m_tipoEntidade, m_itens, m_formaPagamento,
         m_loteAbate, m_recebimento, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;

@@ -5,12 +5,16 @@
 #include "situacaoordem.h"
 
 #include "framework/database.h"
+#include "framework/globalroutines.h"
 #include "framework/login/tf_loginfaturamento.h"
+#include "framework/print/tf_preview.h"
 
 #include "platform/db/query.h"
 #include "platform/db/result.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/modalrunner.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/slotguard.h"
@@ -18,6 +22,7 @@
 #include "purchase_orders/settlement/acerto/U_Acerto.h"
 #include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase_orders/settlement/relatorio/listalotes.h"
+#include "purchase_orders/settlement/relatorio/romaneioabateh.h"
 #include "purchase_orders/weighing/U_GeraPesagemCarcaca.h"
 #include "purchase_orders/weighing/U_ReclassificacaoPesagens.h"
 
@@ -107,10 +112,6 @@ QKeySequence BotoesAcerto::atalhoVisualizarTudo(const QString &funcao)
 
 void BotoesAcerto::ativa()
 {
-    const bool temLote = m_detalhe.Q_LoteAbate().isActive() && !m_detalhe.Q_LoteAbate().isEmpty();
-    SpeedButton4->setEnabled(temLote);
-    SpeedButton5->setEnabled(temLote);
-    cbxReciboUnico->setEnabled(temLote);
     if (m_detalhe.gera_faturamento_ordem_compra != 1)
         return;
     // The settlement opens once the order's prices are complete, and stays
@@ -182,6 +183,43 @@ void BotoesAcerto::SpeedButton2Click()
     weighing::TF_GeraPesagemCarcaca janela(geracao, &m_detalhe);
     platform::ui::ModalRunner::run(janela);
     SpeedButton2->setEnabled(true);
+}
+
+void BotoesAcerto::ligaRomaneio(QToolButton *botao)
+{
+    SpeedButton3 = botao;
+    connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+}
+
+void BotoesAcerto::SpeedButton3Click()
+{
+    gravaLotePendente();
+    const QString layout = framework::ValorConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
+    if (layout != QLatin1String("LAYOUT_H")) {
+        platform::ui::Messages::information(
+            QStringLiteral("O romaneio de abate do layout %1 não está disponível nesta versão.")
+                .arg(layout.isEmpty() ? QStringLiteral("padrão") : layout),
+            &m_detalhe);
+        return;
+    }
+    settlement::RomaneioAbateH::Pedido pedido;
+    pedido.ordem = m_detalhe.MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value().toDouble();
+    pedido.lote = loteAtual();
+    pedido.desclassificacaoBanda =
+        framework::DataBase()
+            .scalar(QStringLiteral("SELECT UTILIZA_DESCLASSIFICACAO_BANDA FROM XARVO_PEC.PARAMETROS WHERE CODIGO_EMPRESA = $1"),
+                    {m_detalhe.MainTable->fieldByName(QStringLiteral("Empresa")).value().toInt()})
+            .toInt()
+        == 1;
+    pedido.usuario = framework::RetornaUsuario();
+    pedido.logotipo = framework::RetornaLogotipo();
+    settlement::RomaneioAbateH romaneio(framework::DataBase(), pedido);
+    if (pedido.lote == 0 || !romaneio.temDados()) {
+        platform::ui::Messages::information(QStringLiteral("Não há dados para impressão do relatório!"), &m_detalhe);
+        platform::ui::abortSilently();
+    }
+    framework::TF_Preview preview(&m_detalhe);
+    preview.Execute(romaneio.report());
 }
 
 void BotoesAcerto::SpeedButton4Click()

@@ -28,6 +28,7 @@ public:
     BotoesAcerto(TF_OrdemCompraDetalhe &detalhe, QBoxLayout *coluna, QWidget *pai);
 
     QToolButton *SpeedButton2 = nullptr; // "Gera Pesagem das Carcaças", hidden at start
+    QToolButton *SpeedButton3 = nullptr; // "Imprime Romaneio de Abate", the lots page's (ligaRomaneio)
     QToolButton *SpeedButton4 = nullptr; // "Alterar Classificação"
     QToolButton *btnAcerto = nullptr;    // "Acerto"
     QToolButton *SpeedButton5 = nullptr; // "Imprimir Acerto"
@@ -43,11 +44,14 @@ public:
     // or unreadable).
     void aoMostrar();
     static QKeySequence atalhoVisualizarTudo(const QString &funcao);
-    // Enabling that follows the editor's buttons and the current lot; the
-    // settlement button by the order's prices and settlements.
+    // The settlement button by the order's prices and settlements (the lot
+    // buttons follow the lots page's rules).
     void ativa();
+    // The lots page's ticket button prints through SpeedButton3Click.
+    void ligaRomaneio(QToolButton *botao);
 
     void SpeedButton2Click();
+    void SpeedButton3Click();
     void SpeedButton4Click();
     void btnAcertoClick();
     void SpeedButton5Click();

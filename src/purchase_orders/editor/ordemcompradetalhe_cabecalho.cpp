@@ -4,6 +4,8 @@
 // order, and the request to modify an approved order.
 #include "U_OrdemCompraDetalhe.h"
 
+#include "abalotes.h"
+
 #include "U_LoginOrdemCompra.h"
 #include "U_DisponibilidadeCaixaDetalhe.h"
 #include "cartaoassinatura.h"
@@ -214,11 +216,18 @@ void TF_OrdemCompraDetalhe::AtualizaComissaoItens()
 void TF_OrdemCompraDetalhe::DigitaValorComissao()
 {
     // The commission value lives on the lots page.
+    if (!m_lotes || !m_lotes->DBE_Comissao)
+        return;
+    m_lotes->DBE_Comissao->setVisible(digita_comissao);
+    if (auto *rotulo = m_lotes->pagina->findChild<QLabel *>(QStringLiteral("lblValorComissao")))
+        rotulo->setVisible(digita_comissao);
 }
 
 void TF_OrdemCompraDetalhe::HabilitaValorComissao(bool habilita)
 {
-    Q_UNUSED(habilita);
+    if (!m_lotes || !m_lotes->DBE_Comissao || !digita_comissao)
+        return;
+    framework::HabilitaEdicao(m_lotes->DBE_Comissao, habilita);
 }
 
 // --- producer -------------------------------------------------------------------------
@@ -608,23 +617,32 @@ void TF_OrdemCompraDetalhe::DBEdit6Exit()
 
 void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
 {
+    v_aliquota_funrural_determinada = false;
     const auto p = framework::DataBase().exec(
         QStringLiteral("SELECT DESTACA_FUNRURAL, TIPO_PESSOA, COALESCE(INCIDENCIA_FUNRURAL, 'R'),"
                        "       COALESCE(ALIQUOTA_FUNRURAL, 0) FROM xarvo_pec.pecuarista p WHERE ID_ENTIDADE = $1"),
         {valor("ID_ENTIDADE_PROPRIETARIO")});
     if (p.rowCount() > 0 && p.value(0, 0).toInt() == 1) {
         const bool parametros = m_parametros->isActive() && !m_parametros->isEmpty();
-        if (p.value(0, 2).toString() == QLatin1String("R") && parametros)
-            v_aliquota_funrural = m_parametros
-                                      ->fieldByName(p.value(0, 1).toString() == QLatin1String("F")
-                                                        ? QStringLiteral("FUNRURAL_PESSOA_FISICA")
-                                                        : QStringLiteral("FUNRURAL_PESSOA_JURIDICA"))
-                                      .asDouble();
-        else if (p.value(0, 2).toString() == QLatin1String("F"))
+        if (p.value(0, 2).toString() == QLatin1String("R") && parametros) {
+            const platform::db::Field taxa = m_parametros->fieldByName(
+                p.value(0, 1).toString() == QLatin1String("F") ? QStringLiteral("FUNRURAL_PESSOA_FISICA")
+                                                               : QStringLiteral("FUNRURAL_PESSOA_JURIDICA"));
+            v_aliquota_funrural = taxa.asDouble();
+            v_aliquota_funrural_determinada = !taxa.isNull();
+        } else if (p.value(0, 2).toString() == QLatin1String("F")) {
             v_aliquota_funrural = p.value(0, 3).toDouble();
+            v_aliquota_funrural_determinada = true;
+        }
     }
     if (valor("Funrural").toInt() == 1)
         v_aliquota_funrural = 0;
+    if (m_lotes && m_lotes->lblAliquotaFunrural)
+        m_lotes->lblAliquotaFunrural->setText(valor("Funrural").toInt() == 1
+                                                  ? QString()
+                                                  : QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                            .toString(v_aliquota_funrural, 'f', 2)
+                                                        + QStringLiteral(" %"));
 }
 
 // --- signature card --------------------------------------------------------------------------

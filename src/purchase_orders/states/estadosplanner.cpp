@@ -90,7 +90,9 @@ std::optional<OperacaoPreparada> TF_OrdemCompra::preparaOperacao(TipoOperacao ti
                     return std::nullopt;
                 pedido.justificativa = *texto;
             }
-            preparo.completa = [ordem](platform::db::Session &s) { documentosFechamento(s, ordem); };
+            // Read now: a failed read inside the close's transaction would end it.
+            const QImage logo = logoEmpresa();
+            preparo.completa = [ordem, logo](platform::db::Session &s) { documentosFechamento(s, ordem, logo); };
         }
         break;
     }

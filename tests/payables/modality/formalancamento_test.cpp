@@ -505,6 +505,112 @@ TEST_F(FormaLancamento, NomeDoFavorecidoSoDaPessoaFisicaQuandoVazia)
     });
 }
 
+// The lookups of the sheets: the supplier bank, its default bar-code type,
+// the social-security payment code.
+TEST_F(FormaLancamento, ConsultasDasFolhas)
+{
+    novo(1, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        escolhe(e, 7); // "31"
+        auto *folha = e.findChild<modalidade::FolhaBoleto *>(QStringLiteral("TabDupBancariaBB"));
+        ASSERT_NE(folha, nullptr);
+        auto sai = [](QWidget *w) { platform::ui::ExitHandler::of(w)->run(); };
+        // A new bank brings its default type.
+        folha->banco->setText(QStringLiteral("341"));
+        sai(folha->banco);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QStringLiteral("341"));
+        EXPECT_EQ(folha->nomeBanco->text(), QStringLiteral("Itaú Unibanco"));
+        EXPECT_EQ(folha->descricaoTipo->text(), QStringLiteral("Itaú"));
+        EXPECT_EQ(e.NovoCodBanco, 341);
+        // A type chosen by hand stays while the bank does.
+        folha->tipo->setText(QStringLiteral("756"));
+        sai(folha->tipo);
+        sai(folha->banco);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QStringLiteral("756"));
+        EXPECT_EQ(folha->descricaoTipo->text(), QString()); // not a type of bank 341
+        folha->banco->setText(QStringLiteral("237"));
+        sai(folha->banco);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QStringLiteral("237"));
+        // No bank: the type asks for it first.
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        folha->banco->clear();
+        platform::ui::DataLink::of(folha->banco)->commit();
+        EXPECT_THROW(sai(folha->tipo), platform::ui::Abort);
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"));
+
+        // Bills (kind 11) share the sheet: leaving a bar code checks nothing.
+        escolhe(e, 8);
+        folha->codigoBarra->setText(QStringLiteral("34195992000001234561090000012345678123412340"));
+        EXPECT_NO_THROW(folha->codigoBarraExit());
+        EXPECT_TRUE(campo("CODIGO_BARRA_BOLETO").isEmpty());
+    });
+    novo(756, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        auto sai = [](QWidget *w) { platform::ui::ExitHandler::of(w)->run(); };
+        // The account sheet refuses an unknown bank.
+        auto *banco = e.findChild<QLineEdit *>(QStringLiteral("dbeCodBancoFornSicoob"));
+        ASSERT_NE(banco, nullptr);
+        {
+            uitest::ScriptedMessages caixas;
+            caixas.answer(platform::ui::mrOk);
+            banco->setText(QStringLiteral("998"));
+            EXPECT_THROW(sai(banco), platform::ui::Abort);
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Banco do Fornecedor não Localizado! Por favor, verifique!"));
+            EXPECT_TRUE(campo("BANCO_CREDITO").isEmpty());
+        }
+        banco->setText(QStringLiteral("1"));
+        sai(banco);
+        EXPECT_EQ(campo("BANCO_CREDITO"), QStringLiteral("Banco do Brasil"));
+        // A slip code before its bank.
+        modalidades().fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QStringLiteral("31"));
+        escolhe(e, e.comboForma(*e.perfilAtual())->currentIndex());
+        auto *folha = e.findChild<modalidade::FolhaBoleto *>(QStringLiteral("TbSDupBancariaSicoob"));
+        folha->banco->clear();
+        platform::ui::DataLink::of(folha->banco)->commit();
+        folha->codigoBarra->setText(QStringLiteral("34194992000001234561090000012345678123412340"));
+        {
+            uitest::ScriptedMessages caixas;
+            caixas.answer(platform::ui::mrOk);
+            EXPECT_THROW(folha->codigoBarraExit(), platform::ui::Abort);
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.shown()[0].title, QStringLiteral(".:: Advertência ::."));
+            EXPECT_TRUE(campo("CODIGO_BARRA_BOLETO").isEmpty());
+        }
+        // The tax sheet's payment code.
+        modalidades().fieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setValue(QStringLiteral("16"));
+        escolhe(e, e.comboForma(*e.perfilAtual())->currentIndex());
+        auto *codigo = e.findChild<QLineEdit *>(QStringLiteral("dbtCodigoPagamentoSicoob"));
+        ASSERT_NE(codigo, nullptr);
+        codigo->setText(QStringLiteral("2100"));
+        sai(codigo);
+        EXPECT_EQ(campo("ID_PARAMETRO_PAGAMENTO_INSS"), QStringLiteral("9001"));
+        EXPECT_EQ(campo("DESCRICAO_PARAMETRO_PAG_INSS"), QStringLiteral("Empresas em Geral CNPJ"));
+        {
+            uitest::ScriptedMessages caixas;
+            caixas.answer(platform::ui::mrOk);
+            codigo->setText(QStringLiteral("5555"));
+            sai(codigo);
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_TRUE(caixas.shown()[0].text.contains(QStringLiteral("Código de Pagamento não localizado!")));
+            EXPECT_TRUE(campo("ID_PARAMETRO_PAGAMENTO_INSS").isEmpty());
+            EXPECT_TRUE(campo("DESCRICAO_PARAMETRO_PAG_INSS").isEmpty());
+        }
+    });
+    // Banrisul's PIX clearing option belongs to the PIX kind.
+    novo(41, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        auto *camara = e.findChild<payables::DBRadioGroup *>(QStringLiteral("rgpBanrisulCamaraCompensacao"));
+        ASSERT_NE(camara, nullptr);
+        modalidades().fieldByName(QStringLiteral("CHAVE_PIX")).setValue(QStringLiteral("x@y.com"));
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        camara->button(2)->click();
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].title, QStringLiteral(".:: Opção Não Disponível ::."));
+        EXPECT_TRUE(campo("CHAVE_PIX").isEmpty());
+    });
+}
+
 // Three bank tabs as the user sees them.
 TEST_F(FormaLancamento, Imagens)
 {

@@ -4,6 +4,7 @@
 #include "relatorioacertoa.h"
 #include "relatorioacertob.h"
 #include "relatorioacertosql.h"
+#include "romaneioabateh.h"
 
 #include "framework/NumEdit.h"
 #include "framework/database.h"
@@ -199,8 +200,8 @@ const platform::report::Report *TF_OrdemCompraDetalheRelAdiantamento::PreparaRel
         o.lote = texto("NUMERO_LOTE");
         o.hora = inicio.mid(10, 9).trimmed();
         const QString moeda = texto("DESCRICAO_MOEDA").toUpper();
-        o.formatoTotalGeral = moeda == QLatin1String("DOLAR")     ? QStringLiteral("\"USD \",#0.00##")
-                              : moeda == QLatin1String("GUARANI") ? QStringLiteral("\"GS \",#0")
+        o.formatoTotalGeral = moeda == QLatin1String("DOLAR")     ? QStringLiteral("USD ,#0.00##")
+                              : moeda == QLatin1String("GUARANI") ? QStringLiteral("GS ,#0")
                                                                   : QStringLiteral(",#0.00##");
         o.vencimentos = m_formaPagamento->fieldByName(QStringLiteral("VENCIMENTO")).asString();
         o.agruparPorIdade = AgruparPorIdade;
@@ -291,8 +292,20 @@ QStringList TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const QDi
     const QString configurado = framework::ValorConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
     const std::optional<TicketLayout> layout = fileLayoutFor(configurado);
     if (!layout) {
-        // Layout H is a report of its own, not a text ticket.
-        throw std::runtime_error("o romaneio de abate do layout H ainda não é gerado em arquivo");
+        // Layout H: one PDF of the lots of the list.
+        RomaneioAbateH::Pedido pedido;
+        pedido.ordem = vORDEM_COMPRA;
+        pedido.lote = 0;
+        pedido.desclassificacaoBanda = m_parametros->fieldByName(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")).value().toInt() == 1;
+        pedido.usuario = framework::RetornaUsuario();
+        pedido.logotipo = framework::RetornaLogotipo();
+        RomaneioAbateH romaneio(framework::DataBase(), pedido);
+        nomeArquivoRomaneio = QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC") + inteiro(vORDEM_COMPRA) + QStringLiteral(".PDF");
+        QString erro;
+        if (!platform::report::ReportPainter::writePdf(platform::report::ReportLayouter::layout(romaneio.report()),
+                                                        pasta.filePath(nomeArquivoRomaneio), &erro))
+            throw std::runtime_error(erro.toStdString());
+        return {nomeArquivoRomaneio};
     }
     if (!fonteRomaneio)
         throw std::runtime_error("romaneio de abate sem origem de dados");

@@ -205,7 +205,12 @@ void RelatorioAcertoA::montaResumo()
                                   {"BONUS_QUALIDADE", "Bônus Qualidade", "PERC_BONUS_QUALIDADE"}};
         for (const auto &b : bonus) {
             s.add(rotulo(QStringLiteral("ppLabel_") + QLatin1String(b[0]), {440, y, 110, 13}, QString::fromUtf8(b[1]), true));
-            s.add(calculado(QStringLiteral("ppDBText_") + QLatin1String(b[2]), {552, y, 50, 13}, ultima(b[2]), QStringLiteral("0.00\" %\"")));
+            s.add(calculado(QStringLiteral("ppDBText_") + QLatin1String(b[2]), {552, y, 50, 13},
+                            [v = ultima(b[2])](const ReportContext &ctx) {
+                                return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v(ctx).toDouble(), 'f', 2)
+                                       + QStringLiteral(" %");
+                            },
+                            QString()));
             s.add(calculado(QStringLiteral("ppDBText_") + QLatin1String(b[0]), {618, y, 100, 13}, ultima(b[0]), Valor));
             y += 14;
         }

@@ -4,6 +4,7 @@
 #include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase_orders/settlement/relatorio/emailacerto.h"
 #include "purchase_orders/settlement/relatorio/listalotes.h"
+#include "purchase_orders/settlement/relatorio/romaneioabateh.h"
 
 #include "faketicketsource.h"
 #include "ticketlots.h"
@@ -15,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/report/reportdocument.h"
+#include "platform/report/reportlayouter.h"
 #include "platform/report/reportpainter.h"
 #include "platform/report/reportunits.h"
 #include "platform/ui/abort.h"
@@ -430,6 +432,79 @@ TEST_F(Relatorio, a_refused_or_failed_email_queues_nothing)
     }
     EXPECT_EQ(s->scalar(QStringLiteral("SELECT count(*) FROM xarvo.notificacao")).toInt(), antes);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Relatorio, layout_h_lists_the_lots_carcasses_and_summarises_each_band_with_its_own_weight)
+{
+    auto s = admin();
+    const int carcacas = s->scalar(QStringLiteral("SELECT count(*) FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {m_lote}).toInt();
+    ASSERT_GT(carcacas, 0);
+    const double peso1 = s->scalar(QStringLiteral("SELECT sum(peso1) FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {m_lote}).toDouble();
+    const double peso2 = s->scalar(QStringLiteral("SELECT sum(peso2) FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {m_lote}).toDouble();
+    for (const bool bandas : {false, true}) {
+        RomaneioAbateH::Pedido pedido;
+        pedido.ordem = m_ordem;
+        pedido.lote = m_lote;
+        pedido.desclassificacaoBanda = bandas;
+        pedido.usuario = QStringLiteral("COMPRADOR");
+        RomaneioAbateH h(*m_session, pedido);
+        ASSERT_TRUE(h.temDados());
+        platform::db::Query &q = h.Q_RomaneioAbate();
+        EXPECT_EQ(q.recordCount(), carcacas);
+        q.first();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("SEQBANDA1")).asString(), QStringLiteral("0001"));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("SEQBANDA2")).asString(), QStringLiteral("0002"));
+        EXPECT_NEAR(q.fieldByName(QStringLiteral("TOTAL_GERAL")).value().toDouble(), peso1 + peso2, 0.005);
+        // Each band counts half an animal with its own weight, or the carcass one with both.
+        platform::db::Query &r = h.Q_ResumoRomaneioAbate();
+        double quantidade = 0, peso = 0;
+        for (int i = 0; i < r.recordCount(); ++i) {
+            r.setCurrentRow(i);
+            quantidade += r.fieldByName(QStringLiteral("QUANTIDADE")).value().toDouble();
+            peso += r.fieldByName(QStringLiteral("PESO")).value().toDouble();
+            const double pesoEspecie = r.fieldByName(QStringLiteral("PESO_ESPECIE")).value().toDouble();
+            const double carcacasEspecie = bandas ? r.fieldByName(QStringLiteral("QUANTIDADE_ESPECIE")).value().toDouble()
+                                                  : r.fieldByName(QStringLiteral("QUANTIDADE_ESPECIE")).value().toDouble();
+            EXPECT_NEAR(r.fieldByName(QStringLiteral("MEDIA_ESPECIE")).value().toDouble(),
+                        qRound64(pesoEspecie / carcacasEspecie * 100) / 100.0, 0.005);
+        }
+        EXPECT_NEAR(quantidade, carcacas, 0.001);
+        EXPECT_NEAR(peso, peso1 + peso2, 0.005);
+        const ReportDocument doc = platform::report::ReportLayouter::layout(h.report());
+        ASSERT_GE(doc.pageCount(), 1);
+        EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
+        const QStringList textos = doc.pages[0].texts();
+        for (const char *t : {"Romaneio de Abate", "Pecuarista:", "Curral:", "Estabelecimento:", "Banda Um", "Banda Dois", "Até"})
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+        if (!bandas) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("h.pdf"));
+            ASSERT_TRUE(platform::report::ReportPainter::writePdf(doc, pdf));
+            const QString lido = pdfTexto(pdf);
+            EXPECT_TRUE(lido.contains(QStringLiteral("Quantidade de Animais"))) << lido.toStdString();
+            const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+            QDir().mkpath(pngs);
+            platform::report::ReportPainter::renderPage(doc, doc.pageCount() - 1, 110).save(pngs + QStringLiteral("/romaneio_h.png"));
+        }
+    }
+    // Layout H in the e-mail: one PDF of the lots.
+    s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'LAYOUT_H'"));
+    s->exec(QStringLiteral("UPDATE xarvo_fis.empresa SET e_mail_comprador = 'compras@valedoboi.example' WHERE codigo_empresa = 1"));
+    s->exec(QStringLiteral("UPDATE xarvo_ven.entidade SET email = 'produtor@produtor.example' WHERE id_entidade ="
+                           " (SELECT id_entidade_proprietario FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1)"),
+            {m_ordem});
+    auto j = janela({m_lote});
+    j->chkRomaneioDoAbate->setChecked(true);
+    uitest::ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrYes);
+    j->B_Envia->click();
+    s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL"));
+    EXPECT_EQ(caixas.shown().size(), 1u);
+    EXPECT_EQ(s->scalar(QStringLiteral("SELECT string_agg(a.nome_arquivo, ',' ORDER BY a.id_notificacao_anexo)"
+                                       "  FROM xarvo.notificacao_anexo a WHERE a.id_notificacao = (SELECT max(id_notificacao) FROM xarvo.notificacao)"))
+                  .toString(),
+              QStringLiteral("ACERTO_OC%1.PDF,ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF").arg(m_ordem));
+    EXPECT_EQ(j->nomeArquivoRomaneio, QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF").arg(m_ordem));
 }
 
 TEST(EmailAcerto, the_templates_take_the_statement_values_and_an_empty_subject_gets_the_fallback)
