@@ -170,6 +170,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM set_config('DateStyle', 'ISO, DMY', false);
     PERFORM set_config('lc_numeric', 'C', false);
+    -- The forms' queries run once and return at once: compiling them to
+    -- machine code costs more than it saves (seconds on the planner's).
+    PERFORM set_config('jit', 'off', false);
     PERFORM xarvo.limpa_sessoes_encerradas();
 END
 $$;

@@ -117,8 +117,9 @@ CREATE TABLE xarvo_pec.ordem_compra_monitoramento (
 CREATE INDEX ON xarvo_pec.ordem_compra_monitoramento (id_ordem_compra_gado);
 CREATE INDEX ON xarvo_pec.ordem_compra_monitoramento (id_monitoramento);
 
--- The planner's monitoring status of an order: its newest request decides.
--- Written as one expression so the planner inlines it into the orders query.
+-- The monitoring status of an order: its newest request decides. The
+-- planner's orders query reads the same through a join (ordemcomprasql.cpp):
+-- keep the two alike.
 CREATE FUNCTION xarvo_pec.pkg_ordem_compra_monitoramento_status_monitoramento(p_ordem numeric) RETURNS text
 LANGUAGE sql STABLE AS $$
     SELECT (SELECT CASE

@@ -73,7 +73,9 @@ void setUp(int orders)
         "ANALYZE;").arg(orders));
     admin->exec(QStringLiteral("VACUUM"));
     g_session = Session::open(g_db->dsn("comprador"));
+    // As the library's session is set up after connecting.
     g_session->exec(QStringLiteral("SET ROLE xarvo_user"));
+    g_session->exec(QStringLiteral("SELECT XARVO.SET_NLS_PARAMETERS()"));
     framework::setDataBase(g_session.get());
 }
 

@@ -175,7 +175,7 @@ QStringList ordensCompraSql()
         "       DAR.SIGLA AS PROCEDENCIA_ORDEM_RECEBIMENTO,",
         "       C.ID_MODIFICA_OC,",
         "       C.NUMERO_MONITORAMENTO_TAC, C.ID_ORDEM_COMPRA_INTEGRACAO,",
-        "       XARVO_PEC.PKG_ORDEM_COMPRA_MONITORAMENTO_STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO) AS STATUS_MONITORAMENTO,",
+        "       MON.STATUS_MONITORAMENTO,",
         "       C.NEGOCIACAO_MERCADO_FUTURO, C.SITUACAO_NEGOCIACAO_M_FUTURO, C.RESPOSTA_NEGOCIACAO_M_FUTURO,",
         "       C.JUSTIFICA_RECUSA_NEGOCIACAO,",
         "       CASE C.SITUACAO_NEGOCIACAO_M_FUTURO",
@@ -211,6 +211,21 @@ QStringList ordensCompraSql()
         "                                                   AND PRD.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
         "  LEFT JOIN XARVO_PEC.ESCALA_PREVISAO EPV ON EPV.ID_LINHA_PRODUCAO = C.ID_LINHA_PRODUCAO",
         "                                       AND EPV.DATA_ABATE = CAST(C.DATA_ABATE AS date)",
+        // The monitoring status of PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO
+        // (db/200_integrations.sql: keep the two alike), as a join for the
+        // same reason as the distances: the function is not inlined.
+        "  LEFT JOIN LATERAL (",
+        "       SELECT CASE",
+        "                WHEN M.SITUACAO_SOLICITACAO = 2 THEN",
+        "                     CASE M.SITUACAO_MONITORAMENTO WHEN 1 THEN 'Liberado' WHEN 2 THEN 'Alerta'",
+        "                                                   WHEN 3 THEN 'Bloqueado' ELSE 'Em Aberto' END",
+        "                WHEN M.SITUACAO_SOLICITACAO IN (0, 1) THEN 'Em Análise'",
+        "                WHEN M.SITUACAO_SOLICITACAO = 3 THEN 'Dados Insuficientes'",
+        "              END AS STATUS_MONITORAMENTO",
+        "         FROM XARVO_PEC.ORDEM_COMPRA_MONITORAMENTO M",
+        "        WHERE M.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO",
+        "        ORDER BY M.ID_ORDEM_COMPRA_MONITORAMENTO DESC",
+        "        LIMIT 1) MON ON TRUE",
     };
     sql << condicoesPesquisa();
     sql << "  AND (CAST(:ID_ESPECIE_GADO AS numeric) = 0 OR EXISTS (SELECT 1 FROM XARVO_PEC.ITEM_ORDEM_COMPRA_GADO IE"

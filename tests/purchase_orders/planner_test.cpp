@@ -127,6 +127,17 @@ TEST_F(Planner, opens_on_the_session_companys_first_line_around_the_servers_date
             EXPECT_EQ(grid().item(i).fontColor, QColor(Qt::blue));
         }
     }
+    // The monitoring band of each order is what the monitoring package says of it.
+    int monitoradas = 0;
+    for (int i = 0; i < grid().itemCount(); ++i) {
+        const QVariant ordem = grid().item(i).tag;
+        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        const QVariant esperado = m_session->scalar(
+            "SELECT xarvo_pec.pkg_ordem_compra_monitoramento_status_monitoramento($1)", {ordem});
+        EXPECT_EQ(m_planner->MainTable->fieldByName("STATUS_MONITORAMENTO").asString(), esperado.toString()) << ordem.toInt();
+        monitoradas += !esperado.isNull();
+    }
+    EXPECT_GT(monitoradas, 2);
     // The forecast of two days ago is closed: grey background, and the button shows.
     bool grey = false;
     for (int i = 0; i < grid().itemCount(); ++i)

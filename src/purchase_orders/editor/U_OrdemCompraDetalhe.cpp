@@ -796,6 +796,7 @@ QWidget *TF_OrdemCompraDetalhe::montaLotes()
     btnCancelaLote = m_lotes->btnCancelaLote;
     btnRetornaLote = m_lotes->btnRetornaLote;
     PageControlPrecosLote = m_lotes->PageControlPrecosLote;
+    connectGuarded(m_lotes->b_LiberaFaturamento, &QToolButton::clicked, this, [this] { b_LiberaFaturamentoClick(); });
     return w;
 }
 

@@ -135,6 +135,9 @@ public:
     // "&Fechar", "&Cancelar", "A&provar" (estadoseditor.cpp).
     void operacaoEstadoEditor(TipoOperacao tipo);
     void bVisualizarCartaoAssinaturaClick();
+    // The lots page's billing button: releases the focused lot or undoes
+    // its release (liberafaturamentodetalhe.cpp).
+    void b_LiberaFaturamentoClick();
 
     void DBEdit7Exit();            // buyer
     void DBEdit1Exit();            // adviser

@@ -27,6 +27,24 @@ QString interrompido(const QString &texto)
     return texto + QStringLiteral("\rProcesso Interrompido");
 }
 
+// Posts a price row being typed without writing it: the data set's own
+// after-post (which writes a posted row at once) is held off, so the row
+// stays pending until the release's transaction applies it.
+void postaSemGravar(platform::db::Query *precos)
+{
+    if (!precos || !precos->isActive())
+        return;
+    if (precos->state() != platform::db::Query::State::Edit && precos->state() != platform::db::Query::State::Insert)
+        return;
+    struct Devolve {
+        platform::db::Query &q;
+        platform::db::Query::Handler depois;
+        ~Devolve() { q.events().afterPost = std::move(depois); }
+    } devolve{*precos, std::move(precos->events().afterPost)};
+    precos->events().afterPost = nullptr;
+    precos->post();
+}
+
 [[noreturn]] void recusa(const QString &mensagem, QWidget *parent)
 {
     Messages::warning(mensagem, parent, Atencao);
@@ -189,8 +207,7 @@ std::optional<QString> recusaLiberacao(Session &db, const ContextoLiberacao &c)
 ResultadoLiberacao liberaFaturamento(const ContextoLiberacao &c, QWidget *parent)
 {
     Session &db = framework::DataBase();
-    if (c.precosLote && c.precosLote->isActive() && c.precosLote->state() != platform::db::Query::State::Browse)
-        c.precosLote->post();
+    postaSemGravar(c.precosLote);
     const bool curral = c.verificaCurralNaoAlocado
         ? c.verificaCurralNaoAlocado()
         : VerificaCurralNaoAlocado(c.idOrdem, c.empresaLinha, c.dataAbate, parent);
@@ -260,6 +277,7 @@ void b_LiberaFaturamentoClick(bool liberar, const ContextoLiberacao &contexto, c
         explicit Sinal(bool &v) : valor(v) { valor = true; }
         ~Sinal() { valor = false; }
     } sinal(vLiberandoFaturamento);
+    postaSemGravar(contexto.precosLote);
     if (liberar) {
         if (liberaFaturamento(contexto, parent) == ResultadoLiberacao::Liberado && efeitos.liberado)
             efeitos.liberado();

@@ -26,9 +26,11 @@ struct ContextoLiberacao {
     bool comissaoVisivel = false;  // the commission edit is shown
     QVariant valorComissao;        // the order's "Valor_Comissao"
     int controleDesconto = 0;      // CONTROLE_DESCONTO of the line's company
-    // The lot's prices with the user's pending edits (may be null): they are
-    // applied inside the release's transaction, before its checks; a
-    // refusal rolls them back and leaves them pending in the data set.
+    // The lot's prices with the user's pending edits (may be null): a row
+    // being typed is posted without its after-post (so not written), and
+    // the pending rows are applied inside the release's transaction, before
+    // its checks; a refusal rolls them back and leaves them pending in the
+    // data set.
     platform::db::Query *precosLote = nullptr;
     // The quota check (ValidaCotaOrdemCompra); it throws Abort on refusal.
     std::function<void()> validaCota;

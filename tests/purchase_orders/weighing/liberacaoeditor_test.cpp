@@ -1,0 +1,163 @@
+// The billing button of the order editor's lots page: the planner opens the
+// order, the button releases the focused lot with a price edit still being
+// typed, then undoes the release; a refused release leaves the lot as stored.
+#include "U_OrdemCompra.h"
+#include "editor/U_OrdemCompraDetalhe.h"
+#include "lots/abalotes.h"
+
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/ui/modalresult.h"
+
+#include "../operatorsession.h"
+#include "lotesdeteste.h"
+#include "scriptedmessages.h"
+#include "scriptedmodalrunner.h"
+
+#include <QDialog>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace purchase_orders;
+using platform::db::Query;
+using platform::db::Session;
+using uitest::ScriptedMessages;
+using uitest::ScriptedModalRunner;
+
+class LiberacaoNoEditor : public OperatorSessionTest<LiberacaoNoEditor> {
+public:
+    static constexpr const char *DatabaseName = "weighing_release_editor";
+
+protected:
+    void SetUp() override
+    {
+        OperatorSessionTest::SetUp();
+        m_admin = Session::open(s_db->dsn());
+        m_planner = std::make_unique<TF_OrdemCompra>();
+        m_planner->resize(1400, 800);
+        m_planner->show();
+    }
+    void TearDown() override
+    {
+        m_planner.reset();
+        m_admin.reset();
+        OperatorSessionTest::TearDown();
+    }
+
+    // A carcass order of the first line in nine days with one closed lot
+    // priced in one row of 20 oxen; returns the lot.
+    int loteFechado(int &ordem)
+    {
+        ordem = m_admin->scalar("SELECT nextval('xarvo_pec.sq_ordem_compra_gado')").toInt();
+        m_admin->exec("INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao,"
+                      " situacao, data_compra, data_emissao, data_embarque, data_abate, data_validade, usuario,"
+                      " codigo_funcionario, id_entidade_acessor, id_entidade_proprietario, id_propriedade_rural,"
+                      " id_destino_abate, codigo_indice, peso_morto)"
+                      " VALUES ($1, 1, 1, 'AP', current_date, current_date, current_date + 9, current_date + 9,"
+                      " current_date + 14, 'COMPRADOR', 10, 201, 101, 11, 1, 1, 1)",
+                      {ordem});
+        m_admin->exec("INSERT INTO xarvo_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado,"
+                      " id_especie_gado, quantidade, peso_medio, valor_arroba, id_raca, situacao, valor_pauta)"
+                      " VALUES (nextval('xarvo_pec.sq_item_ordem_compra_gado'), $1, 1, 20, 18, 300, 1, 'O', 4200)",
+                      {ordem});
+        const int lote = m_admin->scalar("SELECT nextval('xarvo_pec.sq_lote_abate')").toInt();
+        m_admin->exec("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data,"
+                      " data_encerramento, usuario_encerramento)"
+                      " SELECT $2, $1, $2, 1, data_abate, now(), 'COMPRADOR' FROM xarvo_pec.ordem_compra_gado"
+                      "  WHERE id_ordem_compra_gado = $1",
+                      {ordem, lote});
+        m_admin->exec("INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                      " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, quantidade, quantidade_acerto,"
+                      " peso, desconto, peso_liquido, valor_unitario_original, valor_unitario, id_especie_gado_nota,"
+                      " especie_pauta)"
+                      " SELECT nextval('xarvo_pec.sq_lote_abate_preco'), $1, 'M', c.id_classificacao_pesagem, 2, 1, 20, 20,"
+                      "        5400, 0, 5400, 300, 300, 1, 1"
+                      "   FROM xarvo_pec.classificacao_pesagem c WHERE c.id_especie_gado = 1 AND c.codigo_empresa = 1"
+                      "  ORDER BY c.id_classificacao_pesagem LIMIT 1",
+                      {lote});
+        return lote;
+    }
+
+    void noEditor(int ordem, const std::function<void(TF_OrdemCompraDetalhe &, lotes::AbaLotes &)> &passo)
+    {
+        m_planner->B_LocalizaClick();
+        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) {
+            auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
+            editor.PageControl2->setCurrentWidget(editor.abaLotes().pagina);
+            passo(editor, editor.abaLotes());
+            editor.MainTable->cancel();
+        });
+        m_planner->B_Altera->click();
+        EXPECT_TRUE(runner.allRun());
+    }
+
+    QVariant liberacao(int lote)
+    {
+        return m_admin->scalar("SELECT data_liberacao_fat FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1", {lote});
+    }
+
+    std::unique_ptr<Session> m_admin;
+    std::unique_ptr<TF_OrdemCompra> m_planner;
+};
+
+TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_being_typed_and_undoes_it)
+{
+    int ordem = 0;
+    const int lote = loteFechado(ordem);
+    noEditor(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &aba) {
+        ASSERT_TRUE(aba.b_LiberaFaturamento->isEnabled());
+        ASSERT_TRUE(aba.liberado_faturamento);
+        Query &precos = aba.Q_LoteAbatePreco();
+        ASSERT_EQ(precos.recordCount(), 1);
+
+        // A price typed to zero is refused; the lot stays unreleased and the price pending.
+        precos.edit();
+        precos.fieldByName("VALOR_UNITARIO").setValue(0);
+        {
+            ScriptedMessages mensagens;
+            mensagens.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+            aba.b_LiberaFaturamento->click();
+            EXPECT_TRUE(mensagens.shown().back().text.startsWith("Existe Classificação sem Valor Unitário"));
+        }
+        EXPECT_TRUE(liberacao(lote).isNull());
+        EXPECT_EQ(m_admin->scalar("SELECT valor_unitario FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1",
+                                  {lote}).toDouble(), 300);
+        EXPECT_TRUE(precos.updatesPending());
+        EXPECT_FALSE(m_session->inTransaction());
+
+        // Corrected to 310 and released: the price is stored with the release.
+        precos.edit();
+        precos.fieldByName("VALOR_UNITARIO").setValue(310);
+        {
+            ScriptedMessages mensagens;
+            mensagens.answer(platform::ui::mrYes);
+            aba.b_LiberaFaturamento->click();
+            EXPECT_EQ(mensagens.shown().at(0).text, "Deseja liberar a ordem de compra para o faturamento?");
+        }
+        EXPECT_FALSE(liberacao(lote).isNull());
+        EXPECT_EQ(m_admin->scalar("SELECT valor_unitario FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1",
+                                  {lote}).toDouble(), 310);
+        EXPECT_FALSE(aba.liberado_faturamento);
+        EXPECT_FALSE(aba.SpeedButton1->isEnabled());
+        EXPECT_EQ(aba.b_LiberaFaturamento->toolTip(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        EXPECT_FALSE(aba.login_alteracao_LoteAbatePreco);
+
+        {
+            ScriptedMessages mensagens;
+            mensagens.answer(platform::ui::mrYes);
+            aba.b_LiberaFaturamento->click();
+            EXPECT_EQ(mensagens.shown().at(0).text,
+                      "Deseja desfazer a liberação da ordem de compra para o faturamento?");
+        }
+        EXPECT_TRUE(liberacao(lote).isNull());
+        EXPECT_TRUE(aba.liberado_faturamento);
+        EXPECT_EQ(aba.b_LiberaFaturamento->toolTip(), "Libera Ordem de Compra para o Faturamento.");
+        Q_UNUSED(editor);
+    });
+}
