@@ -2,6 +2,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include "abasdocumentos.h"
+#include "historicopagamento.h"
 
 #include "U_Titulo_Pagar.h"
 #include "dbradiogroup.h"
@@ -180,21 +181,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
          QStringLiteral("                         THEN M.VALOR ELSE 0 END), 0) AS VALOR_MODALIDADE_BAIXADA"),
          QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
          QStringLiteral(" WHERE M.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)")});
-    m_baixa = novaQuery("Q_Baixa",
-                        {QStringLiteral("SELECT /*PRG #4044*/ P.ID_PAGAMENTO_TITULO, P.DATA_PAGAMENTO,"),
-                         QStringLiteral("       P.VALOR_BRUTO, P.ACRESCIMOS, P.DESCONTOS, P.VALOR_LIQUIDO, P.ESTORNO,"),
-                         QStringLiteral("       P.MOEDA_PAGAMENTO, P.VALOR_COTACAO,"),
-                         QStringLiteral("       XARVO_FIN.PKG_TITULO_PAGAR_VALOR_ABERTO(P.SEQUENCIAL_TITULO_PAGAR, CAST(:HOJE AS timestamp)) AS VALOR_ABERTO,"),
-                         QStringLiteral("       I.CIFRA, CC.CODIGO_BANCO, CC.CODIGO_AGENCIA, CC.NUMERO_CONTA,"),
-                         QStringLiteral("       CASE WHEN M.SEQUENCIAL_MOVIMENTO_BANCARIO IS NULL THEN NULL"),
-                         QStringLiteral("            ELSE '(' || COALESCE(M.TIPO_MOVIMENTO, '') || ') ' || COALESCE(M.DOCUMENTO, '') END AS DOCUMENTO"),
-                         QStringLiteral("  FROM XARVO_FIN.PAGAMENTO_TITULO P"),
-                         QStringLiteral("  LEFT JOIN XARVO_FIN.INDICE I ON I.CODIGO_INDICE = P.MOEDA_PAGAMENTO"),
-                         QStringLiteral("  LEFT JOIN XARVO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = P.SEQUENCIAL_MOVIMENTO_BANCARIO"),
-                         QStringLiteral("  LEFT JOIN XARVO_FIN.CONTA_CORRENTE CC ON CC.ID_CONTA_CORRENTE = M.ID_CONTA_CORRENTE"),
-                         QStringLiteral(" WHERE P.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL AS integer)"),
-                         QStringLiteral("/*FILTRO*/"),
-                         QStringLiteral(" ORDER BY P.DATA_PAGAMENTO, P.ID_PAGAMENTO_TITULO")});
+    m_baixa = novaQuery("Q_Baixa", sqlHistoricoPagamento());
     m_cotacao = novaQuery("Q_Cotacao",
                           {QStringLiteral("SELECT /*PRG #4044*/ CASE WHEN CAST(:ORIGEM AS text) = 'T' THEN CAST(:VALOR AS numeric)"),
                            QStringLiteral("            ELSE XARVO_FIN.VALOR_INDICE(CAST(:CODIGO_INDICE AS numeric), CAST(:HOJE AS timestamp)) END AS VALOR_CAMBIO,"),
@@ -282,8 +269,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
             Q_Titulo_ModalidadeAfterOpen();
         };
     }
-    colunas(DBGridBaixa, {{"DATA_PAGAMENTO", "Data"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},
-                       {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Líquido"}, {"VALOR_COTACAO", "Cotação"}});
+    colunas(DBGridBaixa, {{"CONCILIADO", "Conc."}, {"DATA", "Data"}, {"CODIGO_TIPO_BAIXA", "Tipo"}, {"CIFRA", "Moeda"},
+                       {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"},
+                       {"VALOR_LIQUIDO", "Líquido"}, {"VALOR_COTACAO", "Cotação"}, {"CODIGO_BANCO", "Banco"},
+                       {"CODIGO_AGENCIA", "Agência"}, {"NUMERO_CONTA", "Conta"}, {"SITUACAO", "Situação"},
+                       {"DOCUMENTO", "Documento"}, {"OBSERVACAO", "Observações"}, {"USUARIO", "Usuário"},
+                       {"DATA_CRIACAO", "Data Criação"}});
     colunas(DBGridAprovacao, {{"EVENTO", "Evento"}, {"USUARIO", "Usuário"}, {"DATA", "Data"}});
 
     preencheOrigens();

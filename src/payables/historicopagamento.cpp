@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 
+#include "framework/globalroutines.h"
 #include "framework/print/querydatasource.h"
 
 #include "platform/db/displayformat.h"
@@ -17,6 +18,90 @@ using platform::db::Query;
 using platform::report::BandKind;
 using platform::report::ReportElement;
 
+QStringList sqlHistoricoPagamento()
+{
+    static const char *const linhas[] = {
+        "SELECT /*PRG #4044*/ X.*,",
+        "       SUM(CASE WHEN X.SITUACAO <> 'Aprovado' THEN 0 WHEN X.ESTORNO = 1 THEN -X.VALOR_LIQUIDO",
+        "                ELSE X.VALOR_LIQUIDO END) OVER () AS VALOR_LIQUIDADO,",
+        "       CASE WHEN T.CODIGO_INDICE IS DISTINCT FROM CFG.MOEDA_NACIONAL",
+        "            THEN (T.VALOR - ROUND(XARVO_FIN.PKG_TITULO_PAGAR_VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR,",
+        "                                  CAST(:HOJE AS timestamp), T.CODIGO_INDICE), 2))",
+        "                 * XARVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST(:HOJE AS timestamp))",
+        "            ELSE XARVO_FIN.PKG_TITULO_PAGAR_VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, CAST(:HOJE AS timestamp))",
+        "       END AS VALOR_ABERTO,",
+        "       T.DESCONTO_DIARIO, I.CIFRA",
+        "  FROM (",
+        // Bank payments.
+        "SELECT P.ESTORNO, 'Aprovado' AS SITUACAO, P.DATA_PAGAMENTO AS DATA, P.CODIGO_TIPO_BAIXA, P.USUARIO, P.DATA_CRIACAO,",
+        "       CC.CODIGO_BANCO, CC.CODIGO_AGENCIA, CC.NUMERO_CONTA,",
+        "       CASE WHEN M.SEQUENCIAL_MOVIMENTO_BANCARIO IS NULL THEN NULL",
+        "            ELSE '(' || COALESCE(M.TIPO_MOVIMENTO, '') || ') ' || COALESCE(M.DOCUMENTO, '') END AS DOCUMENTO,",
+        "       P.ACRESCIMOS, P.DESCONTOS, P.VALOR_LIQUIDO, P.VALOR_BRUTO,",
+        "       CASE WHEN M.SITUACAO = 'C' THEN '*' ELSE '' END AS CONCILIADO,",
+        "       P.MOEDA_PAGAMENTO, P.VALOR_COTACAO, P.OBSERVACAO, P.SEQUENCIAL_TITULO_PAGAR",
+        "  FROM XARVO_FIN.PAGAMENTO_TITULO P",
+        "  LEFT JOIN XARVO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = P.SEQUENCIAL_MOVIMENTO_BANCARIO",
+        "  LEFT JOIN XARVO_FIN.CONTA_CORRENTE CC ON CC.ID_CONTA_CORRENTE = M.ID_CONTA_CORRENTE",
+        " WHERE P.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL AS integer)",
+        "/*FILTRO*/",
+        "UNION ALL",
+        // Invoice settlements.
+        "SELECT 0, 'Aprovado', F.DATA_PAGAMENTO, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, NULL, NULL, NULL,",
+        "       CASE WHEN F.SEQUENCIAL_NOTA_DEVOLUCAO IS NOT NULL THEN '(DEV-NF: ' || N.NUMERO_NOTA || ')'",
+        "            ELSE '(' || COALESCE(E.CODIGO_ESPECIE, '') || ') ' || COALESCE(T.NUMERO_TITULO, '') END,",
+        "       F.JUROS + F.MULTA, F.DESCONTO + F.ABATIMENTO, F.VALOR_LIQUIDO, F.VALOR_BRUTO, '',",
+        "       T.CODIGO_INDICE, NULL, F.OBSERVACAO, F.SEQUENCIAL_TITULO_PAGAR",
+        "  FROM XARVO_FIN.PAGAMENTO_FATURA F",
+        "  JOIN XARVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR",
+        "  LEFT JOIN XARVO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+        "  LEFT JOIN XARVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_DEVOLUCAO",
+        " WHERE F.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL AS integer)",
+        "UNION ALL",
+        // Settlements awaiting approval.
+        "SELECT 0, 'Aguardando Aprovação', W.DATA_PAGAMENTO, W.CODIGO_TIPO_BAIXA, W.USUARIO, W.DATA_CRIACAO, NULL, NULL, NULL,",
+        "       '(' || COALESCE(E.CODIGO_ESPECIE, '') || ') ' || COALESCE(T.NUMERO_TITULO, ''),",
+        "       W.JUROS + W.MULTA, W.DESCONTO + W.ABATIMENTO, W.VALOR_LIQUIDO, W.VALOR_BRUTO, '',",
+        "       T.CODIGO_INDICE, NULL, W.OBSERVACAO, W.SEQUENCIAL_TITULO_PAGAR",
+        "  FROM XARVO_GER.PAGAMENTO_FATURA_WF W",
+        "  JOIN XARVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = W.SEQUENCIAL_TITULO_PAGAR",
+        "  LEFT JOIN XARVO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+        " WHERE W.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL AS integer) AND W.SITUACAO = 'P'",
+        "UNION ALL",
+        // Reversed payments and, below, the reversal entries.
+        "SELECT 0, 'Aprovado', R.DATA_PAGAMENTO, R.CODIGO_TIPO_BAIXA, R.USUARIO, R.DATA_CRIACAO,",
+        "       CC.CODIGO_BANCO, CC.CODIGO_AGENCIA, CC.NUMERO_CONTA,",
+        "       '(' || COALESCE(M.TIPO_MOVIMENTO, '') || ') ' || COALESCE(M.DOCUMENTO, ''),",
+        "       R.ACRESCIMOS, R.DESCONTOS, R.VALOR_LIQUIDO, R.VALOR_BRUTO,",
+        "       CASE WHEN M.SITUACAO = 'C' THEN '*' ELSE '' END, R.MOEDA_PAGAMENTO, R.VALOR_COTACAO, R.OBSERVACAO,",
+        "       R.SEQUENCIAL_TITULO_PAGAR",
+        "  FROM XARVO_FIN.ESTORNO_PAGAMENTO_TITULO R",
+        "  LEFT JOIN XARVO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO",
+        "  LEFT JOIN XARVO_FIN.CONTA_CORRENTE CC ON CC.ID_CONTA_CORRENTE = M.ID_CONTA_CORRENTE",
+        " WHERE R.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL AS integer)",
+        "UNION ALL",
+        "SELECT 1, 'Aprovado', R.DATA_ESTORNO, R.CODIGO_TIPO_BAIXA, R.USUARIO, R.DATA_CRIACAO,",
+        "       CC.CODIGO_BANCO, CC.CODIGO_AGENCIA, CC.NUMERO_CONTA,",
+        "       '(' || COALESCE(M.TIPO_MOVIMENTO, '') || ') ' || COALESCE(M.DOCUMENTO, ''),",
+        "       R.ACRESCIMOS, R.DESCONTOS, R.VALOR_LIQUIDO, R.VALOR_BRUTO,",
+        "       CASE WHEN M.SITUACAO = 'C' THEN '*' ELSE '' END, R.MOEDA_PAGAMENTO, R.VALOR_COTACAO, R.OBSERVACAO,",
+        "       R.SEQUENCIAL_TITULO_PAGAR",
+        "  FROM XARVO_FIN.ESTORNO_PAGAMENTO_TITULO R",
+        "  LEFT JOIN XARVO_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_ESTORNO",
+        "  LEFT JOIN XARVO_FIN.CONTA_CORRENTE CC ON CC.ID_CONTA_CORRENTE = M.ID_CONTA_CORRENTE",
+        " WHERE R.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL AS integer)",
+        ") X",
+        "  JOIN XARVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = X.SEQUENCIAL_TITULO_PAGAR",
+        "  LEFT JOIN XARVO_FIN.INDICE I ON I.CODIGO_INDICE = X.MOEDA_PAGAMENTO",
+        " CROSS JOIN (SELECT MAX(C.MOEDA_NACIONAL) AS MOEDA_NACIONAL FROM XARVO.CONFIG_XARVO C) CFG",
+        " ORDER BY X.DATA, X.DATA_CRIACAO, X.ESTORNO",
+    };
+    QStringList sql;
+    for (const char *l : linhas)
+        sql << QString::fromUtf8(l);
+    return sql;
+}
+
 platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Query &baixa)
 {
     const QString dinheiro = QStringLiteral("#,0.00;-#,0.00");
@@ -26,7 +111,9 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
     auto campo = [&](const char *nome) { return titulo.fieldByName(QLatin1String(nome)); };
 
     auto &cabecalho = r.addBand(BandKind::PageHeader, 110, QStringLiteral("ppHeaderBand1"));
-    cabecalho.add(ReportElement::label(QStringLiteral("ppLabelTitulo"), {0, 0, 700, 22}, QStringLiteral("Histórico Pagamento")));
+    // A company without a logo leaves the picture empty.
+    cabecalho.add(ReportElement::image(QStringLiteral("ppImageLogo"), {560, 0, 160, 60}, framework::RetornaLogotipo()));
+    cabecalho.add(ReportElement::label(QStringLiteral("ppLabelTitulo"), {0, 0, 540, 22}, QStringLiteral("Histórico Pagamento")));
     const std::pair<const char *, QString> linhas[] = {
         {"Empresa:", campo("RAZAO_SOCIAL_EMPRESA").asString()},
         {"Fornecedor:", campo("RAZAO_SOCIAL_FORNECEDOR").asString()},
@@ -39,38 +126,39 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
     for (const auto &[rotulo, valor] : linhas) {
         const QString sufixo = QString::number(++n);
         cabecalho.add(ReportElement::label(QStringLiteral("ppRotulo") + sufixo, {0, y, 80, 14}, QString::fromUtf8(rotulo)));
-        cabecalho.add(ReportElement::label(QStringLiteral("ppValor") + sufixo, {82, y, 500, 14}, valor));
+        cabecalho.add(ReportElement::label(QStringLiteral("ppValor") + sufixo, {82, y, 460, 14}, valor));
         y += 14;
     }
-    static const std::pair<const char *, double> colunas[] = {
-        {"Data", 0}, {"Moeda", 70}, {"Bruto", 120}, {"Acréscimos", 200}, {"Descontos", 280}, {"Líquido", 360},
-        {"Banco", 440}, {"Agência", 490}, {"Conta", 550}, {"Documento", 620}};
-    for (const auto &[texto, x] : colunas)
-        cabecalho.add(ReportElement::label(QStringLiteral("ppTitulo") + QString::fromUtf8(texto), {x, 96, 78, 14},
-                                           QString::fromUtf8(texto)));
-
+    // The columns: caption, field, left edge, width, mask.
+    static const std::tuple<const char *, const char *, double, double, const char *> colunas[] = {
+        {"Conc.", "CONCILIADO", 0, 24, ""},          {"Data", "DATA", 26, 52, "DD/MM/YYYY"},
+        {"Tipo", "CODIGO_TIPO_BAIXA", 80, 24, ""},   {"Moeda", "CIFRA", 106, 30, ""},
+        {"Bruto", "VALOR_BRUTO", 138, 60, "#,0.00;-#,0.00"}, {"Acréscimos", "ACRESCIMOS", 200, 56, "#,0.00;-#,0.00"},
+        {"Descontos", "DESCONTOS", 258, 56, "#,0.00;-#,0.00"}, {"Líquido", "VALOR_LIQUIDO", 316, 60, "#,0.00;-#,0.00"},
+        {"Banco", "CODIGO_BANCO", 378, 30, ""},      {"Agência", "CODIGO_AGENCIA", 410, 40, ""},
+        {"Conta", "NUMERO_CONTA", 452, 50, ""},      {"Documento", "DOCUMENTO", 504, 110, ""},
+        {"Usuário", "USUARIO", 616, 96, ""}};
     auto &detalhe = r.addBand(BandKind::Detail, 16, QStringLiteral("ppDetailBand1"));
-    const std::tuple<const char *, double, double, const char *> campos[] = {
-        {"DATA_PAGAMENTO", 0, 68, "DD/MM/YYYY"}, {"CIFRA", 70, 48, ""},
-        {"VALOR_BRUTO", 120, 78, "#,0.00;-#,0.00"}, {"ACRESCIMOS", 200, 78, "#,0.00;-#,0.00"},
-        {"DESCONTOS", 280, 78, "#,0.00;-#,0.00"}, {"VALOR_LIQUIDO", 360, 78, "#,0.00;-#,0.00"},
-        {"CODIGO_BANCO", 440, 48, ""}, {"CODIGO_AGENCIA", 490, 58, ""}, {"NUMERO_CONTA", 550, 68, ""},
-        {"DOCUMENTO", 620, 120, ""}};
     QStringList nomes;
-    for (const auto &[nome, x, largura, formato] : campos) {
+    for (const auto &[texto, nome, x, largura, formato] : colunas) {
+        cabecalho.add(ReportElement::label(QStringLiteral("ppTitulo") + QLatin1String(nome), {x, 96, largura, 14},
+                                           QString::fromUtf8(texto)));
         detalhe.add(ReportElement::field(QStringLiteral("pp") + QLatin1String(nome), {x, 0, largura, 14},
                                          QLatin1String(nome), QLatin1String(formato)));
         nomes << QLatin1String(nome);
     }
 
-    // The summary: original, updated, liquidated (payments less reversals) and open.
+    // The summary: original, updated, liquidated (approved payments less
+    // reversals) and open.
     Decimal liquidado;
     QVariant aberto;
     for (int i = 0; i < baixa.recordCount(); ++i) {
         baixa.setCurrentRow(i);
+        aberto = baixa.fieldByName(QStringLiteral("VALOR_ABERTO")).value();
+        if (baixa.fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("Aprovado"))
+            continue;
         const Decimal valor = Decimal::fromVariant(baixa.fieldByName(QStringLiteral("VALOR_LIQUIDO")).value());
         liquidado = baixa.fieldByName(QStringLiteral("ESTORNO")).asInteger() == 1 ? liquidado - valor : liquidado + valor;
-        aberto = baixa.fieldByName(QStringLiteral("VALOR_ABERTO")).value();
     }
     baixa.first();
     auto &resumo = r.addBand(BandKind::Summary, 120, QStringLiteral("ppSummaryBand1"));

@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +32,30 @@ namespace payables {
 using platform::db::Query;
 using platform::ui::connectGuarded;
 using platform::ui::Messages;
+
+namespace {
+
+// Reversal entries of the payment history are drawn in red.
+class EstornoEmVermelho : public QStyledItemDelegate {
+public:
+    EstornoEmVermelho(Query *baixa, QObject *pai) : QStyledItemDelegate(pai), m_baixa(baixa) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, i);
+        if (opcao->state & QStyle::State_Selected || !m_baixa->isActive())
+            return;
+        const int estorno = m_baixa->fieldIndex(QStringLiteral("ESTORNO"));
+        const bool vermelho = estorno >= 0 && i.row() < m_baixa->recordCount() && m_baixa->valueAt(i.row(), estorno).toInt() == 1;
+        opcao->palette.setColor(QPalette::Text, vermelho ? QColor(Qt::red) : QColor(Qt::black));
+    }
+
+private:
+    Query *m_baixa;
+};
+
+} // namespace
 
 
 void TF_Titulo_Pagar_Detalhe::montaAbaAnexos()
@@ -111,6 +136,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbaAnexos()
             B_ModificaAnexosClick();
     });
     connectGuarded(b_imprimir, &QToolButton::clicked, this, [this] { b_imprimirClick(); });
+    DBGridBaixa->setItemDelegate(new EstornoEmVermelho(m_baixa.get(), DBGridBaixa));
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == tabAnexos)
             reabreAnexos();

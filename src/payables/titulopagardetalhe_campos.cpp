@@ -344,6 +344,9 @@ Decimal TF_Titulo_Pagar_Detalhe::ValorBaixadoSemModalidade()
     for (int i = 0; i < m_baixa->recordCount(); ++i) {
         const Decimal bruto = Decimal::fromVariant(m_baixa->valueAt(i, m_baixa->fieldIndex(QStringLiteral("VALOR_BRUTO"))));
         const bool estorno = m_baixa->valueAt(i, m_baixa->fieldIndex(QStringLiteral("ESTORNO"))).toInt() != 0;
+        // Settlements still awaiting approval paid nothing yet.
+        if (m_baixa->valueAt(i, m_baixa->fieldIndex(QStringLiteral("SITUACAO"))).toString() != QLatin1String("Aprovado"))
+            continue;
         soma = estorno ? soma - bruto : soma + bruto;
     }
     if (posicao >= 0)

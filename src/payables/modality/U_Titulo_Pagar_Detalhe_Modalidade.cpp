@@ -125,6 +125,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(payables:
     m_contexto.titulo = &titulo();
     m_contexto.emissaoTitulo = [this] { return titulo().fieldByName(QStringLiteral("DATA_EMISSAO")).asDate(); };
     m_contexto.novoCodBanco = &NovoCodBanco;
+    m_contexto.mostraFormaLancamento = [this] { MostraFormaLancamento(); };
     m_contexto.cadastroBancos = [this] {
         TF_Banco registro(this);
         platform::ui::ModalRunner::run(registro);

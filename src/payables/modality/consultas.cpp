@@ -106,4 +106,16 @@ QVariant PesquisaCodigoPagamento()
         1, 2, 0, framework::pgWordSearch);
 }
 
+QVariant PesquisaFilialCitibank()
+{
+    if (!framework::F_PesquisaGlobal5)
+        return {};
+    return framework::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT /*PRG #6018 */ \"Código\", \"Filial\" FROM (VALUES ('001', 'SÃO PAULO'),"
+                       " ('003', 'RIO DE JANEIRO'), ('004', 'CAMPINAS'), ('006', 'RECIFE'), ('007', 'SALVADOR'),"
+                       " ('008', 'BRASILIA'), ('009', 'BELO HORIZONTE'), ('010', 'CURITUBA'), ('011', 'PORTO ALEGRE'),"
+                       " ('016', 'RIBEIRÃO PRETO'), ('021', 'CAMPO GRANDE')) AS F(\"Código\", \"Filial\")"),
+        1, 2, 0, framework::pgSingle);
+}
+
 } // namespace modalidade

@@ -28,5 +28,7 @@ CodigoPagamento ConsultaCodigoPagamento(const QVariant &codigo);
 QVariant PesquisaBanco(bool soPagamentoEletronico = false);
 QVariant PesquisaTipoCodBar(const QVariant &banco);
 QVariant PesquisaCodigoPagamento();
+// The Citibank branches (a fixed list); the chosen code.
+QVariant PesquisaFilialCitibank();
 
 } // namespace modalidade

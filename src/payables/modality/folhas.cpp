@@ -389,10 +389,23 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
         auto *hf = new QHBoxLayout(caixa);
         hf->setContentsMargins(0, 0, 0, 0);
         QLineEdit *filial = edit(QStringLiteral("dbeFilialCitiBank"), c, "CODIGO_FILIAL", 3, 60);
+        auto *pesquisaFilial = botao(QStringLiteral("psqFilialCitiBank"), QStringLiteral("..."),
+                                     QStringLiteral("Pesquisa Filial"));
         auto *nomeFilial = new QLabel;
         nomeFilial->setObjectName(QStringLiteral("lblFilialCitiBank"));
         hf->addWidget(filial);
+        hf->addWidget(pesquisaFilial);
         hf->addWidget(nomeFilial, 1);
+        Query *row = c.linha;
+        QObject::connect(pesquisaFilial, &QToolButton::clicked, caixa, platform::ui::guard([row, filial, nomeFilial] {
+                             filial->setFocus(Qt::OtherFocusReason);
+                             const QVariant escolha = PesquisaFilialCitibank();
+                             if (escolha.isNull() || !escolha.isValid())
+                                 return;
+                             garanteEdicao(row);
+                             row->fieldByName(QStringLiteral("CODIGO_FILIAL")).setValue(escolha.toString());
+                             nomeFilial->setText(FilialCitibank(escolha.toString()));
+                         }));
         v->addWidget(painel(b.nomes(Controle::PainelFilial)[0], QStringLiteral("Filial"), caixa));
         platform::ui::ExitHandler::set(filial, [filial, nomeFilial] {
             if (DataLink *l = DataLink::of(filial))
@@ -996,6 +1009,27 @@ FolhaContaCodigoBarras::FolhaContaCodigoBarras(const PerfilBanco &banco, const C
     valor = numero(f, contexto, n.valor, QStringLiteral("Valor"), "VALOR");
     campoData(f, contexto, "edtDataPagamento" + banco.sufixo + "CtaTriComCodigoBarra", QStringLiteral("Pagamento"),
               "DATA_PAGAMENTO_BOLETO");
+    if (banco.novo) {
+        // An FGTS bill of the newer banks: the taxpayer of a new row is a CPF.
+        const QString nomeFgts = banco.banco == 756 ? QStringLiteral("CkBPgtoFGTSSicoob")
+            : banco.banco == 637                    ? QStringLiteral("cxDBCheckBox1")
+                                                    : QStringLiteral("cxDBCheckBox2");
+        auto *fgts = new QCheckBox(QStringLiteral("Pagamento de FGTS"));
+        fgts->setObjectName(nomeFgts);
+        DataLink::bind(fgts, contexto.linha, QStringLiteral("PAGAMENTO_FGTS"));
+        DataLink::of(fgts)->setCheckValues(1, 0);
+        v->addWidget(fgts);
+        connect(fgts, &QCheckBox::clicked, this, platform::ui::guard([this](bool) {
+                    Query *row = m_contexto.linha;
+                    if (!emEdicao(row))
+                        return;
+                    if (row->state() == Query::State::Insert
+                        && row->fieldByName(QStringLiteral("PAGAMENTO_FGTS")).asInteger() == 1)
+                        row->fieldByName(QStringLiteral("TIPO_CONTRIBUINTE")).setValue(QStringLiteral("2"));
+                    if (m_contexto.mostraFormaLancamento)
+                        m_contexto.mostraFormaLancamento();
+                }));
+    }
     v->addWidget(rotuloLeitor(banco.sufixo + "CtaTri"));
     v->addStretch();
     platform::ui::ExitHandler::set(codigoBarra, [this] { codigoBarraExit(); });

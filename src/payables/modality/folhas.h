@@ -35,6 +35,7 @@ struct ContextoFolha {
     std::function<QDate()> emissaoTitulo;  // the title's issue date
     int *novoCodBanco = nullptr;           // the supplier bank whose default bar-code type was applied last
     std::function<void()> cadastroBancos;  // opens the bank registry
+    std::function<void()> mostraFormaLancamento; // runs the kind chooser again
 };
 
 // Builds the sheet of one kind for a bank.

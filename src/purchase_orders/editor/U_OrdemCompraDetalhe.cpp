@@ -11,7 +11,11 @@
 #include "abalotes.h"
 #include "botoesacerto.h"
 #include "botoesdetalhe.h"
+#include "contratosvenda.h"
 #include "gruporadio.h"
+#include "monitoramentoordem.h"
+#include "receiving/propriedaderecebimento.h"
+#include "receiving/recebimentoordem.h"
 
 #include "U_OrdemCompra.h"
 #include "historicoaprovacao.h"
@@ -120,6 +124,12 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
     setCaption("TF_OrdemCompraDetalhe", "Detalhe das Ordens de Compra de Matéria Prima");
     MainTable = planner->MainTable;
     criaConsultas();
+    m_abaRecebimento = new RecebimentoOrdem({MainTable, this, {}}, this);
+    m_propriedadeRecebimento = new PropriedadeRecebimento({MainTable, m_tipoEntidade.get(), this}, this);
+    m_monitoramento = new MonitoramentoOrdem({MainTable, &planner->Q_Parametro_Compra(),
+                                              [this] { gravaOrdem(); }, this},
+                                             this);
+    m_contratosVenda = new ContratosVenda({MainTable, this, [this] { return m_planner->VerificaSituacao(true); }}, this);
     m_lotes = new lotes::AbaLotes(*this, *m_loteAbate);
 
     // The card button sits before "&Sair".
@@ -216,14 +226,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
     m_formaPagamento->setUpdateSql(formaPagamentoUpdateSql());
     // Its SQL, update statement and events are the lots page's (AbaLotes).
     m_loteAbate = nova("Q_LoteAbate", {});
-    m_recebimento = nova("Q_Recebimento",
-                         {"SELECT /*PRG# 3362*/ R.ID_RECEBIMENTO_GADO AS \"Recebimento\", R.DATA_RECEBIMENTO AS \"Data\",",
-                          "       E.CODIGO_ENTIDADE AS \"Pecuarista\", E.NOME AS \"Nome\", P.DESCRICAO AS \"Propriedade\"",
-                          "  FROM XARVO_PEC.RECEBIMENTO_GADO R",
-                          "  LEFT JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO",
-                          "  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL P ON P.ID_PROPRIEDADE_RURAL = R.ID_PROPRIEDADE_RURAL",
-                          " WHERE R.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)",
-                          " ORDER BY R.ID_RECEBIMENTO_GADO"});
     m_propriedadeRural = nova("Q_PropriedadeRural",
                               {"SELECT ROTEIRO FROM XARVO_PEC.PROPRIEDADE_RURAL",
                                " WHERE ID_PROPRIEDADE_RURAL = CAST(:ID_PROPRIEDADE_RURAL AS numeric)"});
@@ -424,6 +426,7 @@ void TF_OrdemCompraDetalhe::montaCabecalho(QWidget *area)
     nomeComprador->setMinimumWidth(220);
     g5->addWidget(nomeComprador, 1, 2);
     cabecalho->addWidget(Panel5, 1);
+    cabecalho->addWidget(m_monitoramento->montaPainel(area));
 
     auto *layout = static_cast<QVBoxLayout *>(area->layout());
     layout->addLayout(cabecalho);
@@ -835,17 +838,9 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     const QStringList colunasVivo{QStringLiteral("Espécie"), QStringLiteral("Quantidade"), QStringLiteral("Peso"),
                                   QStringLiteral("Rendimento"), QStringLiteral("Valor")};
     PageControl1->addTab(gradeColunas("TabPesoVivo", colunasVivo, negociacao), QStringLiteral("Peso Vivo"));
-    auto *recebimento = new QWidget(this);
-    recebimento->setObjectName(QStringLiteral("tbPropriedadeRecebimento"));
-    auto *gr = new QGridLayout(recebimento);
-    gr->addWidget(rotulo(QStringLiteral("Propriedade"), recebimento), 0, 0);
-    gr->addWidget(edita("DBEdit40", "ID_PROPRIEDADE_RURAL_RECEB"), 0, 1);
-    gr->addWidget(edita("DBEdit41", "DESC_PROPRIEDADE_RECEBIMENTO", true), 0, 2);
-    gr->addWidget(rotulo(QStringLiteral("Proprietário"), recebimento), 1, 0);
-    gr->addWidget(edita("DBEdit42", "CODIGO_ENTIDADE_RECEB", true), 1, 1);
-    gr->addWidget(edita("DBEdit43", "NOME_ENTIDADE_RECEB", true), 1, 2);
-    gr->setColumnStretch(2, 1);
-    gr->setRowStretch(2, 1);
+    auto *recebimento = m_propriedadeRecebimento->montaPagina(this);
+    m_monitoramento->ligaRecebimento(m_propriedadeRecebimento->edtMonitTacReceb,
+                                     m_propriedadeRecebimento->btnSolicitacaoReceb);
     PageControl1->addTab(recebimento, QStringLiteral("Propriedade Recebimento"));
     PageControl1->addTab(gradeColunas("TabPesoVivoLote", colunasVivo, negociacao), QStringLiteral("Peso Vivo"));
     ln->addWidget(PageControl1, 3);
@@ -867,10 +862,8 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
 
     abaAdiantamentos = new AbaAdiantamentos(*this, this);
     PageControl2->addTab(abaAdiantamentos, QStringLiteral("Adiantamentos"));
-    grdRecebimento = new platform::ui::QueryGrid(m_recebimento.get(), this);
-    grdRecebimento->setObjectName(QStringLiteral("TabSheet9"));
-    grdRecebimento->horizontalHeader()->setStretchLastSection(true);
-    PageControl2->addTab(grdRecebimento, QStringLiteral("Recebimento"));
+    PageControl2->addTab(m_abaRecebimento->montaPagina(this), QStringLiteral("Recebimento"));
+    grdRecebimento = m_abaRecebimento->grdRecebimento;
     PageControl2->addTab(montaLotes(), QStringLiteral("Lotes Abate"));
     abaContasBancarias = new AbaContasBancarias(*this, this);
     PageControl2->addTab(abaContasBancarias, QStringLiteral("Contas Bancárias"));
@@ -883,10 +876,9 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     la->addStretch();
     PageControl2->addTab(api, QStringLiteral("API Integração"));
     PageControl2->addTab(montaObservacao(), QStringLiteral("Observação"));
-    PageControl2->addTab(gradeColunas("tabMonitoramento", {QStringLiteral("Data"), QStringLiteral("Status"),
-                                                            QStringLiteral("Mensagem")},
-                                      this),
-                         QStringLiteral("Monitoramento"));
+    QWidget *monitoramento = m_monitoramento->montaAba(this);
+    PageControl2->addTab(monitoramento, QStringLiteral("Monitoramento"));
+    m_monitoramento->defineAbas(PageControl2, monitoramento, PageControl1, recebimento);
     PageControl2->addTab(gradeColunas("TbS_GuiaRecolhimentoICMS",
                                       {QStringLiteral("Nota Entrada"), QStringLiteral("Pecuarista"), QStringLiteral("Nome"),
                                        QStringLiteral("UF"), QStringLiteral("CFOP"), QStringLiteral("Valor ICMS"),
@@ -1056,6 +1048,21 @@ bool TF_OrdemCompraDetalhe::habilitaBotaoInclui() const
     const bool especie = m_parametros->isActive() && !m_parametros->isEmpty()
                          && m_parametros->fieldByName(QStringLiteral("VALIDAR_ESPECIE_NEGOCIADA_OC")).asInteger() == 1;
     return validarCotaOc() == 1 || especie;
+}
+
+platform::db::Query &TF_OrdemCompraDetalhe::Q_Recebimento() const
+{
+    return m_abaRecebimento->Q_Recebimento();
+}
+
+bool TF_OrdemCompraDetalhe::AtualizaVinculoRecebimento(bool Avisa)
+{
+    return m_abaRecebimento->AtualizaVinculoRecebimento(Avisa);
+}
+
+bool TF_OrdemCompraDetalhe::ValidaNumeroMonitoramento()
+{
+    return m_monitoramento->ValidaNumeroMonitoramento();
 }
 
 void TF_OrdemCompraDetalhe::AtivaQuery()
@@ -1377,6 +1384,12 @@ void TF_OrdemCompraDetalhe::FormShow()
     chkEtiquetaCouro->setVisible(parametro("IMPRIMIR_ETIQUETA_COURO_P1") == 1);
     BloqueiaEdicaoAlcada();
     AtivaBotoesCancelamentoLote();
+    // The monitoring panel and requests, the receiving-order link and the
+    // order's sale contracts.
+    m_monitoramento->AtualizaPainelMonitoramento();
+    m_monitoramento->AtualizaBotoesMonitoramento();
+    AtualizaVinculoRecebimento(false);
+    m_contratosVenda->abre();
     // 30.
     const bool negociados = parametroCompra("INFORMAR_PRECO_TABELA_OC") == 1;
     pageControlItens->setTabVisible(0, negociados);
@@ -1555,9 +1568,7 @@ void TF_OrdemCompraDetalhe::paginaMudou(int indice)
     } else if (nome == QLatin1String("TabSheet5")) {
         abaAdiantamentos->Ativa_Adiantamento();
     } else if (nome == QLatin1String("TabSheet9")) {
-        m_recebimento->close();
-        m_recebimento->setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem());
-        m_recebimento->open();
+        m_abaRecebimento->abre();
     } else if (nome == QLatin1String("TabSheet12")) {
         const bool semAcerto = framework::DataBase()
                                    .scalar(QStringLiteral(" select /*PRG# 3362*/ 1 from xarvo_pec.acerto "

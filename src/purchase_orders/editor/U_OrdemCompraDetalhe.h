@@ -35,7 +35,11 @@ class AbaAdiantamentos;
 class AbaContasBancarias;
 class AbaTabelaDesconto;
 class BotoesAcerto;
+class ContratosVenda;
 class GrupoRadio;
+class MonitoramentoOrdem;
+class PropriedadeRecebimento;
+class RecebimentoOrdem;
 enum class TipoOperacao;
 class TF_OrdemCompra;
 namespace lotes {
@@ -80,7 +84,7 @@ public:
     platform::db::Query &Q_LoteAbate() const { return *m_loteAbate; }
     // The page "Lotes Abate": lot prices, totals and the lot buttons.
     lotes::AbaLotes &abaLotes() const { return *m_lotes; }
-    platform::db::Query &Q_Recebimento() const { return *m_recebimento; }
+    platform::db::Query &Q_Recebimento() const;
     platform::db::Query &Q_PropriedadeRural() const { return *m_propriedadeRural; }
     platform::db::Query &QPrecoOriginacao() const { return *m_precoOriginacao; }
     platform::db::Query &QNegociacaoEspecie() const { return *m_negociacaoEspecie; }
@@ -101,6 +105,17 @@ public:
     void VerificaCartaoAssinatura();
     void AtualizaResponsavelAbate(const QString &TipoAbate);
     bool ValidaAlteracaoNegociacao();
+
+    // The receiving page with the receiving-order link, the receiving
+    // property's page, the order's traceability monitoring and its sale
+    // contracts (kept for the order shown; no control lists them).
+    RecebimentoOrdem &recebimento() const { return *m_abaRecebimento; }
+    PropriedadeRecebimento &propriedadeRecebimento() const { return *m_propriedadeRecebimento; }
+    MonitoramentoOrdem &monitoramento() const { return *m_monitoramento; }
+    ContratosVenda &contratosVenda() const { return *m_contratosVenda; }
+    bool AtualizaVinculoRecebimento(bool Avisa);
+    // False (after its warning) when the order must have a monitoring number and has none.
+    bool ValidaNumeroMonitoramento();
     void HabilitaEdicaoPartes(bool Habilita);
     void AtivaEntidade(double codigo_entidade);
     // Saves the order (a new one gets its number) and puts it back into edit,
@@ -220,10 +235,14 @@ private:
 
     TF_OrdemCompra *m_planner;
     ContextoChecagem *m_checagem;
+    RecebimentoOrdem *m_abaRecebimento = nullptr;
+    PropriedadeRecebimento *m_propriedadeRecebimento = nullptr;
+    MonitoramentoOrdem *m_monitoramento = nullptr;
+    ContratosVenda *m_contratosVenda = nullptr;
     lotes::AbaLotes *m_lotes = nullptr;
 
     std::unique_ptr<platform::db::Query> m_parametros, m_funcionario, m_tipoEntidade, m_itens, m_formaPagamento,
-        m_loteAbate, m_recebimento, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;
+        m_loteAbate, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;
 
     QString GuardaEntradaUF, GuardaSaidaUF;
     QString LogXarvo;

@@ -8,6 +8,9 @@
 #include "modalidadesql.h"
 #include "titulofixture.h"
 
+#include "framework/globalforms.h"
+#include "framework/search/tf_pesquisaglobal5.h"
+
 #include "platform/ui/abort.h"
 #include "platform/ui/datalink.h"
 #include "platform/ui/exithandler.h"
@@ -16,6 +19,7 @@
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +29,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +445,17 @@ TEST_F(FormaLancamento, RegrasDosBancosNovos)
         EXPECT_FALSE(habilitado(e, "edt_Sofisa_chave_pix"));
         EXPECT_EQ(campo("INDICATIVO_FORMA_PAGAMENTO"), QStringLiteral("01"));
     });
+    // Sicoob's FGTS bill: a new row's taxpayer is a CPF.
+    novo(756, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        escolheKind(e, "11");
+        modalidades().fieldByName(QStringLiteral("TIPO_CONTRIBUINTE")).clear();
+        auto *fgts = e.findChild<QCheckBox *>(QStringLiteral("CkBPgtoFGTSSicoob"));
+        ASSERT_NE(fgts, nullptr);
+        fgts->click();
+        EXPECT_EQ(campo("PAGAMENTO_FGTS"), QStringLiteral("1"));
+        EXPECT_EQ(campo("TIPO_CONTRIBUINTE"), QStringLiteral("2"));
+        EXPECT_EQ(folhaAtiva(e), QStringLiteral("TbSContasTributosComCodigoBarrasSicoob"));
+    });
     // Safra: document type and occurrence, the cheque hides the clearing panel.
     novo(422, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
         escolheKind(e, "CHQ");
@@ -609,6 +625,41 @@ TEST_F(FormaLancamento, ConsultasDasFolhas)
         EXPECT_EQ(caixas.shown()[0].title, QStringLiteral(".:: Opção Não Disponível ::."));
         EXPECT_TRUE(campo("CHAVE_PIX").isEmpty());
     });
+}
+
+// The search dialogs of the sheets: the Citibank branches, the bar-code
+// types of the slip's bank.
+TEST_F(FormaLancamento, PesquisasDasFolhas)
+{
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    novo(745, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        escolhe(e, 2); // "073"
+        uitest::ScriptedModalRunner pesquisa;
+        pesquisa.then([&](QDialog &) {
+            EXPECT_EQ(busca.Query->recordCount(), 11);
+            ASSERT_TRUE(busca.Query->locate(QStringLiteral("Código"), QStringLiteral("009")));
+            busca.B_OK->click();
+        });
+        e.findChild<QToolButton *>(QStringLiteral("psqFilialCitiBank"))->click();
+        EXPECT_TRUE(pesquisa.allRun()) << erros.join('\n').toStdString();
+        EXPECT_EQ(campo("CODIGO_FILIAL"), QStringLiteral("009"));
+        EXPECT_EQ(e.findChild<QLabel *>(QStringLiteral("lblFilialCitiBank"))->text(), QStringLiteral("BELO HORIZONTE"));
+    });
+    novo(1, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        escolhe(e, 7); // "31"
+        modalidades().fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(341);
+        uitest::ScriptedModalRunner pesquisa;
+        pesquisa.then([&](QDialog &) {
+            EXPECT_EQ(busca.Query->recordCount(), 1); // the types of bank 341 only
+            busca.B_OK->click();
+        });
+        e.findChild<QToolButton *>(QStringLiteral("psqTipoCodBarBB"))->click();
+        EXPECT_TRUE(pesquisa.allRun());
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QStringLiteral("341"));
+        EXPECT_EQ(e.findChild<QLabel *>(QStringLiteral("lblTipoCodBarBB"))->text(), QStringLiteral("Itaú"));
+    });
+    framework::F_PesquisaGlobal5 = nullptr;
 }
 
 // Three bank tabs as the user sees them.

@@ -18,8 +18,10 @@
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,34 @@ TEST_F(LeitorEditor, CodigoLidoVaiParaOCampoDoBancoEDaForma)
         EXPECT_DOUBLE_EQ(modalidades().fieldByName(QStringLiteral("VALOR")).asDouble(), 12345.67);
     });
     EXPECT_TRUE(caixas.shown().empty());
+}
+
+TEST_F(LeitorEditor, DialogoDaPorta)
+{
+    serialtest::Pty pty;
+    ASSERT_TRUE(pty.aberto());
+    parametro(pty.caminho());
+    abre(13, [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        ASSERT_TRUE(e.ComPortLeitor->conectado());
+        uitest::ScriptedModalRunner dialogo;
+        dialogo.then([&](QDialog &d) {
+            auto *velocidade = d.findChild<QComboBox *>(QStringLiteral("cbVelocidade"));
+            ASSERT_NE(velocidade, nullptr);
+            EXPECT_EQ(velocidade->currentText(), QStringLiteral("9600"));
+            velocidade->setCurrentText(QStringLiteral("19200"));
+            d.accept();
+        });
+        e.B_Leitor->click();
+        EXPECT_TRUE(dialogo.allRun());
+        // The new speed applies to the port, which is open again and reads.
+        EXPECT_EQ(e.ComPortLeitor->configuracao().velocidade, 19200);
+        EXPECT_TRUE(e.ComPortLeitor->conectado());
+        auto *edit = e.findChild<QLineEdit *>(QStringLiteral("edtCodBarBB"));
+        ASSERT_TRUE(pty.escreve(kBoleto + "\r\n"));
+        ASSERT_TRUE(serialtest::espera([&] { return edit->text() == QString::fromLatin1(kBoleto); }));
+    });
+    // Not written to the parameter row.
+    EXPECT_EQ(guardado(QStringLiteral("SELECT bits_segundos_leitor FROM xarvo_pcp.parametro_balanca")).toInt(), 9600);
 }
 
 TEST_F(LeitorEditor, SemParametroOuPortaRuim)
