@@ -9,6 +9,8 @@
 #include "abatabeladesconto.h"
 #include "contasbancarias.h"
 #include "abalotes.h"
+#include "checagenslote.h"
+#include "negociacaopesovivo.h"
 #include "botoesacerto.h"
 #include "botoesdetalhe.h"
 #include "contratosvenda.h"
@@ -131,6 +133,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
                                              this);
     m_contratosVenda = new ContratosVenda({MainTable, this, [this] { return m_planner->VerificaSituacao(true); }}, this);
     m_lotes = new lotes::AbaLotes(*this, *m_loteAbate);
+    m_pesoVivo = new lotes::NegociacaoPesoVivo(*this);
 
     // The card button sits before "&Sair".
     QAction *sair = nullptr;
@@ -171,6 +174,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
     montaCabecalho(area);
     montaAbas(area);
     ligaCampos();
+    m_pesoVivo->liga();
 
     OnCommit = [this](int acao) { OnCommitOrdem(acao); };
     connectGuarded(btnModificar, &QToolButton::clicked, this, [this] { btnModificarClick(); });
@@ -835,14 +839,12 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     PageControl1 = new QTabWidget(negociacao);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(montaGeral(), QStringLiteral("Geral"));
-    const QStringList colunasVivo{QStringLiteral("Espécie"), QStringLiteral("Quantidade"), QStringLiteral("Peso"),
-                                  QStringLiteral("Rendimento"), QStringLiteral("Valor")};
-    PageControl1->addTab(gradeColunas("TabPesoVivo", colunasVivo, negociacao), QStringLiteral("Peso Vivo"));
+    PageControl1->addTab(m_pesoVivo->montaPesoVivoOrdem(negociacao), QStringLiteral("Peso Vivo"));
     auto *recebimento = m_propriedadeRecebimento->montaPagina(this);
     m_monitoramento->ligaRecebimento(m_propriedadeRecebimento->edtMonitTacReceb,
                                      m_propriedadeRecebimento->btnSolicitacaoReceb);
     PageControl1->addTab(recebimento, QStringLiteral("Propriedade Recebimento"));
-    PageControl1->addTab(gradeColunas("TabPesoVivoLote", colunasVivo, negociacao), QStringLiteral("Peso Vivo"));
+    PageControl1->addTab(m_pesoVivo->montaPesoVivoLote(negociacao), QStringLiteral("Peso Vivo"));
     ln->addWidget(PageControl1, 3);
 
     pageControlItens = new QTabWidget(negociacao);
@@ -1356,6 +1358,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     // 22.
     const bool desconto = parametroCompra("CONTROLE_DESCONTO") == 1;
     pageControlItens->setTabVisible(4, desconto);
+    chkDesconsideraDespesa->setEnabled(lotes::despesaAcessoriaHabilitada(ordem()));
     // 23.
     digita_comissao = digitaComissao(valor("ID_ENTIDADE_ACESSOR"));
     // 24.
@@ -1380,6 +1383,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     PageControlPrecosLote->setCurrentIndex(0);
     PageControlPrecosLote->setTabVisible(1, valor("Peso Morto").toInt() == 0);
     PageControl2->setTabVisible(8, parametroCompra("INFORMAR_GUIA_RECOLHIMENTO") == 1);
+    m_pesoVivo->aoMostrar();
     // 29.
     chkEtiquetaCouro->setVisible(parametro("IMPRIMIR_ETIQUETA_COURO_P1") == 1);
     BloqueiaEdicaoAlcada();
@@ -1651,16 +1655,22 @@ bool loteEncerradoLiberado(const Query &parametros, const QVariant &ordem, QWidg
     if (parametros.isEmpty() || parametros.fieldByName(QStringLiteral("VALIDAR_ESPECIE_NEGOCIADA_OC")).asInteger() != 1)
         return true;
     if (framework::DataBase()
-            .scalar(QStringLiteral("SELECT 1 FROM XARVO_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = $1"
-                                   " AND DATA_FECHAMENTO IS NOT NULL LIMIT 1"),
+            .scalar(QStringLiteral("SELECT max(1) FROM XARVO_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = $1"
+                                   " AND DATA_ENCERRAMENTO IS NOT NULL AND USUARIO_ENCERRAMENTO IS NOT NULL"),
                     {ordem})
-            .isNull())
+            .toInt()
+        != 1)
         return true;
-    platform::ui::Messages::warning(QStringLiteral("Atenção!! O Lote já foi encerrado."), pai);
+    platform::ui::Messages::warning(QStringLiteral("Atenção!! O Lote já foi encerrado."), pai, QStringLiteral("Atenção"));
     return false;
 }
 
 } // namespace
+
+bool TF_OrdemCompraDetalhe::validarLoteEncerradoComNegociacaoOC()
+{
+    return loteEncerradoLiberado(*m_parametros, ordem(), this);
+}
 
 void TF_OrdemCompraDetalhe::SpeedButton6Click()
 {

@@ -44,6 +44,7 @@ enum class TipoOperacao;
 class TF_OrdemCompra;
 namespace lotes {
 class AbaLotes;
+class NegociacaoPesoVivo;
 }
 struct ContextoChecagem;
 
@@ -84,6 +85,8 @@ public:
     platform::db::Query &Q_LoteAbate() const { return *m_loteAbate; }
     // The page "Lotes Abate": lot prices, totals and the lot buttons.
     lotes::AbaLotes &abaLotes() const { return *m_lotes; }
+    // The live-weight negotiation pages and the future-market answer.
+    lotes::NegociacaoPesoVivo &negociacaoPesoVivo() const { return *m_pesoVivo; }
     platform::db::Query &Q_Recebimento() const;
     platform::db::Query &Q_PropriedadeRural() const { return *m_propriedadeRural; }
     platform::db::Query &QPrecoOriginacao() const { return *m_precoOriginacao; }
@@ -123,6 +126,9 @@ public:
     void gravaParaFilho();
     // The negotiation lock that follows a lot's billing release.
     void liberaDadosNegociacao(bool libera);
+    // False (after its warning) when the company checks the negotiated
+    // species and a lot of the order was closed.
+    bool validarLoteEncerradoComNegociacaoOC();
 
     // The item and instalment rules as this order and company set them.
     ContextoItem contextoItem(bool exigeJustificativa) const;
@@ -182,6 +188,7 @@ protected:
 
 private:
     friend class lotes::AbaLotes;
+    friend class lotes::NegociacaoPesoVivo;
     bool emEdicaoOrdem() const;
     // Construction of the window.
     void montaCabecalho(QWidget *area);
@@ -240,6 +247,7 @@ private:
     MonitoramentoOrdem *m_monitoramento = nullptr;
     ContratosVenda *m_contratosVenda = nullptr;
     lotes::AbaLotes *m_lotes = nullptr;
+    lotes::NegociacaoPesoVivo *m_pesoVivo = nullptr;
 
     std::unique_ptr<platform::db::Query> m_parametros, m_funcionario, m_tipoEntidade, m_itens, m_formaPagamento,
         m_loteAbate, m_propriedadeRural, m_precoOriginacao, m_negociacaoEspecie;

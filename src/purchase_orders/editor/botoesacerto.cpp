@@ -179,7 +179,7 @@ void BotoesAcerto::SpeedButton2Click()
     geracao.idLote = lote;
     geracao.ordem = m_detalhe.MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value();
     geracao.dataAbate = m_detalhe.MainTable->fieldByName(QStringLiteral("Data Abate")).value().toDate();
-    geracao.quantidadePrevista = m_detalhe.Q_LoteAbate().fieldByName(QStringLiteral("Quantidade")).value().toInt();
+    geracao.quantidadePrevista = m_detalhe.Q_LoteAbate().fieldByName(QStringLiteral("QUANTIDADE_PREVISTA")).value().toInt();
     weighing::TF_GeraPesagemCarcaca janela(geracao, &m_detalhe);
     platform::ui::ModalRunner::run(janela);
     SpeedButton2->setEnabled(true);

@@ -12,6 +12,7 @@
 #include "pesquisaeditor.h"
 #include "states/justificativas.h"
 
+#include "NumEdit.h"
 #include "controls.h"
 #include "database.h"
 #include "globalroutines.h"
@@ -380,9 +381,10 @@ QWidget *AbaLotes::montaTotais(QWidget *pai)
     auto valor = [&](const char *nome, const char *campo, Query *q, int linha, int coluna, const char *rotulo) {
         auto *r = new QLabel(QString::fromUtf8(rotulo), painel);
         r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *e = new QLineEdit(painel);
+        auto *e = new framework::TNumEdit(painel);
+        e->setDecimals(2);
+        e->setShowSeparator(true);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(130);
         platform::ui::DataLink::bind(e, q, QString::fromUtf8(campo));
         framework::HabilitaEdicao(e, false);
@@ -618,11 +620,6 @@ void AbaLotes::abreTotais()
                         temLinha(compra) ? compra.fieldByName(QStringLiteral("PROGRAMA_BONUS")).asInteger() : 0);
     m_totalLA->setParam(QStringLiteral("PROPRIEDADE_HABILITADO_UE"), campo(m_lote, "HABILITADO_UE").toInt());
     m_totalLA->open();
-    // The totals show their masks, set when the query opened.
-    if (auto *painel = pagina ? pagina->findChild<QWidget *>(QStringLiteral("pnlTotaisLote")) : nullptr)
-        for (auto *e : painel->findChildren<QLineEdit *>())
-            if (auto *vinculo = platform::ui::DataLink::of(e); vinculo && e != DBE_Comissao)
-                vinculo->refresh();
 }
 
 void AbaLotes::cancelaOuRetorna(const QString &situacao)

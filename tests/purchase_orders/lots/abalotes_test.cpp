@@ -9,10 +9,14 @@
 #include "editor/U_LoginOrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "U_OrdemCompraAlteraEscalaAbate.h"
+#include "negociacaopesovivo.h"
+#include "NumEdit.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/ui/datalink.h"
+#include "platform/ui/exithandler.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/querygrid.h"
 #include "platform/ui/querytablemodel.h"
@@ -25,7 +29,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -198,6 +204,9 @@ TEST_F(Lotes, the_page_lists_the_lots_with_pens_species_prices_and_totals)
         EXPECT_EQ(aba.Q_TotalLAPreco().fieldByName("TOTAL_GERAL").asDouble(), 147200.00);
         EXPECT_EQ(aba.Q_TotalLAPreco().fieldByName("TOTAL_CABECAS").asDouble(), 30);
         EXPECT_EQ(aba.cxGrid1DBBandedTableView1->footerText("PESO"), "7.500,00");
+        auto *bruto = editor.findChild<framework::TNumEdit *>("DBEditValorBruto");
+        ASSERT_NE(bruto, nullptr);
+        EXPECT_EQ(bruto->Value(), 147200.00);
         // An open lot of a carcass order: no price change, no billing.
         EXPECT_FALSE(aba.SpeedButton1->isEnabled());
         EXPECT_FALSE(aba.b_LiberaFaturamento->isEnabled());
@@ -519,6 +528,191 @@ TEST_F(Lotes, live_lot_prices_are_corrected_after_the_relogin_and_refused_change
         EXPECT_EQ(p.state(), Query::State::Browse);
     });
     EXPECT_EQ(linhas(), "20.0/10400.00/5408.00/300.00 10.0/5000.00/2600.00/280.00");
+}
+
+} // namespace
+
+namespace {
+
+// Carcasses of the lot: `cabecas` of `peso` kg each, with their slaughter
+// records; the first record discounts `desconto` kg.
+void pesa(Session &admin, int lote, int cabecas, double peso, double desconto = 0)
+{
+    admin.exec("INSERT INTO xarvo_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2, id_especie_gado)"
+               " SELECT nextval('xarvo_pec.sq_carcaca_pesagem'), $1, $3 / 2, $3 / 2, 1 FROM generate_series(1, $2)",
+               {lote, cabecas, peso});
+    admin.exec("INSERT INTO xarvo_pec.registro_abate (id_registro_abate, id_carcaca_pesagem, id_lote_abate, sequencia_abate)"
+               " SELECT id_carcaca_pesagem, id_carcaca_pesagem, id_lote_abate,"
+               "        row_number() OVER (ORDER BY id_carcaca_pesagem)"
+               "   FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1",
+               {lote});
+    if (desconto > 0)
+        admin.exec("INSERT INTO xarvo_pec.registro_abate_ocorrencia (id_registro_abate_ocorrencia, id_registro_abate,"
+                   " desconto_quilos) SELECT min(id_registro_abate), min(id_registro_abate), $2"
+                   "   FROM xarvo_pec.registro_abate WHERE id_lote_abate = $1",
+                   {lote, desconto});
+}
+
+TEST_F(Lotes, the_lot_negotiation_writes_farm_weight_or_yield_and_regenerates_the_live_prices)
+{
+    const int ordem = novaOrdem(0);
+    const int lote = novoLote(ordem, 1);
+    pesa(*m_admin, lote, 1, 10395, 200);
+    auto negociacao = [&] {
+        return m_admin->scalar("SELECT peso_fazenda || '/' || rendimento_negociado FROM xarvo_pec.lote_abate"
+                               " WHERE id_lote_abate = $1", {lote}).toString();
+    };
+    auto precos = [&] {
+        return m_admin->scalar("SELECT string_agg(peso || '/' || percentual_aproveitamento::numeric(6,2), ' '"
+                               " ORDER BY id_lote_abate_preco) FROM xarvo_pec.lote_abate_preco"
+                               " WHERE id_lote_abate = $1 AND tipo_peso = 'V'", {lote}).toString();
+    };
+    m_admin->exec("UPDATE xarvo_pec.lote_abate SET peso_fazenda = 19000, rendimento_negociado = 50 WHERE id_lote_abate = $1",
+                  {lote});
+    naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &) {
+        lotes::NegociacaoPesoVivo &n = editor.negociacaoPesoVivo();
+        n.abreLotes();
+        Query &q = n.Q_LoteAbateNegociacao();
+        ASSERT_EQ(q.recordCount(), 1);
+        n.bNegociacaoPesoVivoLoteClick();
+        EXPECT_TRUE(n.cxGrid6DBBandedTableView1->queryModel()->isEditable());
+        // Farm weight 20 000 less 200 kg against 10 395 kg slaughtered.
+        n.gravaCelula("PESO_FAZENDA", 20000.0);
+        EXPECT_EQ(q.fieldByName("PESO_FAZENDA_LIQUIDO").asDouble(), 19800);
+        EXPECT_EQ(q.fieldByName("RENDIMENTO").asDouble(), 52.50);
+        EXPECT_EQ(negociacao(), "20000.00/50.00");
+        EXPECT_EQ(precos(), "13333.33/50.00 6666.67/50.00");
+        // The yield alone is a change of the negotiation: written, prices regenerated.
+        n.gravaCelula("RENDIMENTO_NEGOCIADO", 53.0);
+        EXPECT_EQ(negociacao(), "20000.00/53.00");
+        EXPECT_EQ(precos(), "13333.33/53.00 6666.67/53.00");
+        // The same values write nothing.
+        n.gravaCelula("RENDIMENTO_NEGOCIADO", 53.0);
+        EXPECT_EQ(q.state(), Query::State::Browse);
+        EXPECT_FALSE(q.updatesPending());
+    });
+    // A lot released for billing keeps its negotiation; the row stays in edit.
+    m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_liberacao_fat = current_date WHERE id_lote_abate = $1", {lote});
+    const QString antes = precos();
+    naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &) {
+        lotes::NegociacaoPesoVivo &n = editor.negociacaoPesoVivo();
+        n.abreLotes();
+        m_messages.answer(platform::ui::mrOk);
+        EXPECT_THROW(n.gravaCelula("PESO_FAZENDA", 21000.0), std::exception);
+        EXPECT_EQ(m_messages.shown().back().text, "Atenção! Operção não permitida, os dados da negociação não podem ser "
+                                                  "alterados com o Lote Liberado para Faturamento!");
+        EXPECT_EQ(n.Q_LoteAbateNegociacao().state(), Query::State::Edit);
+        n.Q_LoteAbateNegociacao().cancel();
+    });
+    EXPECT_EQ(negociacao(), "20000.00/53.00");
+    EXPECT_EQ(precos(), antes);
+}
+
+TEST_F(Lotes, the_orders_live_weight_totals_come_from_its_weighed_carcasses)
+{
+    const int ordem = novaOrdem(0);
+    const int lote = novoLote(ordem, 1);
+    pesa(*m_admin, lote, 60, 255);
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET peso_liquido_balancao = 29400 WHERE id_ordem_compra_gado = $1",
+                  {ordem});
+    naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &) {
+        auto *origem = editor.findChild<framework::TNumEdit *>("edtPesoOrigem");
+        auto *rendimento = editor.findChild<framework::TNumEdit *>("edtRendimentoNegociado");
+        ASSERT_TRUE(origem && rendimento);
+        for (auto [e, valor] : {std::pair{rendimento, 52.0}, std::pair{origem, 30000.0}}) {
+            e->setValue(valor);
+            platform::ui::DataLink::of(e)->commit();
+            platform::ui::ExitHandler::of(e)->run();
+        }
+        Query &o = *editor.MainTable;
+        EXPECT_DOUBLE_EQ(o.fieldByName("RENDIMENTO_REAL").asDouble(), 51);
+        EXPECT_DOUBLE_EQ(o.fieldByName("QUEBRA_PESO_VIAGEM_CB").asDouble(), 10);
+        EXPECT_DOUBLE_EQ(o.fieldByName("QUEBRA_SOBRA_CB").asDouble(), 5);
+        EXPECT_DOUBLE_EQ(o.fieldByName("PESO_LIQUIDO_BALANCAO").asDouble(), 29400);
+        editor.PageControl2->setCurrentIndex(0);
+        editor.PageControl1->setCurrentWidget(editor.findChild<QWidget *>("TabPesoVivo"));
+        editor.resize(1300, 900);
+        EXPECT_TRUE(editor.grab().save(QDir::temp().filePath("ordem_compra_peso_vivo.png")));
+    });
+    // Without weighed carcasses the totals are 0.
+    const int nova = novaOrdem(0);
+    naAbaLotes(nova, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &) {
+        editor.negociacaoPesoVivo().AtualizaTotaisPesoVivo();
+        EXPECT_EQ(editor.MainTable->fieldByName("RENDIMENTO_REAL").asDouble(), 0);
+        EXPECT_EQ(editor.MainTable->fieldByName("QUEBRA_SOBRA_CB").asDouble(), 0);
+    });
+}
+
+TEST_F(Lotes, future_market_closed_lots_and_the_reload_of_negotiated_prices)
+{
+    const int ordem = novaOrdem(0, "PE");
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET id_preco_originacao = 1, situacao_negociacao_m_futuro = NULL"
+                  " WHERE id_ordem_compra_gado = $1", {ordem});
+    naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &) {
+        lotes::NegociacaoPesoVivo &n = editor.negociacaoPesoVivo();
+        // Enabling the future market on an order without situation: pending, light yellow.
+        n.HabilitaNegociacaoMercadoFuturo(true);
+        EXPECT_EQ(editor.MainTable->fieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").asString(), "P");
+        EXPECT_EQ(n.txtDescricaoSituacaoMercadoFuturo->text(), "Pendente");
+        EXPECT_EQ(n.txtDescricaoSituacaoMercadoFuturo->palette().color(QPalette::Window), QColor(0xFF, 0xF4, 0x93));
+        EXPECT_TRUE(n.edtJustificativaMercadoFuturo->isReadOnly());
+        n.HabilitaNegociacaoMercadoFuturo(false);
+        EXPECT_TRUE(editor.MainTable->fieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").isNull());
+        // The negotiated prices reloaded from the table, which changed meanwhile.
+        m_admin->exec("UPDATE xarvo_pec.preco_originacao_item SET valor_base = valor_base + 7 WHERE id_preco_originacao = 1");
+        n.cxButtonAlteraPrecoNegociadoClick();
+        EXPECT_EQ(editor.MainTable->state(), Query::State::Edit);
+        EXPECT_EQ(editor.QNegociacaoEspecie().recordCount(), 4);
+        m_admin->exec("UPDATE xarvo_pec.preco_originacao_item SET valor_base = valor_base - 7 WHERE id_preco_originacao = 1");
+    });
+    EXPECT_EQ(m_admin->scalar("SELECT string_agg(valor_tabela::numeric(10,2) || '/' || valor_negociado::numeric(10,2), ' '"
+                              " ORDER BY id_preco_originacao_item) FROM xarvo_pec.preco_originacao_item_oc"
+                              " WHERE id_ordem_compra_gado = $1", {ordem}).toString(),
+              "317.00/317.00 292.00/292.00 297.00/297.00 322.00/322.00");
+    // A closed lot of an order whose negotiated species are checked.
+    const int lote = novoLote(ordem, 1);
+    m_admin->exec("UPDATE xarvo_pec.parametros SET validar_especie_negociada_oc = 1 WHERE codigo_empresa = 1");
+    naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &) {
+        EXPECT_TRUE(editor.validarLoteEncerradoComNegociacaoOC());
+        m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_encerramento = current_date, usuario_encerramento = 'X'"
+                      " WHERE id_lote_abate = $1", {lote});
+        m_messages.answer(platform::ui::mrOk);
+        EXPECT_FALSE(editor.validarLoteEncerradoComNegociacaoOC());
+        EXPECT_EQ(m_messages.shown().back().text, "Atenção!! O Lote já foi encerrado.");
+    });
+    m_admin->exec("UPDATE xarvo_pec.parametros SET validar_especie_negociada_oc = 0 WHERE codigo_empresa = 1");
+}
+
+TEST_F(Lotes, the_funrural_of_a_price_row_uses_the_determined_rate_even_zero)
+{
+    const int ordem = novaOrdem();
+    const int lote = novoLote(ordem, 1);
+    precosCarcaca(lote);
+    m_admin->exec("UPDATE xarvo_pec.lote_abate_preco SET valor_desconto_funrural = 7 WHERE id_lote_abate = $1", {lote});
+    // producer 101 withholds at his own rate of 1.5 %
+    struct Case { const char *nome; int digita; const char *pecuarista; double esperado; };
+    const Case cases[] = {
+        {"the producer's own rate", 1, "destaca_funrural = 1, incidencia_funrural = 'F', aliquota_funrural = 1.5", 1500.0},
+        {"a determined rate of 0", 1, "destaca_funrural = 1, incidencia_funrural = 'F', aliquota_funrural = 0", 0.0},
+        {"no rate determined: 2.3 %", 1, "destaca_funrural = 0", 2300.0},
+        {"Funrural not typed per order: the row keeps its value", 0, "destaca_funrural = 0", 7.0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nome);
+        m_admin->exec(QString("UPDATE xarvo_pec.pecuarista SET %1 WHERE id_entidade = 101").arg(k.pecuarista));
+        m_admin->exec("UPDATE xarvo_pec.parametros SET digita_funrural_ordem_compra = $1 WHERE codigo_empresa = 1", {k.digita});
+        naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
+            Query &p = aba.Q_LoteAbatePreco();
+            ASSERT_TRUE(p.locate("QUANTIDADE", 20));
+            p.edit();
+            p.fieldByName("TOTAL").setValue(100000.0);
+            EXPECT_DOUBLE_EQ(aba.CalculaFunruralPreco(), k.esperado);
+            p.cancel();
+        });
+    }
+    m_admin->exec("UPDATE xarvo_pec.pecuarista SET destaca_funrural = 1, incidencia_funrural = 'F', aliquota_funrural = 1.5"
+                  " WHERE id_entidade = 101");
+    m_admin->exec("UPDATE xarvo_pec.parametros SET digita_funrural_ordem_compra = 0 WHERE codigo_empresa = 1");
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "U_OrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "lots/abalotes.h"
+#include "weighing/U_GeraPesagemCarcaca.h"
+
+#include "framework/NumEdit.h"
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -15,6 +18,7 @@
 #include "scriptedmodalrunner.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -82,7 +86,8 @@ protected:
         return lote;
     }
 
-    void noEditor(int ordem, const std::function<void(TF_OrdemCompraDetalhe &, lotes::AbaLotes &)> &passo)
+    void noEditor(int ordem, const std::function<void(TF_OrdemCompraDetalhe &, lotes::AbaLotes &)> &passo,
+                  const std::vector<ScriptedModalRunner::Step> &seguintes = {})
     {
         m_planner->B_LocalizaClick();
         ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
@@ -93,6 +98,8 @@ protected:
             passo(editor, editor.abaLotes());
             editor.MainTable->cancel();
         });
+        for (const auto &s : seguintes)
+            runner.then(s);
         m_planner->B_Altera->click();
         EXPECT_TRUE(runner.allRun());
     }
@@ -160,4 +167,27 @@ TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_bei
         EXPECT_EQ(aba.b_LiberaFaturamento->toolTip(), "Libera Ordem de Compra para o Faturamento.");
         Q_UNUSED(editor);
     });
+}
+
+TEST_F(LiberacaoNoEditor, the_generation_opens_on_the_lot_with_its_planned_heads)
+{
+    int ordem = 0;
+    const int lote = loteFechado(ordem);
+    m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_encerramento = NULL, usuario_encerramento = NULL"
+                  " WHERE id_lote_abate = $1", {lote});
+    bool abriu = false;
+    noEditor(
+        ordem,
+        [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
+            ASSERT_TRUE(aba.SpeedButton2->isEnabled());
+            aba.SpeedButton2->click();
+        },
+        {[&](QDialog &d) {
+            auto &g = dynamic_cast<weighing::TF_GeraPesagemCarcaca &>(d);
+            abriu = true;
+            EXPECT_EQ(g.lblLote->text(), QString::number(lote));
+            // The order's 20 planned heads, though none were received into pens.
+            EXPECT_EQ(g.NumEdit1->Value(), 20);
+        }});
+    EXPECT_TRUE(abriu);
 }
