@@ -194,6 +194,32 @@ RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVarian
                 {linha.empenho}))
         return {QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !"),
                 true};
+    // F. Minimum due time: the billing place's (while unpaid), or the least of
+    // the commitment's within the company's parameters; a shorter due time
+    // needs a release of this due date for the user.
+    const auto t = db.exec(
+        QStringLiteral("SELECT CASE WHEN T.DATA_BAIXA IS NULL THEN COALESCE((SELECT MAX(P.DIAS_MINIMO_VENCIMENTO)"
+                       "                 FROM XARVO_FIN.PARAMETROS P WHERE P.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL), 0)"
+                       "            ELSE 0 END,"
+                       "       COALESCE((SELECT MIN(E.DIAS_MINIMO_VENCIMENTO) FROM XARVO_FIN.PARAMETROS_EMPENHO E"
+                       "                   JOIN XARVO_FIN.PARAMETROS P ON P.ID_PARAMETRO = E.ID_PARAMETRO"
+                       "                  WHERE P.CODIGO_EMPRESA = T.CODIGO_EMPRESA"
+                       "                    AND E.CODIGO_EMPENHO = CAST($2 AS integer)), -1),"
+                       "       CAST(T.DATA_VENCIMENTO AS date) - CAST(T.DATA_EMISSAO AS date),"
+                       "       XARVO_FIN.PKG_TITULO_PAGAR_LIBERACAOVENCIMENTOPAGAR(T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,"
+                       "           T.NUMERO_TITULO, UPPER(TRIM(xarvo.usuario())), T.DATA_VENCIMENTO)"
+                       "  FROM XARVO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST($1 AS integer)"),
+        {sequencialTitulo, linha.empenho});
+    if (t.rowCount() == 1 && !t.isNull(0, 2)) {
+        int minimo = t.value(0, 0).toInt();
+        if (t.value(0, 1).toInt() >= 0)
+            minimo = t.value(0, 1).toInt();
+        if (minimo > 0 && t.value(0, 2).toInt() < minimo && t.value(0, 3).toInt() == 0) {
+            RecusaLinha r{QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo)};
+            r.informacao = true;
+            return r;
+        }
+    }
     // H. Under the entry note's regime only value, observation and history change.
     if (custoRegidoPelaNota(db, sequencialTitulo)) {
         bool mudouDestino = linha.id.isNull();

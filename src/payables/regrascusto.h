@@ -66,7 +66,8 @@ struct LinhaCusto {
 // title's company.
 struct RecusaLinha {
     QString mensagem;
-    bool erro = false;  // an error box rather than a warning
+    bool erro = false;        // an error box rather than a warning
+    bool informacao = false;  // an information box rather than a warning
     bool isEmpty() const { return mensagem.isEmpty(); }
 };
 RecusaLinha recusaLinhaCusto(platform::db::Session &db, const LinhaCusto &linha, const QVariant &sequencialTitulo,

@@ -226,6 +226,8 @@ void TF_Titulo_Pagar_Detalhe::regrasLinhaCusto()
                                                                        : static_cast<QWidget *>(this);
             if (recusa.erro)
                 Messages::error(recusa.mensagem, pai);
+            else if (recusa.informacao)
+                Messages::information(recusa.mensagem, pai);
             else
                 Messages::warning(recusa.mensagem, pai);
             platform::ui::abortSilently();

@@ -150,4 +150,51 @@ TEST_F(Custo, checks_of_a_line_before_it_is_posted)
     Session::open(s_db->dsn())->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET calculo_faturamento = 'METODO_A'"));
 }
 
+TEST_F(Custo, a_line_needs_the_minimum_due_time_of_its_commitment_or_of_the_billing_place)
+{
+    // Title 4021 falls due 21 days after its issue.
+    struct Caso {
+        const char *nome;
+        const char *preparo;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"no minimum", "", ""},
+        {"billing place asks 30 days", "UPDATE xarvo_fin.parametros SET dias_minimo_vencimento = 30 WHERE codigo_empresa = 1",
+         "O prazo de vencimento deve ser maior que 30 dias!"},
+        {"the commitment's 10 days replace the billing place's 30",
+         "UPDATE xarvo_fin.parametros SET dias_minimo_vencimento = 30 WHERE codigo_empresa = 1;"
+         "INSERT INTO xarvo_fin.parametros_empenho VALUES (1, 10, 10)",
+         ""},
+        {"the commitment's 0 days replace them too",
+         "UPDATE xarvo_fin.parametros SET dias_minimo_vencimento = 30 WHERE codigo_empresa = 1;"
+         "INSERT INTO xarvo_fin.parametros_empenho VALUES (1, 10, 0)",
+         ""},
+        {"the commitment asks 25 days", "INSERT INTO xarvo_fin.parametros_empenho VALUES (1, 10, 25)",
+         "O prazo de vencimento deve ser maior que 25 dias!"},
+        {"another commitment's minimum does not count", "INSERT INTO xarvo_fin.parametros_empenho VALUES (1, 11, 25)", ""},
+        {"the due date was released for the user",
+         "UPDATE xarvo_fin.parametros SET dias_minimo_vencimento = 30 WHERE codigo_empresa = 1;"
+         "INSERT INTO xarvo_fin.liberacao_vencimento SELECT 1, 9304, 'RAT-1', 'COMPRADOR', CAST(data_vencimento AS date)"
+         "  FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = 4021",
+         ""},
+        {"a paid title keeps no billing-place minimum",
+         "UPDATE xarvo_fin.parametros SET dias_minimo_vencimento = 30 WHERE codigo_empresa = 1;"
+         "UPDATE xarvo_fin.titulo_pagar SET data_baixa = current_date WHERE sequencial_titulo_pagar = 4021",
+         ""},
+    };
+    auto admin = Session::open(s_db->dsn());
+    for (const auto &c : casos) {
+        if (*c.preparo)
+            admin->execScript(QString::fromUtf8(c.preparo));
+        auto s = entra("comprador");
+        const auto r = recusaLinhaCusto(*s, {{}, 10, 100, {}}, 4021, 1);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.nome;
+        EXPECT_EQ(r.informacao, *c.mensagem != 0) << c.nome;
+        admin->execScript(QStringLiteral("UPDATE xarvo_fin.parametros SET dias_minimo_vencimento = 0;"
+                                         "DELETE FROM xarvo_fin.parametros_empenho; DELETE FROM xarvo_fin.liberacao_vencimento;"
+                                         "UPDATE xarvo_fin.titulo_pagar SET data_baixa = NULL WHERE sequencial_titulo_pagar = 4021"));
+    }
+}
+
 } // namespace

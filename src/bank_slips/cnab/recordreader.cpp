@@ -40,9 +40,14 @@ void RecordReader::refuse(const FieldDef &f, int column, const QString &why) con
                     m_lineNumber, column, latin1(f.name));
 }
 
-QStringView RecordReader::slice(const FieldDef &f) const
+void atribuir(QString &target, QStringView text)
 {
-    return m_line.mid(f.start - 1, f.width);
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        target.resize(text.size());
+        std::copy(text.begin(), text.end(), target.data());
+    } else {
+        target = text.toString();
+    }
 }
 
 QString RecordReader::text(int id) const
@@ -67,12 +72,13 @@ qint64 RecordReader::number(int id) const
         while (end > begin && s.at(end - 1) == u' ')
             --end;
     }
+    const char16_t *chars = s.utf16();
     qint64 value = 0;
     for (int i = begin; i < end; ++i) {
-        const QChar c = s.at(i);
-        if (c < u'0' || c > u'9')
-            refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(c));
-        value = value * 10 + (c.unicode() - u'0');
+        const unsigned d = unsigned(chars[i]) - u'0';
+        if (d > 9)
+            refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(s.at(i)));
+        value = value * 10 + d;
     }
     return value;
 }

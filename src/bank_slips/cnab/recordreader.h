@@ -22,6 +22,8 @@ public:
     // The field's characters as they stand.
     QString text(int id) const;
     QString trimmedText(int id) const;
+    QStringView view(int id) const { return slice(m_layout.field(id)); }
+    QStringView trimmedView(int id) const { return view(id).trimmed(); }
     // Numeric fields: digits only (blanks around them too when the field is
     // marked LooseBlanks; a blank field reads 0).
     qint64 number(int id) const;
@@ -33,11 +35,16 @@ public:
 
 private:
     [[noreturn]] void refuse(const FieldDef &f, int column, const QString &why) const;
-    QStringView slice(const FieldDef &f) const;
+    QStringView slice(const FieldDef &f) const { return m_line.mid(f.start - 1, f.width); }
 
     const RecordLayout &m_layout;
     QStringView m_line;
     int m_lineNumber;
 };
+
+// Sets target to the text, in target's own buffer when it is not shared and
+// has room: reading a file line after line into one title then costs no
+// heap work.
+void atribuir(QString &target, QStringView text);
 
 } // namespace bank_slips::cnab

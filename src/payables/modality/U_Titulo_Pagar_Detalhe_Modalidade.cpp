@@ -277,6 +277,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAba(const PerfilBanco &perfil)
     pessoa->setItems({QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"});
     pessoa->bind(&linha(), QStringLiteral("TIPO_PESSOA_FAVORECIDO"));
     fd->addRow(pessoa);
+    if (perfil.banco == 399)
+        // HSBC pays suppliers unless told otherwise.
+        platform::ui::ExitHandler::set(cnpj, [this, cnpj] {
+            if (DataLink *l = DataLink::of(cnpj))
+                l->commit();
+            Query &q = linha();
+            if (emEdicao(q) && texto(q, "FINALIDADE_DOC").isEmpty())
+                q.fieldByName(QStringLiteral("FINALIDADE_DOC")).setValue(QStringLiteral("20"));
+        });
     if (perfil.banco == 341) {
         // Itaú's slips name their payer and drawer.
         auto *pagador = new QFrame(aba.aba);
@@ -335,6 +344,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAba(const PerfilBanco &perfil)
     v->addWidget(aba.paginas, 1);
     PageControl1->addTab(aba.aba, perfil.titulo);
     m_abas[&perfil] = aba;
+    if (perfil.banco == 41)
+        if (auto *tipo = aba.aba->findChild<payables::DBRadioGroup *>(perfil.pix.tipoChave)) {
+            // The key type decides whether the account is typed.
+            const PerfilBanco *p = &perfil;
+            connect(tipo, &payables::DBRadioGroup::clicked, this, [this, p](int) {
+                Decisao d;
+                d.cliqueTipoChave = true;
+                aplica(*p, d);
+            });
+        }
 }
 
 QWidget *TF_Titulo_Pagar_Detalhe_Modalidade::abaDoBanco(const PerfilBanco &perfil) const
@@ -601,7 +620,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplica(const PerfilBanco &perfil, const
         // The account belongs to the key type "Dados Bancários" (or to no key).
         auto *tipo = aba.aba->findChild<payables::DBRadioGroup *>(perfil.pix.tipoChave);
         const QString t = tipo ? tipo->value(tipo->itemIndex()) : QString();
-        const bool conta = !tipo || !tipo->isEnabled() || tipo->itemIndex() < 0 || t == u"05";
+        // A title paying a separate payee keeps the payee's account locked.
+        const bool travada = titulo().fieldByName(QStringLiteral("CODIGO_FAVORECIDO")).asInteger() > 0;
+        const bool conta = (!tipo || !tipo->isEnabled() || tipo->itemIndex() < 0 || t == u"05") && !travada;
         for (Controle c : {Controle::BancoFornecedor, Controle::Agencia, Controle::Conta})
             for (QWidget *w : controles(c)) {
                 if (auto *e = qobject_cast<QLineEdit *>(w))

@@ -12,6 +12,7 @@
 #include "checagenslote.h"
 #include "negociacaopesovivo.h"
 #include "botoesacerto.h"
+#include "purchase_orders/settlement/guiaicms/guiasicms.h"
 #include "botoesdetalhe.h"
 #include "contratosvenda.h"
 #include "gruporadio.h"
@@ -881,13 +882,8 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     QWidget *monitoramento = m_monitoramento->montaAba(this);
     PageControl2->addTab(monitoramento, QStringLiteral("Monitoramento"));
     m_monitoramento->defineAbas(PageControl2, monitoramento, PageControl1, recebimento);
-    PageControl2->addTab(gradeColunas("TbS_GuiaRecolhimentoICMS",
-                                      {QStringLiteral("Nota Entrada"), QStringLiteral("Pecuarista"), QStringLiteral("Nome"),
-                                       QStringLiteral("UF"), QStringLiteral("CFOP"), QStringLiteral("Valor ICMS"),
-                                       QStringLiteral("Guia"), QStringLiteral("Valor Pagamento"), QStringLiteral("Frete"),
-                                       QStringLiteral("ICMS Pauta"), QStringLiteral("Taxa"), QStringLiteral("Aproveitamento")},
-                                      this),
-                         QStringLiteral("Guia Recolhimento ICMS"));
+    guiasIcms = new settlement::GuiasIcms(this);
+    PageControl2->addTab(guiasIcms->grid(), QStringLiteral("Guia Recolhimento ICMS"));
     layout->addWidget(PageControl2, 1);
 
     connectGuarded(PageControl2, &QTabWidget::currentChanged, this, [this](int i) { paginaMudou(i); });
@@ -1291,6 +1287,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     m_parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), valor("Empresa"));
     m_parametros->open();
     botoesAcerto->aoMostrar();
+    guiasIcms->abre(ordem());
     vAssessorAnterior = valor("Código Assessor").toInt();
     // 4, 5.
     const bool validade = valor("UTILIZA_VALIDADE_OC").toInt() == 1;

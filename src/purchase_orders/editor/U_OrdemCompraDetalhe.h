@@ -30,6 +30,9 @@ class QueryGrid;
 }
 
 namespace purchase_orders {
+namespace settlement {
+class GuiasIcms;
+}
 
 class AbaAdiantamentos;
 class AbaContasBancarias;
@@ -275,6 +278,7 @@ public:
     QToolButton *btnIncluiDesconto = nullptr, *btnAlteraDesconto = nullptr;
     QToolButton *btnCancelaLote = nullptr, *btnRetornaLote = nullptr;
     BotoesAcerto *botoesAcerto = nullptr;   // weighing and settlement buttons of the lots page
+    settlement::GuiasIcms *guiasIcms = nullptr; // "Guia Recolhimento ICMS"
     QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit6 = nullptr,
               *DBEdit7 = nullptr, *DBEdt_Procedencia = nullptr, *DBEDT_ResponsavelAbate = nullptr;
     QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,

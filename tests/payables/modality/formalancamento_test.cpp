@@ -82,6 +82,9 @@ protected:
         });
         editorModalidade->NovoRegistro(modalidades());
         EXPECT_TRUE(janela.allRun());
+        // No handler failed on the way.
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+        erros.clear();
     }
 
     // Chooses a kind in the tab's combo as the user does.
@@ -423,6 +426,12 @@ TEST_F(FormaLancamento, RegrasDosBancosNovos)
         EXPECT_EQ(campo("CHAVE_PIX"), QStringLiteral("financeiro@agrocentral.com.br"));
         EXPECT_TRUE(habilitado(e, "edt_Banrisul_chave_pix"));
         EXPECT_FALSE(habilitado(e, "rgpBanrisulCamaraCompensacao"));
+        // A key of type e-mail: the account is not typed; "Dados Bancários": it is.
+        EXPECT_TRUE(e.findChild<QLineEdit *>(QStringLiteral("dbeContaFornBanrisul"))->isReadOnly());
+        auto *tipoChave = e.findChild<payables::DBRadioGroup *>(QStringLiteral("ckb_Banrisul_tipo_chave_pix"));
+        tipoChave->button(4)->click();
+        EXPECT_EQ(campo("TIPO_CHAVE"), QStringLiteral("05"));
+        EXPECT_FALSE(e.findChild<QLineEdit *>(QStringLiteral("dbeContaFornBanrisul"))->isReadOnly());
         // Taxes: no payee panel; the DARF period has eight characters.
         escolheKind(e, "16");
         EXPECT_FALSE(mostrado(e, "PnlBanrisulFavorecido"));

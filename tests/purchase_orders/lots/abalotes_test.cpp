@@ -510,8 +510,16 @@ TEST_F(Lotes, live_lot_prices_are_corrected_after_the_relogin_and_refused_change
         EXPECT_THROW(p.post(), std::exception);
         EXPECT_EQ(m_messages.shown().back().text, "Quantidade maior que a permitida! ");
         p.cancel();
+        // The price-list species is chosen from the order's classified species and posted at once.
+        ASSERT_EQ(aba.Q_EspecieGadoPauta().recordCount(), 2);
+        ASSERT_TRUE(p.locate("QUANTIDADE", 20));
+        aba.validaCelula("DESC_ESPECIE_PAUTA", 2);
+        EXPECT_EQ(p.state(), Query::State::Browse);
+        EXPECT_EQ(p.fieldByName("DESC_ESPECIE_PAUTA").asString(), "Vaca Gorda");
     }, {login(senhaDe("comprador"))});
     EXPECT_EQ(linhas(), "20.0/10400.00/5408.00/300.00 10.0/5000.00/2600.00/280.00");
+    EXPECT_EQ(m_admin->scalar("SELECT string_agg(especie_pauta::text, ' ' ORDER BY id_lote_abate_preco)"
+                              "  FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1", {lote}).toString(), "2 2");
     // A lot released for billing keeps its prices.
     m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_liberacao_fat = current_date WHERE id_lote_abate = $1", {lote});
     naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
