@@ -10,6 +10,25 @@
 
 namespace bank_slips::cnab {
 
+namespace {
+
+// Copies a line of Length characters to bytes; true when one of them is
+// outside printable ASCII. The length is fixed so that the loop is
+// vectorised.
+template<qsizetype Length>
+bool copyRecord(const char16_t *__restrict in, char *__restrict out)
+{
+    char16_t outside = 0;
+    for (qsizetype c = 0; c < Length; ++c) {
+        const char16_t u = in[c];
+        outside |= char16_t(char16_t(u - 0x20) > 0x5e);
+        out[c] = char(u);
+    }
+    return outside != 0;
+}
+
+} // namespace
+
 void CnabFile::save(const QString &path, const QStringList &lines)
 {
     if (lines.isEmpty())
@@ -39,13 +58,7 @@ void CnabFile::save(const QString &path, const QStringList &lines)
             // One pass copies and flags a character outside printable ASCII;
             // only a flagged line is scanned again for the column to report.
             const char16_t *in = reinterpret_cast<const char16_t *>(line.constData());
-            unsigned outside = 0;
-            for (qsizetype c = 0; c < length; ++c) {
-                const char16_t u = in[c];
-                outside |= unsigned(char16_t(u - 0x20) > 0x5e);
-                out[c] = char(u);
-            }
-            if (outside) {
+            if (length == 400 ? copyRecord<400>(in, out) : copyRecord<240>(in, out)) {
                 qsizetype c = 0;
                 while (in[c] >= 0x20 && in[c] <= 0x7e)
                     ++c;

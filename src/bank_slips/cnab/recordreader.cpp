@@ -43,7 +43,8 @@ void RecordReader::refuse(const FieldDef &f, int column, const QString &why) con
 void atribuir(QString &target, QStringView text)
 {
     if (target.isDetached() && target.capacity() >= text.size()) {
-        target.resize(text.size());
+        if (target.size() != text.size())
+            target.resize(text.size());
         std::copy(text.begin(), text.end(), target.data());
     } else {
         target = text.toString();
@@ -74,7 +75,16 @@ qint64 RecordReader::number(int id) const
     }
     const char16_t *chars = s.utf16();
     qint64 value = 0;
-    for (int i = begin; i < end; ++i) {
+    int i = begin;
+    // Two digits a step; a non-digit is reported at its own column.
+    for (; i + 1 < end; i += 2) {
+        const unsigned high = unsigned(chars[i]) - u'0';
+        const unsigned low = unsigned(chars[i + 1]) - u'0';
+        if (high > 9 || low > 9)
+            break;
+        value = value * 100 + high * 10 + low;
+    }
+    for (; i < end; ++i) {
         const unsigned d = unsigned(chars[i]) - u'0';
         if (d > 9)
             refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(s.at(i)));

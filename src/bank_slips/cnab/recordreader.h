@@ -8,6 +8,19 @@
 
 namespace bank_slips::cnab {
 
+// The text without the white space at its ends, as QStringView::trimmed()
+// has it.
+inline QStringView aparado(QStringView text)
+{
+    auto space = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13) || (c >= 0x80 && QChar::isSpace(c)); };
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && space(text[begin].unicode()))
+        ++begin;
+    while (end > begin && space(text[end - 1].unicode()))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // Reads the fields of one line by a layout. Every failure is a CnabError that
 // gives the line number, the column of the offending character and the field,
 // e.g. a letter in an amount or a line shorter than its record.
@@ -23,7 +36,8 @@ public:
     QString text(int id) const;
     QString trimmedText(int id) const;
     QStringView view(int id) const { return slice(m_layout.field(id)); }
-    QStringView trimmedView(int id) const { return view(id).trimmed(); }
+    // As QStringView::trimmed(), with a fast path for ASCII.
+    QStringView trimmedView(int id) const { return aparado(view(id)); }
     // Numeric fields: digits only (blanks around them too when the field is
     // marked LooseBlanks; a blank field reads 0).
     qint64 number(int id) const;

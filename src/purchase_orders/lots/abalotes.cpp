@@ -10,7 +10,7 @@
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "pesquisaeditor.h"
-#include "states/justificativas.h"
+#include "states/U_OrdemCompraDetalheJustificativa.h"
 
 #include "NumEdit.h"
 #include "controls.h"
@@ -930,12 +930,12 @@ void AbaLotes::precoAntesDePostar(Query &q)
     Q_UNUSED(parametros);
     if (pesoMorto() && motivo
         && std::llround(f("VALOR_UNITARIO").asDouble() * 1e6) != std::llround(f("VALOR_UNITARIO").oldValue().toDouble() * 1e6)) {
-        TF_OrdemCompraJustificativaPreco justificativa(&m_editor);
+        // The reason chosen is kept on the lot price by the dialog itself.
+        TF_OrdemCompraDetalheJustificativa justificativa(&m_editor, f("ID_LOTE_ABATE_PRECO").asDouble());
         if (platform::ui::ModalRunner::run(justificativa) != platform::ui::mrOk) {
             Messages::error(QStringLiteral("Para alterar o Valor unitário, é necessário informar a Justificativa! "), pagina);
             platform::ui::abortSilently();
         }
-        f("JUSTIFICATIVA_ALTERACAO_VALOR").setValue(justificativa.MemoJustificativa->toPlainText());
     }
 }
 
