@@ -34,6 +34,9 @@ namespace settlement {
 class GuiasIcms;
 }
 
+class AbaAdiantamentos;
+class AbaContasBancarias;
+class AbaTabelaDesconto;
 class BotoesAcerto;
 class ContratosVenda;
 class GrupoRadio;
@@ -121,6 +124,9 @@ public:
     bool ValidaNumeroMonitoramento();
     void HabilitaEdicaoPartes(bool Habilita);
     void AtivaEntidade(double codigo_entidade);
+    // Saves the order (a new one gets its number) and puts it back into edit,
+    // so a tab can store rows that belong to it.
+    void gravaParaFilho();
     // The negotiation lock that follows a lot's billing release.
     void liberaDadosNegociacao(bool libera);
     // False (after its warning) when the company checks the negotiated
@@ -293,6 +299,9 @@ public:
     platform::ui::QueryGrid *grdLoteAbate = nullptr;
     platform::ui::QueryGrid *grdRecebimento = nullptr;
     QLineEdit *DBEdit5 = nullptr;   // "Prazo Pagamento"
+    AbaAdiantamentos *abaAdiantamentos = nullptr;
+    AbaContasBancarias *abaContasBancarias = nullptr;
+    AbaTabelaDesconto *abaTabelaDesconto = nullptr;
 };
 
 // The editor the planner opened (nullptr when none is open).
