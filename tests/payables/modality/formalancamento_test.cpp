@@ -777,6 +777,9 @@ TEST_F(FormaLancamento, BradescoAntigoPassosDocEDda)
         platform::ui::ExitHandler::of(w)->run();
     };
     novo(237, QStringLiteral("CNAB 500"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        // The demo's bank 237 has the newer layout: the focus leaving the
+        // paying bank would bring its tab back.
+        platform::ui::ExitHandler::of(e.DBEdit2)->setAttached(false);
         QComboBox *combo = e.comboForma(*e.perfilAtual());
         escolhe(e, combo->findData(QStringLiteral("03")));
         Query &q = modalidades();
@@ -859,6 +862,7 @@ TEST_F(FormaLancamento, BradescoAntigoPassosDocEDda)
         documento->show();
 
         escolhe(e, combo->findData(QStringLiteral("03")));
+        ASSERT_EQ(e.perfilAtual()->aba, QStringLiteral("TabBradesco"));
         e.resize(820, 760);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
