@@ -331,3 +331,12 @@ BEGIN
                           AND oc.id_preco_originacao_item = i.id_preco_originacao_item);
 END
 $$;
+
+-- The species and heads of a producer's invoice (the invoice species a lot
+-- price may be billed under).
+CREATE TABLE IF NOT EXISTS xarvo_pec.item_nota_fiscal_produtor (
+    id_item_nota_fiscal_produtor integer PRIMARY KEY,
+    id_nota_fiscal_produtor      integer NOT NULL REFERENCES xarvo_pec.nota_fiscal_produtor ON DELETE CASCADE,
+    id_especie_gado              integer NOT NULL REFERENCES xarvo_pec.especie_gado,
+    quantidade                   integer NOT NULL DEFAULT 0
+);

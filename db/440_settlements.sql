@@ -197,3 +197,20 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.item_especie_nota (
     valor_unit_pauta_fundepec   numeric(15, 4) NOT NULL DEFAULT 0,
     valor_unit_pauta_fundeinfra numeric(15, 4) NOT NULL DEFAULT 0
 );
+
+-- ICMS collection guides paid for an order's entry invoices.
+ALTER TABLE xarvo_mat.nota_entrada
+    ADD COLUMN IF NOT EXISTS valor_icms               numeric(15, 2) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS codigo_natureza_operacao numeric(10, 3),
+    ADD COLUMN IF NOT EXISTS uf                       varchar(2);
+CREATE TABLE IF NOT EXISTS xarvo_pec.ordem_compra_guia_rec_icms (
+    id_ordem_compra_guia_rec_icms integer PRIMARY KEY,
+    id_ordem_compra_gado          integer NOT NULL REFERENCES xarvo_pec.ordem_compra_gado ON DELETE CASCADE,
+    sequencial_nota_entrada       integer NOT NULL REFERENCES xarvo_mat.nota_entrada,
+    numero_guia                   varchar(40),
+    valor_pagamento               numeric(15, 2) NOT NULL DEFAULT 0,
+    frete                         numeric(15, 2) NOT NULL DEFAULT 0,
+    icms_pauta                    numeric(15, 2) NOT NULL DEFAULT 0,
+    taxa                          numeric(15, 2) NOT NULL DEFAULT 0,
+    aproveitamento                numeric(15, 2) NOT NULL DEFAULT 0
+);

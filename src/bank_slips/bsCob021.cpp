@@ -20,7 +20,7 @@ void TbsBanco021::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 void TbsBanco021::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
     FieldBuffer s = zField(t.NossoNumero, 8);
-    s.z(QString(conta(t).NumeroConta + conta(t).DigitoConta).left(11), 11).literal("4021");
+    s.z(JoinedText(conta(t).NumeroConta, conta(t).DigitoConta).view().left(11), 11).literal("4021");
     // The two key digits: the first by modulo 10, raised (9 wrapping to 0)
     // while the second's modulo 11 would leave a remainder of 1.
     int k1 = modulo10(s.view());

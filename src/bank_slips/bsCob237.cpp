@@ -16,14 +16,14 @@ enum class Correspondente { Nenhum, B320, B422, B229ou707, Outro };
 
 Correspondente correspondente(const TbsTitulo &t)
 {
-    const QString c = conta(t).BancoCorrespondente.trimmed();
+    const QStringView c = QStringView(conta(t).BancoCorrespondente).trimmed();
     if (c.isEmpty())
         return Correspondente::Nenhum;
-    if (c == QLatin1String("320"))
+    if (c == u"320")
         return Correspondente::B320;
-    if (c == QLatin1String("422"))
+    if (c == u"422")
         return Correspondente::B422;
-    if (c == QLatin1String("229") || c == QLatin1String("707"))
+    if (c == u"229" || c == u"707")
         return Correspondente::B229ou707;
     return Correspondente::Outro;
 }

@@ -34,7 +34,7 @@ void TbsBanco399::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
     // The six-digit account with its one-character digit for correspondent
     // 637; otherwise the five-digit account with its digit in two positions,
     // as the slip prints it.
-    if (conta(t).BancoCorrespondente.trimmed() == QLatin1String("637") && conta(t).DigitoConta.size() == 1)
+    if (QStringView(conta(t).BancoCorrespondente).trimmed() == u"637" && conta(t).DigitoConta.size() == 1)
         out.z(conta(t).NumeroConta, 6).z(conta(t).DigitoConta, 1);
     else
         out.z(conta(t).NumeroConta, 5).z(conta(t).DigitoConta, 2);

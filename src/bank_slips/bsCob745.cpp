@@ -16,7 +16,7 @@ void TbsBanco745::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 
 void TbsBanco745::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
-    out.ch('3').z(t.Carteira, 3).z(t.Cedente.CodigoConvenio.trimmed(), 9).z(t.NossoNumero, 11);
+    out.ch('3').z(t.Carteira, 3).z(QStringView(t.Cedente.CodigoConvenio).trimmed(), 9).z(t.NossoNumero, 11);
     digitoNossoNumero(t, out);
 }
 

@@ -33,10 +33,11 @@ void TbsBanco748::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
     FieldBuffer dv;
     digitoNossoNumero(t, dv);
+    const char16_t digito = char16_t(dv[0]);
     FieldBuffer s;
     s.ch(t.CobrancaRegistrada == 1 ? '1' : '3')
         .z(t.Carteira, 1)
-        .z(t.NossoNumero + dv.toString(), 9)
+        .z(JoinedText(t.NossoNumero, QStringView(&digito, 1)).view(), 9)
         .z(conta(t).CodigoAgencia, 4)
         .z(conta(t).PostoAgencia, 2)
         .append(codigo(t))

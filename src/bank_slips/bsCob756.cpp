@@ -30,7 +30,7 @@ void TbsBanco756::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 void TbsBanco756::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
     out.z(t.Carteira, 1).z(conta(t).CodigoAgencia, 4).z(t.Carteira, 2)
-        .z(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6).z(t.Cedente.DigitoCodigoCedente, 1)
+        .z(semZerosEsquerda(t.Cedente.CodigoCedente), 6).z(t.Cedente.DigitoCodigoCedente, 1)
         .z(t.NossoNumero, 7);
     digitoNossoNumero(t, out);
     out.field(t.Parcela, 3, true, '0');

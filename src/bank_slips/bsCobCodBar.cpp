@@ -23,11 +23,18 @@ constexpr const char *kPatterns[10] = {"00110", "10001", "01001", "11000", "0010
 
 QString TbsCobCodBar::LinhaDigitavel() const
 {
-    if (Codigo.size() != 44 || !allDigits(Codigo))
-        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(Codigo));
     char code[44];
-    for (int i = 0; i < 44; ++i)
-        code[i] = char(Codigo[i].unicode());
+    unsigned notDigit = Codigo.size() == 44 ? 0u : 1u;
+    if (!notDigit) {
+        const char16_t *chars = reinterpret_cast<const char16_t *>(Codigo.utf16());
+        for (int i = 0; i < 44; ++i) {
+            const unsigned d = unsigned(chars[i]) - u'0';
+            notDigit |= d > 9u ? 1u : 0u;
+            code[i] = char('0' + d);
+        }
+    }
+    if (notDigit)
+        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(Codigo));
     const std::string_view c(code, 44);
 
     char a[10];

@@ -107,6 +107,8 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
         code.literal(std::string_view(value, 10));
     }
     code.append(campoLivre);
+    if (code.size() != 44)
+        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(code.toString()));
 
     // The check digit is computed over the 43 other digits.
     char digits43[43];
@@ -115,12 +117,13 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
     int dv = modulo11Digit(std::string_view(digits43, 43), 9);
     if (dv == 0)
         dv = 1;
-    QString result = code.toString();
-    result[4] = QChar(u'0' + dv);
-    if (result.size() != 44)
-        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(result));
+    QString result(44, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(result.data());
+    for (int i = 0; i < 44; ++i)
+        to[i] = char16_t(code[i]);
+    to[4] = char16_t(u'0' + dv);
 
-    if (banco == QLatin1String("021"))
+    if (banco.size() == 3 && banco[0] == u'0' && banco[1] == u'2' && banco[2] == u'1')
         ChaveASBACE = campoLivre.toString();
     else if (!ChaveASBACE.isEmpty())
         ChaveASBACE.clear();

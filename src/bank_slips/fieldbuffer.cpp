@@ -5,15 +5,9 @@
 
 namespace bank_slips {
 
-char *FieldBuffer::grow(int count)
+void FieldBuffer::overflow(int count) const
 {
-    if (m_size + count > Capacity)
-        throw BankSlipError(QStringLiteral("Campo de %1 posições excede o limite de %2")
-                                .arg(m_size + count)
-                                .arg(Capacity));
-    char *at = m_data + m_size;
-    m_size += count;
-    return at;
+    throw BankSlipError(QStringLiteral("Campo de %1 posições excede o limite de %2").arg(m_size + count).arg(Capacity));
 }
 
 FieldBuffer &FieldBuffer::field(QStringView text, int width, bool alignLeft, char fill)
@@ -32,18 +26,6 @@ FieldBuffer &FieldBuffer::zTail(QStringView text, int width, int widest)
 {
     if (width > 0)
         formatFieldTail(text, width, widest, grow(width));
-    return *this;
-}
-
-FieldBuffer &FieldBuffer::literal(std::string_view text)
-{
-    std::copy(text.begin(), text.end(), grow(int(text.size())));
-    return *this;
-}
-
-FieldBuffer &FieldBuffer::ch(char c)
-{
-    *grow(1) = c;
     return *this;
 }
 
@@ -86,15 +68,20 @@ inline int digitAt(std::string_view digits, size_t i)
 
 int modulo10(std::string_view digits)
 {
-    // The digit sum of twice each digit.
+    // Weights 2, 1, 2, 1... from the right: a pair of digits at a time, the
+    // digit sum of twice the right one and the left one as it stands.
     static constexpr int doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int sum = 0;
-    bool twice = true;
-    for (size_t i = digits.size(); i-- > 0;) {
-        const int d = digitAt(digits, i);
-        sum += twice ? doubled[d] : d;
-        twice = !twice;
+    size_t i = digits.size();
+    for (; i >= 2; i -= 2) {
+        const unsigned right = unsigned(digits[i - 1] - '0');
+        const unsigned left = unsigned(digits[i - 2] - '0');
+        if (right > 9 || left > 9)
+            notDigits(digits);
+        sum += doubled[right] + int(left);
     }
+    if (i == 1)
+        sum += doubled[digitAt(digits, 0)];
     const int r = sum % 10;
     return r == 0 ? 0 : 10 - r;
 }

@@ -24,8 +24,18 @@ public:
     FieldBuffer &zTail(QStringView text, int width, int widest);
     // Appends text through FormatarCampo with the given alignment and fill.
     FieldBuffer &field(QStringView text, int width, bool alignLeft, char fill);
-    FieldBuffer &literal(std::string_view text);
-    FieldBuffer &ch(char c);
+    FieldBuffer &literal(std::string_view text)
+    {
+        char *at = grow(int(text.size()));
+        for (char c : text)
+            *at++ = c;
+        return *this;
+    }
+    FieldBuffer &ch(char c)
+    {
+        *grow(1) = c;
+        return *this;
+    }
     FieldBuffer &number(int value, int width); // zero-filled, must fit
     FieldBuffer &append(const FieldBuffer &other) { return literal(other.view()); }
 
@@ -38,7 +48,15 @@ public:
     QString toString() const { return QString::fromLatin1(m_data, m_size); }
 
 private:
-    char *grow(int count);
+    char *grow(int count)
+    {
+        if (m_size + count > Capacity)
+            overflow(count);
+        char *at = m_data + m_size;
+        m_size += count;
+        return at;
+    }
+    [[noreturn]] void overflow(int count) const;
     char m_data[Capacity];
     int m_size = 0;
 };

@@ -76,30 +76,40 @@ int formatField(QStringView text, int width, bool alignLeft, char16_t fill, char
     while (end > begin && text[end - 1].unicode() <= 0x20)
         --end;
 
-    // Most fields are plain digits, which map to themselves.
-    bool plainDigits = true;
-    for (qsizetype i = begin; i < end && plainDigits; ++i)
-        plainDigits = text[i].unicode() >= u'0' && text[i].unicode() <= u'9';
-    if (plainDigits) {
-        qsizetype n = end - begin;
-        if (alignLeft) {
-            const qsizetype take = qMin<qsizetype>(n, width);
-            for (qsizetype i = 0; i < take; ++i)
-                out[i] = char(text[begin + i].unicode());
-            std::fill(out + take, out + width, fillChar);
-            return width;
-        }
-        while (n > width && text[begin].unicode() == u'0') {
-            ++begin;
+    // Most fields are plain digits, which map to themselves: they are
+    // copied in place while checked, and the general path below redoes a
+    // field that turns out to hold anything else.
+    const char16_t *chars = text.utf16();
+    if (!alignLeft) {
+        qsizetype first = begin, n = end - begin;
+        while (n > width && chars[first] == u'0') {
+            ++first;
             --n;
         }
         if (n <= width) {
-            std::fill(out, out + (width - n), fillChar);
-            for (qsizetype i = 0; i < n; ++i)
-                out[width - n + i] = char(text[begin + i].unicode());
+            char *to = out + (width - n);
+            unsigned notDigit = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                const unsigned d = unsigned(chars[first + i]) - u'0';
+                notDigit |= d > 9u ? 1u : 0u;
+                to[i] = char('0' + d);
+            }
+            if (!notDigit) {
+                std::fill(out, to, fillChar);
+                return width;
+            }
+        }
+    } else {
+        const qsizetype take = qMin<qsizetype>(end - begin, width);
+        unsigned notDigit = 0;
+        for (qsizetype i = begin; i < end; ++i)
+            notDigit |= unsigned(chars[i]) - u'0' > 9u ? 1u : 0u;
+        if (!notDigit) {
+            for (qsizetype i = 0; i < take; ++i)
+                out[i] = char(chars[begin + i]);
+            std::fill(out + take, out + width, fillChar);
             return width;
         }
-        // too long: the general path below reports it
     }
 
     QVarLengthArray<char, 128> mapped;

@@ -7,6 +7,8 @@
 #include "fieldbuffer.h"
 #include "routines.h"
 
+#include <QVarLengthArray>
+
 namespace bank_slips {
 
 inline const TbsContaBancaria &conta(const TbsTitulo &t) { return t.Cedente.ContaBancaria; }
@@ -18,6 +20,32 @@ inline FieldBuffer zField(QStringView text, int width)
     FieldBuffer b;
     b.z(text, width);
     return b;
+}
+
+// Two texts side by side, kept on the stack when short: for a field that a
+// rule formats from a concatenation.
+class JoinedText
+{
+public:
+    JoinedText(QStringView a, QStringView b)
+    {
+        m_chars.append(a.utf16(), a.size());
+        m_chars.append(b.utf16(), b.size());
+    }
+    QStringView view() const { return QStringView(m_chars.constData(), m_chars.size()); }
+
+private:
+    QVarLengthArray<char16_t, 48> m_chars;
+};
+
+// Texto from its first character that is a hyphen or a digit 1 to 9, as
+// RemoverZerosEsquerda, without copying it.
+inline QStringView semZerosEsquerda(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'-' || (text[i] >= u'1' && text[i] <= u'9'))
+            return text.mid(i);
+    return QStringView();
 }
 
 // The slip texts' field shorthands: Zn (right-aligned, zero-filled), Ln

@@ -74,6 +74,10 @@ public:
     // The user may change the cost distribution of an approved or vistoed title.
     bool altera_distribuicao = false;
     int plano_contas_unificado = 0;
+    // Run at the end of each show, after the editor set its controls: a
+    // caller that opens a title for its own purpose (an order's advance)
+    // locks what it must there.
+    std::function<void()> AposMostrar;
 
     // Header.
     QFrame *Panel1 = nullptr;

@@ -357,6 +357,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         pinta(w, w->isEnabled());
     // 34
     HabilitaDataEmissao();
+    // What the caller locks on top of the title's own rules.
+    if (AposMostrar)
+        AposMostrar();
 }
 
 void TF_Titulo_Pagar_Detalhe::legendasDoResumo()

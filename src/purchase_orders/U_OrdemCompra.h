@@ -77,6 +77,8 @@ public:
     // order (previsaoplanner.cpp).
     void btnFecharPrevisaoClick();
     void btnReprogramarClick();
+    // Reloads the current order's negotiated prices from its price table.
+    void AtualizaPrecosNegociacao();
 
     // What the checks before a post know of an open editor.
     ContextoChecagem contextoChecagem;

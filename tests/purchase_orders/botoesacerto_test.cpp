@@ -15,6 +15,7 @@
 #include "platform/ui/slotguard.h"
 
 #include "purchase_orders/settlement/acerto/U_Acerto.h"
+#include "purchase_orders/settlement/guiaicms/guiasicms.h"
 #include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
 
 #include "qtestapp.h"
@@ -180,9 +181,65 @@ TEST_F(BotoesAcertoEditor, the_ticket_button_previews_layout_h_of_the_current_lo
             if (paginas > 0)
                 textos = p.document().pages[0].texts();
         }});
-    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
     EXPECT_GE(paginas, 1);
     EXPECT_TRUE(textos.contains(QStringLiteral("Romaneio de Abate")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Banda Um")));
+    // Layout M: the carcasses by species with their arrobas.
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'LAYOUT_M'");
+    paginas = 0;
+    textos.clear();
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            e.botoesAcerto->SpeedButton3->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            auto &p = dynamic_cast<framework::TF_Preview &>(d);
+            paginas = p.document().pageCount();
+            for (const auto &pg : p.document().pages)
+                textos << pg.texts();
+        }});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
+    EXPECT_GE(paginas, 1);
+    for (const char *t : {"Romaneio de Abate", "Peso @", "Média por cabeça @:", "Total Geral:", "Condenados", "Total Condenados:"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    // Layout N: the lot's ticket window shows its preview.
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'LAYOUT_N'");
+    paginas = 0;
+    altera(
+        [&](TF_OrdemCompraDetalhe &e) {
+            e.botoesAcerto->SpeedButton3->click();
+            e.close();
+        },
+        {[&](QDialog &d) {
+            if (auto *p = dynamic_cast<framework::TF_Preview *>(&d))
+                paginas = p->document().pageCount();
+        }});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
+    EXPECT_GE(paginas, 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BotoesAcertoEditor, the_icms_guide_tab_lists_the_orders_guides_with_their_invoices)
+{
+    m_admin->exec("INSERT INTO xarvo_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_entidade_fornecedor,"
+                  " numero_nota, valor_icms, codigo_natureza_operacao, uf)"
+                  " SELECT 970001, 1, o.id_entidade_proprietario, '4501', 1234.5, 1101.001, 'MS'"
+                  "   FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = $1", {m_ordem});
+    m_admin->exec("INSERT INTO xarvo_pec.ordem_compra_guia_rec_icms (id_ordem_compra_guia_rec_icms, id_ordem_compra_gado,"
+                  " sequencial_nota_entrada, numero_guia, valor_pagamento, frete, icms_pauta, taxa, aproveitamento)"
+                  " VALUES (1, $1, 970001, 'GR-77', 1500, 120.4, 980, 12.5, 1000)", {m_ordem});
+    altera([&](TF_OrdemCompraDetalhe &e) {
+        ASSERT_TRUE(e.guiasIcms);
+        platform::db::Query &q = e.guiasIcms->Qr_OrdemComprasGuia();
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.fieldByName("Nota Entrada").asString(), QStringLiteral("4501"));
+        EXPECT_EQ(q.fieldByName("CFOP").value().toInt(), 1101);
+        EXPECT_EQ(q.displayTextAt(0, q.fieldIndex("VALOR_ICMS")), QStringLiteral("1.234,50"));
+        EXPECT_EQ(q.displayTextAt(0, q.fieldIndex("FRETE")), QStringLiteral("120,40"));
+        e.close();
+    });
+    m_admin->exec("DELETE FROM xarvo_pec.ordem_compra_guia_rec_icms");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -186,4 +186,44 @@ TEST_F(Previsao, the_planner_buttons_open_the_dialogs_and_show_the_result)
     EXPECT_TRUE(runner.allRun());
 }
 
+TEST_F(Previsao, the_planner_reloads_the_negotiated_prices_of_its_order_from_its_table)
+{
+    // An order the planner shows; it negotiated species 1 at 300 when the
+    // table said 305; the table now says 310 for it and has species the
+    // order never had.
+    m_ordem = m_admin->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.ordem_compra_gado"
+                              " WHERE id_linha_producao = 1 AND data_abate::date BETWEEN current_date - 7"
+                              " AND current_date + 7").toInt();
+    ASSERT_GT(m_ordem, 0);
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET id_preco_originacao = 1, codigo_empresa = 1"
+                  " WHERE id_ordem_compra_gado = $1", {m_ordem});
+    m_admin->exec("DELETE FROM xarvo_pec.preco_originacao_item_oc WHERE id_ordem_compra_gado = $1", {m_ordem});
+    m_admin->exec("INSERT INTO xarvo_pec.preco_originacao_item_oc (id_preco_originacao_item_oc, id_preco_originacao_item,"
+                  " id_ordem_compra_gado, valor_tabela, valor_negociado)"
+                  " VALUES ((SELECT COALESCE(max(id_preco_originacao_item_oc), 0) + 1 FROM xarvo_pec.preco_originacao_item_oc),"
+                  " 11, $1, 305, 300)", {m_ordem});
+    const int especies = m_admin->scalar("SELECT count(*) FROM xarvo_pec.preco_originacao_item"
+                                         " WHERE id_preco_originacao = 1").toInt();
+    ASSERT_GT(especies, 1);
+
+    TF_OrdemCompra planner;
+    planner.show();
+    ASSERT_TRUE(planner.MainTable->locate("Número Ordem Compra", m_ordem));
+    planner.AtualizaPrecosNegociacao();
+
+    const auto precos = m_admin->exec("SELECT id_preco_originacao_item, valor_tabela, valor_negociado"
+                                      " FROM xarvo_pec.preco_originacao_item_oc WHERE id_ordem_compra_gado = $1"
+                                      " ORDER BY 1", {m_ordem});
+    ASSERT_EQ(precos.rowCount(), especies);
+    EXPECT_EQ(precos.value(0, 0).toInt(), 11);
+    EXPECT_EQ(precos.value(0, 1).toDouble(), 310);   // the table's value now
+    EXPECT_EQ(precos.value(0, 2).toDouble(), 300);   // the negotiated value kept
+    for (int i = 1; i < precos.rowCount(); ++i)      // new species at the table's value
+        EXPECT_EQ(precos.value(i, 1), precos.value(i, 2));
+    // Committed: another session sees it.
+    auto outra = platform::db::Session::open(s_db->dsn());
+    EXPECT_EQ(outra->scalar("SELECT count(*) FROM xarvo_pec.preco_originacao_item_oc WHERE id_ordem_compra_gado = $1",
+                            {m_ordem}).toInt(), especies);
+}
+
 } // namespace

@@ -5,7 +5,29 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
+#include <vector>
+
 namespace bank_slips::cnab {
+
+namespace {
+
+// Copies a line of Length characters to bytes; true when one of them is
+// outside printable ASCII. The length is fixed so that the loop is
+// vectorised.
+template<qsizetype Length>
+bool copyRecord(const char16_t *__restrict in, char *__restrict out)
+{
+    char16_t outside = 0;
+    for (qsizetype c = 0; c < Length; ++c) {
+        const char16_t u = in[c];
+        outside |= char16_t(char16_t(u - 0x20) > 0x5e);
+        out[c] = char(u);
+    }
+    return outside != 0;
+}
+
+} // namespace
 
 void CnabFile::save(const QString &path, const QStringList &lines)
 {
@@ -36,13 +58,7 @@ void CnabFile::save(const QString &path, const QStringList &lines)
             // One pass copies and flags a character outside printable ASCII;
             // only a flagged line is scanned again for the column to report.
             const char16_t *in = reinterpret_cast<const char16_t *>(line.constData());
-            unsigned outside = 0;
-            for (qsizetype c = 0; c < length; ++c) {
-                const char16_t u = in[c];
-                outside |= unsigned(char16_t(u - 0x20) > 0x5e);
-                out[c] = char(u);
-            }
-            if (outside) {
+            if (length == 400 ? copyRecord<400>(in, out) : copyRecord<240>(in, out)) {
                 qsizetype c = 0;
                 while (in[c] >= 0x20 && in[c] <= 0x7e)
                     ++c;
@@ -69,42 +85,72 @@ QStringList CnabFile::load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw CnabError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                             .arg(path, file.errorString()));
-    // Read a line at a time, never the whole file at once: what is held is
-    // the lines themselves, and a file is refused at its first line that is
-    // no record of the file's length, before the rest is read.
+    // Read in blocks, never the whole file at once: what is held is the
+    // lines themselves and one block, and a file is refused at its first
+    // line that is no record of the file's length, before the rest is read.
+    // A line is its bytes up to a line feed among its first kLongest bytes;
+    // a longer one is refused unless the file ends there.
+    constexpr qsizetype kLongest = 1023;
+    constexpr qsizetype kBlock = 1 << 18;
+    std::vector<char> buffer(size_t(kBlock + kLongest + 1));
+    qsizetype from = 0, size = 0;
+    bool atEnd = false;
+    auto readMore = [&] {
+        std::copy(buffer.data() + from, buffer.data() + size, buffer.data());
+        size -= from;
+        from = 0;
+        const qint64 got = file.read(buffer.data() + size, qint64(buffer.size()) - size);
+        if (got <= 0)
+            atEnd = true;
+        else
+            size += qsizetype(got);
+    };
+
     QStringList lines;
-    QByteArray line;
     qsizetype length = -1;
     int blankTail = 0; // blank lines (or an end-of-file mark) seen since the last record
     int number = 0;
-    while (!file.atEnd()) {
-        line = file.readLine(1024);
+    for (;;) {
+        qsizetype available = size - from;
+        const char *begin = buffer.data() + from;
+        const char *feed = static_cast<const char *>(std::memchr(begin, '\n', size_t(std::min(available, kLongest))));
+        if (!feed && !atEnd && available <= kLongest) {
+            readMore();
+            continue;
+        }
+        qsizetype lineSize;
+        if (feed) {
+            lineSize = feed - begin;
+            from += lineSize + 1;
+        } else if (available == 0) {
+            break;
+        } else if (available > kLongest) {
+            throw CnabError(QStringLiteral("Linha %1: o registro tem mais de 400 caracteres").arg(number + 1),
+                            number + 1, 401);
+        } else {
+            lineSize = available;
+            from = size;
+        }
         ++number;
-        const bool ended = line.endsWith('\n');
-        if (!ended && !file.atEnd())
-            throw CnabError(QStringLiteral("Linha %1: o registro tem mais de 400 caracteres").arg(number),
-                            number, 401);
-        if (ended)
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        if (lineSize > 0 && begin[lineSize - 1] == '\r')
+            --lineSize;
         // A blank line or a DOS end-of-file mark after the trailer is no
         // record: left in, it would be taken for the trailer and the file
         // refused as cut. Anywhere else it is a line of the wrong length.
-        if (line.isEmpty() || line == "\x1a") {
+        if (lineSize == 0 || (lineSize == 1 && begin[0] == '\x1a')) {
             ++blankTail;
             continue;
         }
         if (length < 0) {
-            length = line.size();
-        } else if (blankTail > 0 || line.size() != length) {
+            length = lineSize;
+        } else if (blankTail > 0 || lineSize != length) {
             const int at = blankTail > 0 ? number - blankTail : number;
-            const qsizetype size = blankTail > 0 ? 0 : line.size();
+            const qsizetype shown = blankTail > 0 ? 0 : lineSize;
             throw CnabError(QStringLiteral("Linha %1: o registro tem %2 caracteres, e não %3 "
-                                           "como os demais").arg(at).arg(size).arg(length),
-                            at, int(std::min(size, length)) + 1);
+                                           "como os demais").arg(at).arg(shown).arg(length),
+                            at, int(std::min(shown, length)) + 1);
         }
-        lines.append(QString::fromLatin1(line));
+        lines.append(QString::fromLatin1(begin, lineSize));
         // A first line that is no record of either layout is refused by
         // the reader from the first three lines alone.
         if (length != 240 && length != 400 && lines.size() == 3)

@@ -4,7 +4,7 @@ namespace bank_slips::cnab {
 
 namespace {
 
-bool isAllowedPunctuation(char16_t c)
+constexpr bool isAllowedPunctuation(char16_t c)
 {
     switch (c) {
     case '`': case '~': case '\'': case '"': case '!': case '@': case '#':
@@ -19,7 +19,7 @@ bool isAllowedPunctuation(char16_t c)
 }
 
 // The byte for one character, already upper-cased.
-char asciiFor(char16_t c)
+constexpr char asciiFor(char16_t c)
 {
     if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || isAllowedPunctuation(c))
         return char(c);
@@ -42,6 +42,18 @@ char16_t upper(char16_t c)
     return QChar(c).toUpper().unicode();
 }
 
+// The byte of each ASCII character, upper-cased.
+struct AsciiTable
+{
+    char bytes[128];
+    constexpr AsciiTable() : bytes()
+    {
+        for (char16_t c = 0; c < 128; ++c)
+            bytes[c] = asciiFor(c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c);
+    }
+};
+constexpr AsciiTable kAscii;
+
 } // namespace
 
 qsizetype cnabTextInto(QStringView text, char *out)
@@ -52,8 +64,10 @@ qsizetype cnabTextInto(QStringView text, char *out)
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= ' ')
         --end;
-    for (qsizetype i = begin; i < end; ++i)
-        out[i - begin] = asciiFor(upper(text.at(i).unicode()));
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text.at(i).unicode();
+        out[i - begin] = c < 128 ? kAscii.bytes[c] : asciiFor(upper(c));
+    }
     return end - begin;
 }
 

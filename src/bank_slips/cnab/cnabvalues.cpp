@@ -13,20 +13,20 @@ int codigoInscricao400(TTipoInscricao tipo)
     }
 }
 
-TTipoInscricao inscricao400(const QString &codigo)
+TTipoInscricao inscricao400(QStringView codigo)
 {
-    if (codigo == QLatin1String("01"))
+    if (codigo == u"01")
         return tiPessoaFisica;
-    if (codigo == QLatin1String("02"))
+    if (codigo == u"02")
         return tiPessoaJuridica;
     return tiOutro;
 }
 
-TTipoInscricao inscricao240(const QString &codigo)
+TTipoInscricao inscricao240(QStringView codigo)
 {
-    if (codigo == QLatin1String("1"))
+    if (codigo == u"1")
         return tiPessoaFisica;
-    if (codigo == QLatin1String("2"))
+    if (codigo == u"2")
         return tiPessoaJuridica;
     return tiOutro;
 }

@@ -71,17 +71,9 @@ RecordLayout::RecordLayout(std::string_view name, int length, Coverage coverage,
     }
 }
 
-bool RecordLayout::hasField(int id) const
+void RecordLayout::missingField(int id) const
 {
-    return id >= 0 && id < int(m_byId.size()) && m_byId[id] != -1;
-}
-
-const FieldDef &RecordLayout::field(int id) const
-{
-    if (!hasField(id))
-        throw std::logic_error(std::string(m_name) + ": campo " + std::to_string(id)
-                               + " inexistente");
-    return m_fields[m_byId[id]];
+    throw std::logic_error(std::string(m_name) + ": campo " + std::to_string(id) + " inexistente");
 }
 
 } // namespace bank_slips::cnab

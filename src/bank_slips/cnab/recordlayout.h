@@ -62,8 +62,13 @@ public:
     const std::vector<FieldDef> &fields() const { return m_fields; }
 
     // The field with this identifier; throws std::logic_error when absent.
-    const FieldDef &field(int id) const;
-    bool hasField(int id) const;
+    const FieldDef &field(int id) const
+    {
+        if (!hasField(id))
+            missingField(id);
+        return m_fields[size_t(m_byId[size_t(id)])];
+    }
+    bool hasField(int id) const { return id >= 0 && id < int(m_byId.size()) && m_byId[size_t(id)] != -1; }
     // Number of identifiers the table uses (highest id + 1).
     int idCount() const { return int(m_byId.size()); }
 
@@ -72,6 +77,8 @@ public:
     const QByteArray &pattern() const { return m_pattern; }
 
 private:
+    [[noreturn]] void missingField(int id) const;
+
     std::string_view m_name;
     int m_length;
     std::vector<FieldDef> m_fields;

@@ -40,9 +40,15 @@ void RecordReader::refuse(const FieldDef &f, int column, const QString &why) con
                     m_lineNumber, column, latin1(f.name));
 }
 
-QStringView RecordReader::slice(const FieldDef &f) const
+void atribuir(QString &target, QStringView text)
 {
-    return m_line.mid(f.start - 1, f.width);
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        if (target.size() != text.size())
+            target.resize(text.size());
+        std::copy(text.begin(), text.end(), target.data());
+    } else {
+        target = text.toString();
+    }
 }
 
 QString RecordReader::text(int id) const
@@ -67,12 +73,22 @@ qint64 RecordReader::number(int id) const
         while (end > begin && s.at(end - 1) == u' ')
             --end;
     }
+    const char16_t *chars = s.utf16();
     qint64 value = 0;
-    for (int i = begin; i < end; ++i) {
-        const QChar c = s.at(i);
-        if (c < u'0' || c > u'9')
-            refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(c));
-        value = value * 10 + (c.unicode() - u'0');
+    int i = begin;
+    // Two digits a step; a non-digit is reported at its own column.
+    for (; i + 1 < end; i += 2) {
+        const unsigned high = unsigned(chars[i]) - u'0';
+        const unsigned low = unsigned(chars[i + 1]) - u'0';
+        if (high > 9 || low > 9)
+            break;
+        value = value * 100 + high * 10 + low;
+    }
+    for (; i < end; ++i) {
+        const unsigned d = unsigned(chars[i]) - u'0';
+        if (d > 9)
+            refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(s.at(i)));
+        value = value * 10 + d;
     }
     return value;
 }

@@ -8,6 +8,19 @@
 
 namespace bank_slips::cnab {
 
+// The text without the white space at its ends, as QStringView::trimmed()
+// has it.
+inline QStringView aparado(QStringView text)
+{
+    auto space = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13) || (c >= 0x80 && QChar::isSpace(c)); };
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && space(text[begin].unicode()))
+        ++begin;
+    while (end > begin && space(text[end - 1].unicode()))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // Reads the fields of one line by a layout. Every failure is a CnabError that
 // gives the line number, the column of the offending character and the field,
 // e.g. a letter in an amount or a line shorter than its record.
@@ -22,6 +35,9 @@ public:
     // The field's characters as they stand.
     QString text(int id) const;
     QString trimmedText(int id) const;
+    QStringView view(int id) const { return slice(m_layout.field(id)); }
+    // As QStringView::trimmed(), with a fast path for ASCII.
+    QStringView trimmedView(int id) const { return aparado(view(id)); }
     // Numeric fields: digits only (blanks around them too when the field is
     // marked LooseBlanks; a blank field reads 0).
     qint64 number(int id) const;
@@ -33,11 +49,16 @@ public:
 
 private:
     [[noreturn]] void refuse(const FieldDef &f, int column, const QString &why) const;
-    QStringView slice(const FieldDef &f) const;
+    QStringView slice(const FieldDef &f) const { return m_line.mid(f.start - 1, f.width); }
 
     const RecordLayout &m_layout;
     QStringView m_line;
     int m_lineNumber;
 };
+
+// Sets target to the text, in target's own buffer when it is not shared and
+// has room: reading a file line after line into one title then costs no
+// heap work.
+void atribuir(QString &target, QStringView text);
 
 } // namespace bank_slips::cnab

@@ -34,7 +34,13 @@ RecordWriter::RecordWriter(const RecordLayout &layout)
 
 void RecordWriter::reset()
 {
-    m_record = m_layout.pattern();
+    // Into the record's own buffer: a record handed out and dropped since
+    // leaves it unshared, so a file's records reuse one buffer.
+    const QByteArray &pattern = m_layout.pattern();
+    if (m_record.size() == pattern.size())
+        std::copy(pattern.cbegin(), pattern.cend(), m_record.data());
+    else
+        m_record = pattern;
     std::fill(m_set.begin(), m_set.end(), false);
     m_setCount = 0;
 }
@@ -42,7 +48,10 @@ void RecordWriter::reset()
 const FieldDef &RecordWriter::take(int id, std::initializer_list<FieldKind> kinds)
 {
     const FieldDef &f = m_layout.field(id);
-    if (std::find(kinds.begin(), kinds.end(), f.kind) == kinds.end())
+    unsigned accepted = 0;
+    for (FieldKind k : kinds)
+        accepted |= 1u << unsigned(k);
+    if (!(accepted & (1u << unsigned(f.kind))))
         throw std::logic_error(std::string(m_layout.name()) + ", campo " + std::string(f.name)
                                + ": tipo de valor errado para o campo");
     if (!m_set[size_t(id)]) {
@@ -70,11 +79,20 @@ void RecordWriter::refuse(const FieldDef &f, const QString &why) const
 
 void RecordWriter::putDigits(const FieldDef &f, qint64 value)
 {
+    // Two digits at a time, from the right.
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
     char *out = m_record.data() + f.start - 1;
-    for (int i = f.width - 1; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
+    int i = f.width;
+    for (; i >= 2; i -= 2) {
+        const int pair = int(value % 100);
+        value /= 100;
+        out[i - 1] = pairs[2 * pair + 1];
+        out[i - 2] = pairs[2 * pair];
     }
+    if (i == 1)
+        out[0] = char('0' + value % 10);
 }
 
 void RecordWriter::setText(int id, QStringView value)

@@ -46,21 +46,22 @@ void lerTitulo(const Arquivo400 &arquivo, const QString &linha, int numeroLinha,
     // Fields are read in the order of their positions, so a line with
     // several faults is reported by its first.
     const RecordReader d(layout.detail, linha, numeroLinha);
-    t.Cedente.ContaBancaria.Banco.setCodigo(arquivo.codigoBanco);
+    if (t.Cedente.ContaBancaria.Banco.Codigo() != arquivo.codigoBanco)
+        t.Cedente.ContaBancaria.Banco.setCodigo(arquivo.codigoBanco);
     t.Cedente.Nome = arquivo.nomeCedente;
-    t.Cedente.TipoInscricao = inscricao400(d.text(RInscricao));
-    t.Cedente.NumeroCPFCGC = d.trimmedText(RCpfCnpj);
-    t.Cedente.ContaBancaria.CodigoAgencia = d.trimmedText(RAgencia);
-    t.Cedente.ContaBancaria.NumeroConta = d.trimmedText(RConta);
-    t.Cedente.ContaBancaria.DigitoConta = d.trimmedText(RDigitoConta);
-    t.SeuNumero = d.trimmedText(RSeuNumero);
-    t.NossoNumero = d.trimmedText(RNossoNumero);
-    t.Carteira = d.trimmedText(RCarteira);
-    t.OcorrenciaOriginal = d.text(ROcorrencia);
+    t.Cedente.TipoInscricao = inscricao400(d.view(RInscricao));
+    atribuir(t.Cedente.NumeroCPFCGC, d.trimmedView(RCpfCnpj));
+    atribuir(t.Cedente.ContaBancaria.CodigoAgencia, d.trimmedView(RAgencia));
+    atribuir(t.Cedente.ContaBancaria.NumeroConta, d.trimmedView(RConta));
+    atribuir(t.Cedente.ContaBancaria.DigitoConta, d.trimmedView(RDigitoConta));
+    atribuir(t.SeuNumero, d.trimmedView(RSeuNumero));
+    atribuir(t.NossoNumero, d.trimmedView(RNossoNumero));
+    atribuir(t.Carteira, d.trimmedView(RCarteira));
+    atribuir(t.OcorrenciaOriginal, d.view(ROcorrencia));
     t.TipoOcorrencia = layout.ocorrencia(d.number(ROcorrencia));
     t.ValorDocumento = valorDeCentavos(d.money(RValor));
     if (layout.detail.hasField(REspecie))
-        t.EspecieDocumento = d.trimmedText(REspecie).isEmpty() ? edOutros : layout.especie(d.number(REspecie));
+        t.EspecieDocumento = d.trimmedView(REspecie).isEmpty() ? edOutros : layout.especie(d.number(REspecie));
     t.ValorDespesaCobranca = valorDeCentavos(d.money(RDespesa));
     t.ValorIOF = valorDeCentavos(d.money(RIof));
     t.ValorAbatimento = valorDeCentavos(d.money(RAbatimento));
@@ -68,7 +69,7 @@ void lerTitulo(const Arquivo400 &arquivo, const QString &linha, int numeroLinha,
     t.ValorMoraJuros = valorDeCentavos(d.money(RJuros));
     t.ValorOutrosCreditos = valorDeCentavos(d.money(ROutrosCreditos));
     t.DataCredito = d.date(RDataCredito);
-    t.Sacado.Nome = d.trimmedText(RNomeSacado);
+    atribuir(t.Sacado.Nome, d.trimmedView(RNomeSacado));
     if (layout.completar)
         layout.completar(d, t);
 }
@@ -109,13 +110,14 @@ void lerRetorno400(const Retorno400Layout &layout, const QString &codigoBanco, T
     const int numero = int(h.number(RHNumero));
 
     TbsTituloList titulos;
+    // Every line is read here, so that a fault is met before the batch
+    // takes anything; the title itself is made again when reached. The
+    // lines are read into one title, whose texts keep their buffers.
+    TbsTitulo lido;
     for (int i = 1; i < retorno.size() - 1; ++i) {
         const QString &linha = retorno.at(i);
         if (!linha.startsWith(u'1'))
             continue;
-        // Every line is read here, so that a fault is met before the batch
-        // takes anything; the title itself is made again when reached.
-        TbsTitulo lido;
         lerTitulo(*arquivo, linha, i + 1, lido);
         titulos.Add(std::make_unique<const Detalhe400>(arquivo, linha, i + 1));
     }

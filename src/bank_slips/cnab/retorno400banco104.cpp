@@ -67,7 +67,7 @@ TTipoOcorrencia ocorrencia(qint64 codigo)
 // The occurrence code, as it stands, is also the reason the bank gives.
 void completar(const RecordReader &d, TbsTitulo &t)
 {
-    t.MotivoRejeicaoComando = d.text(ROcorrencia);
+    atribuir(t.MotivoRejeicaoComando, d.view(ROcorrencia));
 }
 
 } // namespace

@@ -93,8 +93,8 @@ TEspecieDocumento especie(qint64 codigo)
 // payer's inscription.
 void completar(const RecordReader &, TbsTitulo &t)
 {
-    t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
-    t.Cedente.DigitoCodigoCedente = t.Cedente.ContaBancaria.DigitoConta;
+    atribuir(t.Cedente.CodigoCedente, t.Cedente.ContaBancaria.NumeroConta);
+    atribuir(t.Cedente.DigitoCodigoCedente, t.Cedente.ContaBancaria.DigitoConta);
     t.Sacado.TipoInscricao = tiOutro;
 }
 

@@ -5,10 +5,14 @@
 #include "pesquisaeditor.h"
 
 #include "U_OrdemCompraItens.h"
+#include "adiantamentos.h"
+#include "abatabeladesconto.h"
+#include "contasbancarias.h"
 #include "abalotes.h"
 #include "checagenslote.h"
 #include "negociacaopesovivo.h"
 #include "botoesacerto.h"
+#include "purchase_orders/settlement/guiaicms/guiasicms.h"
 #include "botoesdetalhe.h"
 #include "contratosvenda.h"
 #include "gruporadio.h"
@@ -850,41 +854,22 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     pageControlItens->addTab(montaItens(), QStringLiteral("Itens"));
     pageControlItens->addTab(montaFormaPagamento(), QStringLiteral("Forma de Pagamento"));
     pageControlItens->addTab(montaTransporte(), QStringLiteral("Transporte"));
-    auto *descontos = new QWidget(this);
-    descontos->setObjectName(QStringLiteral("tabTabelaDesconto"));
-    auto *ld = new QHBoxLayout(descontos);
-    ld->addWidget(gradeColunas("grdTabelaDesconto", {QStringLiteral("Espécie"), QStringLiteral("Tabela"),
-                                                      QStringLiteral("Descrição"), QStringLiteral("Desconto")},
-                               descontos),
-                  1);
-    auto *lbd = new QVBoxLayout;
-    btnIncluiDesconto = new QToolButton(descontos);
-    btnIncluiDesconto->setObjectName(QStringLiteral("btnIncluiDesconto"));
-    btnIncluiDesconto->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    btnAlteraDesconto = new QToolButton(descontos);
-    btnAlteraDesconto->setObjectName(QStringLiteral("btnAlteraDesconto"));
-    btnAlteraDesconto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    lbd->addWidget(btnIncluiDesconto);
-    lbd->addWidget(btnAlteraDesconto);
-    lbd->addStretch();
-    ld->addLayout(lbd);
-    pageControlItens->addTab(descontos, QStringLiteral("&Tabela de Descontos"));
+    abaTabelaDesconto = new AbaTabelaDesconto(*this, this);
+    // A changed percentage runs the lot's after-post step (totals, daily balance).
+    abaTabelaDesconto->Q_TabelaDesconto().events().afterPost = [this](Query &q) { m_lotes->Q_LoteAbateAfterPost(q); };
+    btnIncluiDesconto = abaTabelaDesconto->btnIncluirTabelaDesconto;
+    btnAlteraDesconto = abaTabelaDesconto->btnAlterarTabelaDesconto;
+    pageControlItens->addTab(abaTabelaDesconto, QStringLiteral("&Tabela de Descontos"));
     ln->addWidget(pageControlItens, 4);
     PageControl2->addTab(negociacao, QStringLiteral("Negociação"));
 
-    PageControl2->addTab(gradeColunas("DBGrid15", {QStringLiteral("Adiantamento"), QStringLiteral("Data"),
-                                                    QStringLiteral("Valor"), QStringLiteral("Título"),
-                                                    QStringLiteral("Situação")},
-                                      this),
-                         QStringLiteral("Adiantamentos"));
-    PageControl2->widget(1)->setObjectName(QStringLiteral("TabSheet5"));
+    abaAdiantamentos = new AbaAdiantamentos(*this, this);
+    PageControl2->addTab(abaAdiantamentos, QStringLiteral("Adiantamentos"));
     PageControl2->addTab(m_abaRecebimento->montaPagina(this), QStringLiteral("Recebimento"));
     grdRecebimento = m_abaRecebimento->grdRecebimento;
     PageControl2->addTab(montaLotes(), QStringLiteral("Lotes Abate"));
-    PageControl2->addTab(gradeColunas("tabContaBancaria", {QStringLiteral("Banco"), QStringLiteral("Agência"),
-                                                            QStringLiteral("Conta"), QStringLiteral("Favorecido")},
-                                      this),
-                         QStringLiteral("Contas Bancárias"));
+    abaContasBancarias = new AbaContasBancarias(*this, this);
+    PageControl2->addTab(abaContasBancarias, QStringLiteral("Contas Bancárias"));
     auto *api = new QWidget(this);
     api->setObjectName(QStringLiteral("tabApiIntegracao"));
     auto *la = new QHBoxLayout(api);
@@ -897,13 +882,8 @@ void TF_OrdemCompraDetalhe::montaAbas(QWidget *area)
     QWidget *monitoramento = m_monitoramento->montaAba(this);
     PageControl2->addTab(monitoramento, QStringLiteral("Monitoramento"));
     m_monitoramento->defineAbas(PageControl2, monitoramento, PageControl1, recebimento);
-    PageControl2->addTab(gradeColunas("TbS_GuiaRecolhimentoICMS",
-                                      {QStringLiteral("Nota Entrada"), QStringLiteral("Pecuarista"), QStringLiteral("Nome"),
-                                       QStringLiteral("UF"), QStringLiteral("CFOP"), QStringLiteral("Valor ICMS"),
-                                       QStringLiteral("Guia"), QStringLiteral("Valor Pagamento"), QStringLiteral("Frete"),
-                                       QStringLiteral("ICMS Pauta"), QStringLiteral("Taxa"), QStringLiteral("Aproveitamento")},
-                                      this),
-                         QStringLiteral("Guia Recolhimento ICMS"));
+    guiasIcms = new settlement::GuiasIcms(this);
+    PageControl2->addTab(guiasIcms->grid(), QStringLiteral("Guia Recolhimento ICMS"));
     layout->addWidget(PageControl2, 1);
 
     connectGuarded(PageControl2, &QTabWidget::currentChanged, this, [this](int i) { paginaMudou(i); });
@@ -1162,6 +1142,12 @@ void TF_OrdemCompraDetalhe::CalculaTotais()
     AtualizaParcelasFormaPagamento();
 }
 
+void TF_OrdemCompraDetalhe::gravaParaFilho()
+{
+    gravaOrdem();
+    MainTable->edit();
+}
+
 void TF_OrdemCompraDetalhe::B_GravaClick()
 {
     ExecutaOnExit();
@@ -1301,6 +1287,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     m_parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), valor("Empresa"));
     m_parametros->open();
     botoesAcerto->aoMostrar();
+    guiasIcms->abre(ordem());
     vAssessorAnterior = valor("Código Assessor").toInt();
     // 4, 5.
     const bool validade = valor("UTILIZA_VALIDADE_OC").toInt() == 1;
@@ -1373,6 +1360,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     digita_comissao = digitaComissao(valor("ID_ENTIDADE_ACESSOR"));
     // 24.
     PageControl2->setTabVisible(4, parametroCompra("CONTA_BANCARIA_FAVORECIDO") == 1);
+    abaContasBancarias->abre();
     // 25.
     m_propriedadeRural->close();
     m_propriedadeRural->setParam(QStringLiteral("ID_PROPRIEDADE_RURAL"), valor("ID_PROPRIEDADE_RURAL"));
@@ -1517,9 +1505,8 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(Query &M_Table)
         liga({cxDBRadioGroup1, chkPesarBalanca, cxDBRadioGroupNegociacao, b_moeda}, r.negociacao);
         framework::HabilitaEdicao(DBEdit4, *r.negociacao);
     }
-    // The current lot released for billing closes the discount tables.
-    if (m_loteAbate->isActive() && !m_loteAbate->isEmpty()
-        && !m_loteAbate->fieldByName(QStringLiteral("DATA_LIBERACAO_FAT")).isNull()) {
+    // The first lot released for billing closes the discount tables.
+    if (abaTabelaDesconto->fechadaPeloFaturamento()) {
         btnIncluiDesconto->setEnabled(false);
         btnAlteraDesconto->setEnabled(false);
     }
@@ -1579,6 +1566,8 @@ void TF_OrdemCompraDetalhe::paginaMudou(int indice)
     const QString nome = pagina->objectName();
     if (nome == QLatin1String("TabSheet2")) {
         AtivaQuery();
+    } else if (nome == QLatin1String("TabSheet5")) {
+        abaAdiantamentos->Ativa_Adiantamento();
     } else if (nome == QLatin1String("TabSheet9")) {
         m_abaRecebimento->abre();
     } else if (nome == QLatin1String("TabSheet12")) {
@@ -1615,6 +1604,8 @@ void TF_OrdemCompraDetalhe::itensPaginaMudou(int indice)
     BloqueiaEdicaoAlcada();
     if (pageControlItens->widget(indice) == pageControlItens->widget(0) && pageControlItens->isTabVisible(0))
         abreNegociacao();
+    if (pageControlItens->widget(indice) == abaTabelaDesconto)
+        abaTabelaDesconto->abre();
 }
 
 void TF_OrdemCompraDetalhe::HabilitaEdicaoPartes(bool Habilita)
@@ -1633,6 +1624,10 @@ void TF_OrdemCompraDetalhe::HabilitaEdicaoPartes(bool Habilita)
 void TF_OrdemCompraDetalhe::abreItemDialogo(int modo)
 {
     TF_OrdemCompraItens dialogo(this);
+    Query &compra = m_planner->Q_Parametro_Compra();
+    const bool controleDesconto = compra.isActive() && !compra.isEmpty()
+                                  && compra.fieldByName(QStringLiteral("CONTROLE_DESCONTO")).asInteger() == 1;
+    abaTabelaDesconto->ligaItem(dialogo, modo, *m_itens, controleDesconto);
     switch (modo) {
     case 0:
         dialogo.NovoRegistro(*m_itens);
@@ -1644,6 +1639,8 @@ void TF_OrdemCompraDetalhe::abreItemDialogo(int modo)
         dialogo.ExcluiRegistro(*m_itens, true, 0);
         break;
     }
+    if (controleDesconto)
+        abaTabelaDesconto->abre();
     CalculaTotais();
 }
 

@@ -30,7 +30,13 @@ class QueryGrid;
 }
 
 namespace purchase_orders {
+namespace settlement {
+class GuiasIcms;
+}
 
+class AbaAdiantamentos;
+class AbaContasBancarias;
+class AbaTabelaDesconto;
 class BotoesAcerto;
 class ContratosVenda;
 class GrupoRadio;
@@ -118,6 +124,9 @@ public:
     bool ValidaNumeroMonitoramento();
     void HabilitaEdicaoPartes(bool Habilita);
     void AtivaEntidade(double codigo_entidade);
+    // Saves the order (a new one gets its number) and puts it back into edit,
+    // so a tab can store rows that belong to it.
+    void gravaParaFilho();
     // The negotiation lock that follows a lot's billing release.
     void liberaDadosNegociacao(bool libera);
     // False (after its warning) when the company checks the negotiated
@@ -269,6 +278,7 @@ public:
     QToolButton *btnIncluiDesconto = nullptr, *btnAlteraDesconto = nullptr;
     QToolButton *btnCancelaLote = nullptr, *btnRetornaLote = nullptr;
     BotoesAcerto *botoesAcerto = nullptr;   // weighing and settlement buttons of the lots page
+    settlement::GuiasIcms *guiasIcms = nullptr; // "Guia Recolhimento ICMS"
     QLineEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr, *DBEdit6 = nullptr,
               *DBEdit7 = nullptr, *DBEdt_Procedencia = nullptr, *DBEDT_ResponsavelAbate = nullptr;
     QToolButton *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,
@@ -289,6 +299,9 @@ public:
     platform::ui::QueryGrid *grdLoteAbate = nullptr;
     platform::ui::QueryGrid *grdRecebimento = nullptr;
     QLineEdit *DBEdit5 = nullptr;   // "Prazo Pagamento"
+    AbaAdiantamentos *abaAdiantamentos = nullptr;
+    AbaContasBancarias *abaContasBancarias = nullptr;
+    AbaTabelaDesconto *abaTabelaDesconto = nullptr;
 };
 
 // The editor the planner opened (nullptr when none is open).

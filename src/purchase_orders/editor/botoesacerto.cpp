@@ -1,6 +1,7 @@
 #include "botoesacerto.h"
 
 #include "U_OrdemCompraDetalhe.h"
+#include "U_OrdemCompraDetalheRomaneioAbate.h"
 #include "U_OrdemCompra.h"
 #include "situacaoordem.h"
 
@@ -23,6 +24,7 @@
 #include "purchase_orders/settlement/relatorio/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "purchase_orders/settlement/relatorio/listalotes.h"
 #include "purchase_orders/settlement/relatorio/romaneioabateh.h"
+#include "purchase_orders/settlement/relatorio/romaneioabatem.h"
 #include "purchase_orders/weighing/U_GeraPesagemCarcaca.h"
 #include "purchase_orders/weighing/U_ReclassificacaoPesagens.h"
 
@@ -195,6 +197,23 @@ void BotoesAcerto::SpeedButton3Click()
 {
     gravaLotePendente();
     const QString layout = framework::ValorConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
+    if (layout == QLatin1String("LAYOUT_N")) {
+        TF_OrdemCompraDetalheRomaneioAbate romaneio(&m_detalhe);
+        romaneio.visualizarRomaneio(loteAtual());
+        return;
+    }
+    if (layout == QLatin1String("LAYOUT_M")) {
+        const int lote = loteAtual();
+        settlement::RomaneioAbateM romaneio(framework::DataBase(), lote, framework::RetornaUsuario(),
+                                            framework::RetornaLogotipo());
+        if (lote == 0 || !romaneio.temDados()) {
+            platform::ui::Messages::information(QStringLiteral("Não há dados para impressão do relatório!"), &m_detalhe);
+            platform::ui::abortSilently();
+        }
+        framework::TF_Preview preview(&m_detalhe);
+        preview.Execute(romaneio.report());
+        return;
+    }
     if (layout != QLatin1String("LAYOUT_H")) {
         platform::ui::Messages::information(
             QStringLiteral("O romaneio de abate do layout %1 não está disponível nesta versão.")

@@ -10,7 +10,7 @@
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "pesquisaeditor.h"
-#include "states/justificativas.h"
+#include "states/U_OrdemCompraDetalheJustificativa.h"
 
 #include "NumEdit.h"
 #include "controls.h"
@@ -152,6 +152,22 @@ AbaLotes::AbaLotes(TF_OrdemCompraDetalhe &editor, Query &loteAbate)
                         // The newest weighings count first.
                         "   ORDER BY C.ID_CARCACA_PESAGEM DESC",
                         "   LIMIT CAST(:QUANTIDADE AS integer)) X"});
+
+    m_especieNota = nova("Q_EspecieGado",
+                         {"SELECT /*PRG# 3362*/ DISTINCT E.ID_ESPECIE_GADO, E.DESCRICAO",
+                          "  FROM XARVO_PEC.NOTA_FISCAL_PRODUTOR N",
+                          "  JOIN XARVO_PEC.ITEM_NOTA_FISCAL_PRODUTOR I ON I.ID_NOTA_FISCAL_PRODUTOR = N.ID_NOTA_FISCAL_PRODUTOR",
+                          "  JOIN XARVO_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO",
+                          " WHERE N.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)",
+                          " ORDER BY E.DESCRICAO"});
+    m_especiePauta = nova("Q_EspecieGadoPauta",
+                          {"SELECT /*PRG# 3362*/ DISTINCT E.ID_ESPECIE_GADO, E.DESCRICAO",
+                           "  FROM XARVO_PEC.LOTE_ABATE L",
+                           "  JOIN XARVO_PEC.LOTE_ABATE_PRECO P ON P.ID_LOTE_ABATE = L.ID_LOTE_ABATE",
+                           "  JOIN XARVO_PEC.CLASSIFICACAO_PESAGEM C ON C.ID_CLASSIFICACAO_PESAGEM = P.ID_CLASSIFICACAO_PESAGEM",
+                           "  JOIN XARVO_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO",
+                           " WHERE L.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS numeric)",
+                           " ORDER BY E.DESCRICAO"});
 
     m_lote.events().afterOpen = [this](Query &q) {
         q.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("DD/MM/YYYY"));
@@ -352,6 +368,19 @@ QWidget *AbaLotes::montaPrecos(QWidget *pai)
         m_preco->setCurrentRow(i.row());
         validaCelula(cxGrid1DBBandedTableView1->fieldName(i.column()), valor);
     });
+    // The invoice and price-list species are chosen from their lists.
+    delegatePreco->setEscolhas([this](const QModelIndex &i) {
+        const QString campo = cxGrid1DBBandedTableView1->fieldName(i.column());
+        Query *lista = campo == QLatin1String("ESPECIE_NOTA")         ? m_especieNota.get()
+                       : campo == QLatin1String("DESC_ESPECIE_PAUTA") ? m_especiePauta.get()
+                                                                       : nullptr;
+        CorLinhaDelegate::Escolhas escolhas;
+        if (!lista || !lista->isActive())
+            return escolhas;
+        for (int r = 0; r < lista->recordCount(); ++r)
+            escolhas.append({lista->valueAt(r, 0), lista->valueAt(r, 1).toString()});
+        return escolhas;
+    });
     cxGrid1DBBandedTableView1->setItemDelegate(delegatePreco);
     PageControlPrecosLote->widget(0)->layout()->addWidget(cxGrid1DBBandedTableView1);
     // F3 in a pick-list column opens its list.
@@ -478,6 +507,11 @@ void AbaLotes::abreLotes()
 
 void AbaLotes::entraPagina()
 {
+    for (Query *q : {m_especieNota.get(), m_especiePauta.get()}) {
+        q->close();
+        q->setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem());
+        q->open();
+    }
     abreLotes();
     const int idade = cxGrid1DBBandedTableView1->queryModel()->columnOf(QStringLiteral("DESC_IDADE"));
     cxGrid1DBBandedTableView1->setColumnHidden(idade, !m_editor.AgruparPorIdade());
@@ -896,12 +930,12 @@ void AbaLotes::precoAntesDePostar(Query &q)
     Q_UNUSED(parametros);
     if (pesoMorto() && motivo
         && std::llround(f("VALOR_UNITARIO").asDouble() * 1e6) != std::llround(f("VALOR_UNITARIO").oldValue().toDouble() * 1e6)) {
-        TF_OrdemCompraJustificativaPreco justificativa(&m_editor);
+        // The reason chosen is kept on the lot price by the dialog itself.
+        TF_OrdemCompraDetalheJustificativa justificativa(&m_editor, f("ID_LOTE_ABATE_PRECO").asDouble());
         if (platform::ui::ModalRunner::run(justificativa) != platform::ui::mrOk) {
             Messages::error(QStringLiteral("Para alterar o Valor unitário, é necessário informar a Justificativa! "), pagina);
             platform::ui::abortSilently();
         }
-        f("JUSTIFICATIVA_ALTERACAO_VALOR").setValue(justificativa.MemoJustificativa->toPlainText());
     }
 }
 
@@ -1005,6 +1039,13 @@ void AbaLotes::validaCelula(const QString &nome, const QVariant &valor)
     } else if (nome == QLatin1String("VALOR_UNITARIO")) {
         f("VALOR_UNITARIO").setValue(valor);
         recalculaCelulas();
+    } else if (nome == QLatin1String("ESPECIE_NOTA") || nome == QLatin1String("DESC_ESPECIE_PAUTA")) {
+        // A chosen species is posted at once.
+        const bool nota = nome == QLatin1String("ESPECIE_NOTA");
+        Query &lista = nota ? *m_especieNota : *m_especiePauta;
+        f(nota ? "ID_ESPECIE_GADO_NOTA" : "ESPECIE_PAUTA").setValue(valor);
+        q.fieldByName(nome).setValue(lista.lookup(QStringLiteral("ID_ESPECIE_GADO"), valor, QStringLiteral("DESCRICAO")));
+        q.post();
     } else {
         q.fieldByName(nome).setValue(valor);
         if (nome == QLatin1String("ESPECIE PESAGEM"))

@@ -54,6 +54,9 @@ public:
     platform::db::Query &Q_AdiantamentoAcerto() const { return *m_adiantamento; }
     platform::db::Query &Q_PesagemCarcaca() const { return *m_pesagem; }
     platform::db::Query &Q_VerificaAcerto() const { return *m_verificaAcerto; }
+    // The species of the order's producer invoices, and of the classifications its lot prices use.
+    platform::db::Query &Q_EspecieGado() const { return *m_especieNota; }
+    platform::db::Query &Q_EspecieGadoPauta() const { return *m_especiePauta; }
 
     // --- editor fields owned by the lots ---------------------------------
     double peso_inicial = 0;
@@ -142,7 +145,7 @@ private:
     TF_OrdemCompraDetalhe &m_editor;
     platform::db::Query &m_lote;
     std::unique_ptr<platform::db::Query> m_preco, m_totalLA, m_totalLote, m_adiantamento, m_pesagem, m_verificaAcerto,
-        m_buscaPeso;
+        m_buscaPeso, m_especieNota, m_especiePauta;
     bool m_focando = false;
     std::optional<ColunasEditaveis> m_colunas;
 };

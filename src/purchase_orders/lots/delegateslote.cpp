@@ -3,6 +3,7 @@
 #include "platform/ui/slotguard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,8 +33,34 @@ void CorLinhaDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     QStyledItemDelegate::paint(painter, option, index);
 }
 
+QWidget *CorLinhaDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Escolhas escolhas = m_escolhas ? m_escolhas(index) : Escolhas{};
+    if (escolhas.isEmpty())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("cmbEscolha"));
+    for (const auto &[valor, texto] : escolhas)
+        combo->addItem(texto, valor);
+    return combo;
+}
+
+void CorLinhaDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setCurrentIndex(std::max(0, combo->findText(index.data(Qt::DisplayRole).toString())));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
 void CorLinhaDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && m_grava) {
+        const QVariant valor = combo->currentData();
+        platform::ui::guarded([&] { m_grava(index, valor); });
+        return;
+    }
     if (!m_grava) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;

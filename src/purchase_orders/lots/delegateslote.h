@@ -17,6 +17,12 @@ public:
     // the model (the grid's own validation of the cell).
     void setGrava(std::function<void(const QModelIndex &, const QVariant &)> grava) { m_grava = std::move(grava); }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // Columns edited by choosing from a list: the (value, text) pairs of a
+    // column, none for a column typed as text.
+    using Escolhas = QList<QPair<QVariant, QString>>;
+    void setEscolhas(std::function<Escolhas(const QModelIndex &)> escolhas) { m_escolhas = std::move(escolhas); }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
@@ -24,6 +30,7 @@ protected:
 private:
     std::function<QColor(int)> m_cor;
     std::function<void(const QModelIndex &, const QVariant &)> m_grava;
+    std::function<Escolhas(const QModelIndex &)> m_escolhas;
 };
 
 // A '1'/'0' column drawn as a check box; a click on an enabled row's box

@@ -6,6 +6,8 @@
 #include "U_OrdemCompraReprogramar.h"
 
 #include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/modalrunner.h"
 
 #include <QToolButton>
@@ -52,6 +54,18 @@ void TF_OrdemCompra::btnReprogramarClick()
     PesquisaAoFim pesquisa{*this};
     TF_OrdemCompraReprogramar dialogo(this, linha.fieldByName(QStringLiteral("Número Ordem Compra")).asDouble());
     platform::ui::ModalRunner::run(dialogo);
+}
+
+void TF_OrdemCompra::AtualizaPrecosNegociacao()
+{
+    Query &linha = *MainTable;
+    if (!linha.isActive() || linha.currentRow() < 0)
+        return;
+    // The routine writes and never commits: the transaction is ours.
+    platform::db::Transaction transacao(linha.session());
+    linha.session().exec(QStringLiteral("SELECT xarvo_pec.pkg_preco_originacao_carregar_precos_negociacao($1)"),
+                         {linha.fieldByName(QStringLiteral("Número Ordem Compra")).value()});
+    transacao.commit();
 }
 
 } // namespace purchase_orders

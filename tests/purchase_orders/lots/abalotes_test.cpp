@@ -7,6 +7,7 @@
 #include "abalotes.h"
 #include "checagenslote.h"
 #include "editor/U_LoginOrdemCompra.h"
+#include "states/U_OrdemCompraDetalheJustificativa.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "U_OrdemCompraAlteraEscalaAbate.h"
 #include "negociacaopesovivo.h"
@@ -25,6 +26,7 @@
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -510,8 +512,16 @@ TEST_F(Lotes, live_lot_prices_are_corrected_after_the_relogin_and_refused_change
         EXPECT_THROW(p.post(), std::exception);
         EXPECT_EQ(m_messages.shown().back().text, "Quantidade maior que a permitida! ");
         p.cancel();
+        // The price-list species is chosen from the order's classified species and posted at once.
+        ASSERT_EQ(aba.Q_EspecieGadoPauta().recordCount(), 2);
+        ASSERT_TRUE(p.locate("QUANTIDADE", 20));
+        aba.validaCelula("DESC_ESPECIE_PAUTA", 2);
+        EXPECT_EQ(p.state(), Query::State::Browse);
+        EXPECT_EQ(p.fieldByName("DESC_ESPECIE_PAUTA").asString(), "Vaca Gorda");
     }, {login(senhaDe("comprador"))});
     EXPECT_EQ(linhas(), "20.0/10400.00/5408.00/300.00 10.0/5000.00/2600.00/280.00");
+    EXPECT_EQ(m_admin->scalar("SELECT string_agg(especie_pauta::text, ' ' ORDER BY id_lote_abate_preco)"
+                              "  FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1", {lote}).toString(), "2 2");
     // A lot released for billing keeps its prices.
     m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_liberacao_fat = current_date WHERE id_lote_abate = $1", {lote});
     naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
@@ -528,6 +538,58 @@ TEST_F(Lotes, live_lot_prices_are_corrected_after_the_relogin_and_refused_change
         EXPECT_EQ(p.state(), Query::State::Browse);
     });
     EXPECT_EQ(linhas(), "20.0/10400.00/5408.00/300.00 10.0/5000.00/2600.00/280.00");
+}
+
+TEST_F(Lotes, a_carcass_unit_price_change_asks_its_reason_and_cancel_writes_nothing)
+{
+    const int ordem = novaOrdem(1);
+    const int lote = novoLote(ordem, 1);
+    precosCarcaca(lote);
+    // A closed lot of a carcass order: its prices may change after the re-login.
+    m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_encerramento = current_date, usuario_encerramento = 'X'"
+                  " WHERE id_lote_abate = $1", {lote});
+    m_admin->exec("UPDATE xarvo_pec.parametros SET utiliza_motivo_reclassificacao = 1 WHERE codigo_empresa = 1");
+    auto precos = [&] {
+        return m_admin->scalar("SELECT string_agg(valor_unitario::numeric(12,2) || '/' || COALESCE(m.descricao, '-'), ' '"
+                               " ORDER BY p.id_lote_abate_preco) FROM xarvo_pec.lote_abate_preco p"
+                               " LEFT JOIN xarvo_pec.motivo_reclassificacao m USING (id_motivo_reclassificacao)"
+                               " WHERE p.id_lote_abate = $1", {lote}).toString();
+    };
+    const QString antes = precos();
+    ASSERT_EQ(antes, "300.00/- 280.00/-");
+    auto login = [&](QDialog &d) {
+        auto &l = dynamic_cast<TF_LoginOrdemCompra &>(d);
+        l.Edit2->setText(senhaDe("comprador"));
+        l.B_Ok->click();
+    };
+    auto motivo = [](bool escolhe) {
+        return [escolhe](QDialog &d) {
+            auto &j = dynamic_cast<TF_OrdemCompraDetalheJustificativa &>(d);
+            if (!escolhe) {
+                j.SpeedButton1->click();
+                return;
+            }
+            j.DBLookupComboBox1->setCurrentIndex(j.DBLookupComboBox1->findText("Erro de digitação do preço"));
+            j.SpeedButton2->click();
+        };
+    };
+    naAbaLotes(ordem, [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
+        aba.SpeedButton1->click();
+        ASSERT_TRUE(aba.login_alteracao_LoteAbatePreco);
+        Query &p = aba.Q_LoteAbatePreco();
+        ASSERT_TRUE(p.locate("QUANTIDADE", 20));
+        // Cancelled reason: refused, nothing written.
+        p.edit();
+        p.fieldByName("VALOR_UNITARIO").setValue(305.0);
+        m_messages.answer(platform::ui::mrOk);
+        EXPECT_THROW(p.post(), std::exception);
+        EXPECT_EQ(m_messages.shown().back().text, "Para alterar o Valor unitário, é necessário informar a Justificativa! ");
+        EXPECT_EQ(precos(), antes);
+        // A reason chosen: the price and its reason are kept.
+        p.post();
+        EXPECT_EQ(p.state(), Query::State::Browse);
+    }, {login, motivo(false), motivo(true)});
+    EXPECT_EQ(precos(), "305.00/Erro de digitação do preço 280.00/-");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "purchase_orders/settlement/relatorio/emailacerto.h"
 #include "purchase_orders/settlement/relatorio/listalotes.h"
 #include "purchase_orders/settlement/relatorio/romaneioabateh.h"
+#include "purchase_orders/settlement/relatorio/romaneioabatem.h"
 
 #include "faketicketsource.h"
 #include "ticketlots.h"
@@ -505,6 +506,34 @@ TEST_F(Relatorio, layout_h_lists_the_lots_carcasses_and_summarises_each_band_wit
                   .toString(),
               QStringLiteral("ACERTO_OC%1.PDF,ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF").arg(m_ordem));
     EXPECT_EQ(j->nomeArquivoRomaneio, QStringLiteral("ROMANEIO_DE_ABATE_ACERTO_OC%1.PDF").arg(m_ordem));
+}
+
+TEST_F(Relatorio, layout_m_totals_each_species_in_truncated_arrobas_and_shows_no_condemned_as_zero)
+{
+    auto s = admin();
+    RomaneioAbateM m(*m_session, m_lote, QStringLiteral("COMPRADOR"));
+    ASSERT_TRUE(m.temDados());
+    platform::db::Query &q = m.Q_LayoutM();
+    const auto especie = s->exec(QStringLiteral(
+        "SELECT count(*), sum(peso1 + peso2), round(trunc(sum(peso1 + peso2) / 15, 4), 3)"
+        "  FROM xarvo_pec.carcaca_pesagem w WHERE w.id_lote_abate = $1"
+        " GROUP BY w.id_especie_gado ORDER BY w.id_especie_gado LIMIT 1"), {m_lote});
+    q.first();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("QTD_ANIMAL_ESP")).value().toInt(), especie.value(0, 0).toInt());
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("PESO_KG_ESP")).value().toDouble(), especie.value(0, 1).toDouble(), 0.005);
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("PESO_ARROBA_ESP")).value().toDouble(), especie.value(0, 2).toDouble(), 0.0005);
+    EXPECT_TRUE(m.Q_Condenados().isEmpty());
+    const ReportDocument doc = platform::report::ReportLayouter::layout(m.report());
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
+    const LayoutItem *qtd = doc.pages.last().find(QStringLiteral("ppTotalCondenadosQtd"));
+    const LayoutItem *kg = doc.pages.last().find(QStringLiteral("ppTotalCondenadosKg"));
+    ASSERT_TRUE(qtd && kg);
+    EXPECT_EQ(qtd->text, QStringLiteral("0"));
+    EXPECT_EQ(kg->text, QStringLiteral("0,0"));
+    const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+    QDir().mkpath(pngs);
+    platform::report::ReportPainter::renderPage(doc, doc.pageCount() - 1, 110).save(pngs + QStringLiteral("/romaneio_m.png"));
 }
 
 TEST(EmailAcerto, the_templates_take_the_statement_values_and_an_empty_subject_gets_the_fallback)
