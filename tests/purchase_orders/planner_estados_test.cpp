@@ -4,6 +4,7 @@
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "U_OrdemCompraDetalheJustificativa.h"
+#include "lots/abalotes.h"
 #include "justificativas.h"
 
 #include "platform/db/query.h"
@@ -240,6 +241,9 @@ TEST_F(PlannerStates, the_editors_buttons_save_the_order_then_close_and_cancel_i
                   " obrigat_numero_monitoramento = 1 WHERE codigo_empresa = 1");
     m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET numero_monitoramento_tac = NULL WHERE id_ordem_compra_gado = $1",
                   {m_ordem});
+    m_admin->exec("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data)"
+                  " SELECT 991001, $1, 991001, 9, data_abate FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1",
+                  {m_ordem});
     m_planner->B_LocalizaClick();
     seleciona();
 
@@ -260,11 +264,18 @@ TEST_F(PlannerStates, the_editors_buttons_save_the_order_then_close_and_cancel_i
                                   {m_ordem}).toString(), "Fechada pelo editor");
 
         // With one: closed; the row shows the closing, the buttons follow.
+        // The lot being edited is stored with it.
+        platform::db::Query &lote = editor.abaLotes().Q_LoteAbate();
+        ASSERT_TRUE(lote.locate("ID_LOTE_ABATE", 991001));
+        lote.edit();
+        lote.fieldByName("OBSERVACOES_ACERTO").setValue("Conferido no fechamento");
         editor.MainTable->fieldByName("NUMERO_MONITORAMENTO_TAC").setValue("TAC-123");
         m_messages.answer(platform::ui::mrYes);
         editor.SpeedButton25->click();
         EXPECT_EQ(m_messages.shown().back().text, "Deseja fechar a ordem selecionada?");
         EXPECT_EQ(noBanco(), "FE");
+        EXPECT_EQ(m_admin->scalar("SELECT observacoes_acerto FROM xarvo_pec.lote_abate WHERE id_lote_abate = 991001").toString(),
+                  "Conferido no fechamento");
         EXPECT_EQ(editor.MainTable->fieldByName("Situação").asString(), "FE");
         EXPECT_EQ(editor.MainTable->fieldByName("USUARIO_FECHAMENTO").asString(), "COMPRADOR");
         EXPECT_EQ(m_admin->scalar("SELECT count(*) FROM xarvo_ger.workflow_anexo WHERE chave = $1",

@@ -9,6 +9,7 @@
 #include "historicoaprovacao.h"
 #include "ordemcomprachecks.h"
 #include "relelinhaordem.h"
+#include "lots/abalotes.h"
 
 #include "database.h"
 
@@ -42,6 +43,9 @@ void TF_OrdemCompraDetalhe::operacaoEstadoEditor(TipoOperacao tipo)
     ExecutaOnExit();
     if (editando(*m_formaPagamento))
         m_formaPagamento->post();
+    // A close also stores the lot being edited (the lots page writes each post at once).
+    if (tipo == TipoOperacao::Fechar && editando(abaLotes().Q_LoteAbate()))
+        abaLotes().Q_LoteAbate().post();
     if (emEdicaoOrdem()) {
         gravaOrdem();
         MainTable->edit();
