@@ -568,6 +568,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplica(const PerfilBanco &perfil, const
     for (const auto &[c, v] : d.habilitado)
         for (QWidget *w : controles(c))
             w->setEnabled(v);
+    for (const auto &[c, v] : d.somenteLeitura)
+        for (QWidget *w : controles(c))
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->setReadOnly(v);
     for (const auto &[c, t] : d.rotulo)
         for (QWidget *w : controles(c))
             if (auto *l = qobject_cast<QLabel *>(w))

@@ -6,6 +6,8 @@
 #include "itensforma.h"
 #include "leiautecodbar.h"
 
+#include "folhasbradesco.h"
+
 #include "dbradiogroup.h"
 #include "dbtext.h"
 
@@ -331,14 +333,22 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
     par(QStringLiteral("Conta Corrente"), b.nomes(Controle::Conta), "CONTA_CORRENTE_FORNECEDOR", 20,
         "DIGITO_CONTA_FORNECEDOR");
 
-    auto *tipoConta = grupo("rgTipoConta" + s + folha.nome, QStringLiteral(" Tipo de Conta "),
-                            {QStringLiteral("Conta Corrente"), QStringLiteral("Poupança")}, {"1", "2"});
-    tipoConta->bind(c.linha, QStringLiteral("TIPO_CONTA"));
-    auto *pTipoConta = new QFrame;
-    pTipoConta->setObjectName(b.nomes(Controle::PainelTipoConta)[0]);
-    (new QVBoxLayout(pTipoConta))->addWidget(tipoConta);
-    pTipoConta->layout()->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(pTipoConta);
+    const bool bradescoAntigo = b.banco == 237 && !b.cnab240;
+    if (bradescoAntigo && folha.nome == b.folhaDoc) {
+        // The DOC/TED has account types of its own.
+        controlesDocBradesco(v, b, c);
+    } else {
+        auto *tipoConta = grupo("rgTipoConta" + s + folha.nome, QStringLiteral(" Tipo de Conta "),
+                                {QStringLiteral("Conta Corrente"), QStringLiteral("Poupança")}, {"1", "2"});
+        tipoConta->bind(c.linha, QStringLiteral("TIPO_CONTA"));
+        auto *pTipoConta = new QFrame;
+        pTipoConta->setObjectName(b.nomes(Controle::PainelTipoConta)[0]);
+        (new QVBoxLayout(pTipoConta))->addWidget(tipoConta);
+        pTipoConta->layout()->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(pTipoConta);
+    }
+    if (bradescoAntigo && folha.nome == u"TabSheet_cc")
+        controlesCreditoBradesco(v, c);
 
     if (b.banco != 237 || b.cnab240) {
         auto *camara = grupo(b.camaraCompensacao, QStringLiteral(" Câmara de Compensação "), b.opcoesCamara,
@@ -421,30 +431,6 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
         auto *pix = new FolhaPix(b, c, w);
         pix->setObjectName(b.nomes(Controle::PainelPix)[0]);
         v->addWidget(pix);
-    }
-    if (folha.nome == b.folhaDoc && !b.finalidadeDocTitulo.isEmpty() && c.titulo) {
-        auto *tipoDoc = grupo(QStringLiteral("AdrockRadioGroup2"), QStringLiteral(" Tipo DOC/TED "),
-                              {QStringLiteral("Outra titularidade"), QStringLiteral("Mesma titularidade")}, {"C", "D"});
-        tipoDoc->bind(c.linha, QStringLiteral("CAMPO_LIVRE"));
-        v->addWidget(tipoDoc);
-        // The DOC purpose is kept on the title. It is offered only for a DOC
-        // between accounts of the same holder (DOC/TED type "D").
-        auto *finalidade = grupo(b.finalidadeDocTitulo, QStringLiteral(" Finalidade "),
-                                 {QStringLiteral("Crédito em Conta Corrente"),
-                                  QStringLiteral("DOC para Depósito Judicial")},
-                                 {"1", "12"});
-        finalidade->bind(c.titulo, QStringLiteral("FINALIDADE_DOC"));
-        v->addWidget(finalidade);
-        Query *row = c.linha;
-        auto ajusta = [row, finalidade] {
-            const platform::db::Field f = row->findField(QStringLiteral("CAMPO_LIVRE"));
-            const bool mesmaTitularidade = temLinha(row) && f.isValid() && f.asString().trimmed() == QLatin1String("D");
-            finalidade->setVisible(mesmaTitularidade);
-        };
-        QObject::connect(row, &Query::rowChanged, finalidade, ajusta);
-        QObject::connect(row, &Query::currentRowChanged, finalidade, ajusta);
-        QObject::connect(row, &Query::reset, finalidade, ajusta);
-        ajusta();
     }
     v->addStretch();
     return w;
@@ -582,6 +568,7 @@ QWidget *folhaDda(const PerfilBanco &, const PerfilFolha &, const ContextoFolha 
           "RECONHECIMENTO_DIVIDA", 2);
     linha(fd, c, QStringLiteral("dbeMotivoAlegacao"), QStringLiteral("Motivo da Alegação"), "CODIGO_MOTIVO_ALEGACAO", 4);
     v->addWidget(detalhes);
+    controlesDdaBradesco(v, c);
     Query *row = c.linha;
     // The slip details belong to slips of other banks.
     auto saida = [row, banco, detalhes] {

@@ -303,27 +303,35 @@ void unibanco(Montagem &m, const QString &kind)
 void bradescoAntigo(Montagem &m, const QString &kind, LinhaForma &linha)
 {
     const bool inserindo = linha.inserindo();
-    if (kind == u"01") {
-        m.folha(QStringLiteral("TabSheet_cc"), QStringLiteral("Crédito em Conta Corrente"));
-        if (inserindo)
-            linha.define(QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("05"));
-        return;
-    }
-    if (kind == u"02")
+    const auto valor = [&m](bool editavel) { m.d.somenteLeitura[C::Valor] = !editavel; };
+    if (naLista(kind, {"01", "05"})) {
+        const bool tempoReal = kind == u"05";
+        m.folha(QStringLiteral("TabSheet_cc"), tempoReal ? QStringLiteral("Crédito em Conta Corrente Real Time")
+                                                         : QStringLiteral("Crédito em Conta Corrente"));
+        valor(true);
+        m.mostra({C::TipoDocumentoCredito}, !tempoReal);
+        m.mostra({C::HoraSaldoCredito}, tempoReal);
+        if (!tempoReal) {
+            linha.define(QStringLiteral("INSTRUCAO"), QString());
+            if (inserindo)
+                linha.define(QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("05"));
+        }
+    } else if (kind == u"02") {
         m.folha(QStringLiteral("TabSheet_ChequeOp"));
-    else if (kind == u"03")
-        m.folha(QStringLiteral("TabSheet_doc"), QStringLiteral("DOC - Documento de Ordem de Crédito"));
-    else if (kind == u"05")
-        m.folha(QStringLiteral("TabSheet_cc"), QStringLiteral("Crédito em Conta Corrente Real Time"));
-    else if (kind == u"07") {
-        m.folha(QStringLiteral("TabSheet_doc"), QStringLiteral("TED CIP"));
-        if (inserindo)
+        valor(false);
+    } else if (naLista(kind, {"03", "07", "08"})) {
+        m.folha(QStringLiteral("TabSheet_doc"), kind == u"03"   ? QStringLiteral("DOC - Documento de Ordem de Crédito")
+                                                : kind == u"07" ? QStringLiteral("TED CIP")
+                                                                : QStringLiteral("TED STR"));
+        valor(kind != u"07");
+        m.habilita({C::GruposDoc});
+        m.mostra({C::HoraSaldoDoc}, kind != u"03");
+        if (kind == u"07" && inserindo)
             linha.define(QStringLiteral("CAMPO_LIVRE"), QStringLiteral("C"));
-    } else if (kind == u"08")
-        m.folha(QStringLiteral("TabSheet_doc"), QStringLiteral("TED STR"));
-    else if (kind == u"31")
+    } else if (kind == u"31") {
         m.folha(QStringLiteral("TabSheet_terceiro"));
-    else if (kind == u"30") {
+        valor(false);
+    } else if (kind == u"30") {
         m.folha(QStringLiteral("TabDDA"), QStringLiteral("Rastreamento de Titulos (DDA)"));
         const QString banco = linha.texto(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
         m.mostra({C::PainelDDA}, !banco.isEmpty() && banco.toInt() != 237);

@@ -80,6 +80,12 @@ enum class Controle {
     RotuloExercicio,
     Exercicio,
     PaginasFormaLancamento, // the tab's page control of kind sheets
+    Valor,           // the tab's value edit
+    // The older Bradesco sheets:
+    TipoDocumentoCredito, // document type of the account credit, with its label
+    HoraSaldoCredito,     // balance-check time of the account credit, with its label
+    HoraSaldoDoc,         // balance-check time of the DOC/TED sheet, with its label
+    GruposDoc,            // DOC/TED type and purpose groups
 };
 
 // What the chooser decided for the window.
@@ -89,6 +95,7 @@ struct Decisao {
     QString tituloFolha;        // caption of the active sheet ("" keeps it)
     std::map<Controle, bool> visivel;
     std::map<Controle, bool> habilitado;
+    std::map<Controle, bool> somenteLeitura; // edits made read-only (true) or editable
     std::map<Controle, QString> rotulo;
     std::map<Controle, int> maximo;
     // Options of a radio group enabled one by one, by position: 1 enabled,

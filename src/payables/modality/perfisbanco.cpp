@@ -55,6 +55,11 @@ QStringList PerfilBanco::nomes(Controle c) const
     case Controle::RotuloExercicio: return {"lblExercicio" + s};
     case Controle::Exercicio: return {"dbeExercicio" + s};
     case Controle::PaginasFormaLancamento: return {paginas};
+    case Controle::Valor: return {"dbeValor" + s};
+    case Controle::TipoDocumentoCredito: return {"Label45", "AdrockRadioGroup5"};
+    case Controle::HoraSaldoCredito: return {"Label3", "AdrockDBDateTimeEdit1"};
+    case Controle::HoraSaldoDoc: return {"Label2", "AdrockDBDateTimeEdit4"};
+    case Controle::GruposDoc: return {"AdrockRadioGroup2", "AdrockRadioGroup3", finalidadeDocTitulo};
     }
     return {};
 }

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTime>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -714,6 +716,160 @@ TEST_F(FormaLancamento, Imagens)
             EXPECT_TRUE(imagem.save(QDir::temp().filePath(QLatin1String(t.arquivo))));
         });
     }
+}
+
+// The older Bradesco layout: what each kind makes of the value edit, the
+// document type and the balance-check times.
+TEST_F(FormaLancamento, BradescoAntigoValorEHorasPorForma)
+{
+    const struct
+    {
+        const char *kind;
+        bool valorSomenteLeitura;
+        std::vector<const char *> mostrados, escondidos;
+        bool gruposDoc; // DOC/TED groups enabled
+    } casos[] = {
+        {"01", false, {"Label45", "AdrockRadioGroup5", "Edit1"}, {"Label3", "AdrockDBDateTimeEdit1"}, false},
+        {"05", false, {"Label3", "AdrockDBDateTimeEdit1"}, {"Label45", "AdrockRadioGroup5"}, false},
+        {"02", true, {}, {}, false},
+        {"03", false, {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockDBRadioGroup1"},
+         {"Label2", "AdrockDBDateTimeEdit4", "AdrockRadioGroup4"}, true},
+        {"07", true, {"Label2", "AdrockDBDateTimeEdit4"}, {}, true},
+        {"08", false, {"Label2", "AdrockDBDateTimeEdit4"}, {}, true},
+        {"31", true, {}, {}, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.kind);
+        novo(237, QStringLiteral("CNAB 500"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+            QComboBox *combo = e.comboForma(*e.perfilAtual());
+            // The DOC/TED groups start disabled, as a credit leaves them.
+            for (const char *g : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
+                e.findChild<QWidget *>(QLatin1String(g))->setEnabled(false);
+            escolhe(e, combo->findData(QLatin1String(c.kind)));
+            EXPECT_EQ(campo("MODALIDADE_PAGAMENTO"), QLatin1String(c.kind));
+            auto *valor = e.abaDoBanco(*e.perfilAtual())->findChild<QLineEdit *>(QStringLiteral("dbeValorBradescoAntigo"));
+            ASSERT_NE(valor, nullptr);
+            EXPECT_EQ(valor->isReadOnly(), c.valorSomenteLeitura);
+            for (const char *n : c.mostrados)
+                EXPECT_TRUE(mostrado(e, n)) << n;
+            for (const char *n : c.escondidos)
+                EXPECT_FALSE(mostrado(e, n)) << n;
+            if (c.gruposDoc) {
+                for (const char *g : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
+                    EXPECT_TRUE(habilitado(e, g)) << g;
+            }
+            if (QLatin1String(c.kind) == QLatin1String("01")) {
+                EXPECT_EQ(campo("TIPO_DOCUMENTO"), QStringLiteral("05"));
+            }
+            if (QLatin1String(c.kind) == QLatin1String("07")) {
+                EXPECT_EQ(campo("CAMPO_LIVRE"), QStringLiteral("C"));
+            }
+        });
+    }
+}
+
+// The steps of the DOC/TED sheet and of the DDA sheet: each fills an empty
+// field and moves on; a field already set stays as it is.
+TEST_F(FormaLancamento, BradescoAntigoPassosDocEDda)
+{
+    const auto sai = [](QWidget *w) {
+        ASSERT_NE(platform::ui::ExitHandler::of(w), nullptr) << w->objectName().toStdString();
+        platform::ui::ExitHandler::of(w)->run();
+    };
+    novo(237, QStringLiteral("CNAB 500"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+        // The demo's bank 237 has the newer layout: the focus leaving the
+        // paying bank would bring its tab back.
+        platform::ui::ExitHandler::of(e.DBEdit2)->setAttached(false);
+        QComboBox *combo = e.comboForma(*e.perfilAtual());
+        escolhe(e, combo->findData(QStringLiteral("03")));
+        Query &q = modalidades();
+        auto *tipoDoc = e.findChild<payables::DBRadioGroup *>(QStringLiteral("AdrockRadioGroup2"));
+        auto *finalidade = e.findChild<payables::DBRadioGroup *>(QStringLiteral("AdrockRadioGroup3"));
+        auto *finalidadeTitulo = e.findChild<payables::DBRadioGroup *>(QStringLiteral("AdrockRadioGroup4"));
+        auto *hora = e.findChild<QLineEdit *>(QStringLiteral("AdrockDBDateTimeEdit4"));
+        ASSERT_TRUE(tipoDoc && finalidade && finalidadeTitulo && hora);
+        EXPECT_EQ(finalidade->count(), 15);
+        EXPECT_EQ(finalidade->value(14), QStringLiteral("99"));
+
+        // Same holder: the purpose is the title's; another holder: the row's.
+        tipoDoc->choose(1);
+        EXPECT_EQ(campo("CAMPO_LIVRE"), QStringLiteral("D"));
+        EXPECT_TRUE(finalidade->isHidden());
+        EXPECT_FALSE(finalidadeTitulo->isHidden());
+        tipoDoc->choose(0);
+        EXPECT_FALSE(finalidade->isHidden());
+        EXPECT_TRUE(finalidadeTitulo->isHidden());
+
+        const struct
+        {
+            QWidget *controle;
+            const char *campo;
+            const char *antes; // nullptr: Null
+            const char *depois;
+        } passos[] = {
+            {tipoDoc, "FINALIDADE_DOC", nullptr, "1"},
+            {tipoDoc, "FINALIDADE_DOC", "7", "7"},
+            {finalidade, "TIPO_CONTA", nullptr, "01"},
+            {finalidade, "TIPO_CONTA", "1", "01"},
+            {finalidade, "TIPO_CONTA", "2", "01"},
+            {finalidade, "TIPO_CONTA", "03", "03"},
+            {finalidade, "TIPO_CONTA", "02", "02"},
+            {hora, "CAMPO_LIVRE", nullptr, "C"},
+            {hora, "CAMPO_LIVRE", "X", "C"},
+            {hora, "CAMPO_LIVRE", "D", "D"},
+            {hora, "CAMPO_LIVRE", "C", "C"},
+        };
+        for (const auto &p : passos) {
+            SCOPED_TRACE(p.controle->objectName().toStdString() + " " + p.campo + " " + (p.antes ? p.antes : "null"));
+            q.fieldByName(QLatin1String(p.campo)).setValue(p.antes ? QVariant(QLatin1String(p.antes)) : QVariant());
+            sai(p.controle);
+            EXPECT_EQ(campo(p.campo), QLatin1String(p.depois));
+        }
+
+        // The balance-check time as typed.
+        hora->setText(QStringLiteral("10:30"));
+        platform::ui::DataLink::of(hora)->commit();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("HORA_CONSULTA_SALDO")).value().toTime(), QTime(10, 30));
+
+        // Leaving the group for another control runs its step.
+        q.fieldByName(QStringLiteral("FINALIDADE_DOC")).clear();
+        e.activateWindow();
+        tipoDoc->button(0)->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tipoDoc->isAncestorOf(QApplication::focusWidget()));
+        // The balance-check time is hidden on a DOC: on to the value.
+        e.findChild<QLineEdit *>(QStringLiteral("dbeValorBradescoAntigo"))->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(campo("FINALIDADE_DOC"), QStringLiteral("1"));
+        // ... and the focus went on to the purpose.
+        EXPECT_TRUE(finalidade->isAncestorOf(QApplication::focusWidget()));
+
+        // DDA: the account type leads to the document type.
+        escolhe(e, combo->findData(QStringLiteral("30")));
+        auto *tipoConta = e.findChild<payables::DBRadioGroup *>(QStringLiteral("cxDBRadioGroup10"));
+        auto *documento = e.findChild<QWidget *>(QStringLiteral("cxDBRadioGroup18"));
+        ASSERT_TRUE(tipoConta && documento);
+        q.fieldByName(QStringLiteral("TIPO_DOCUMENTO")).clear();
+        sai(tipoConta);
+        EXPECT_EQ(campo("TIPO_DOCUMENTO"), QStringLiteral("01"));
+        q.fieldByName(QStringLiteral("TIPO_DOCUMENTO")).setValue(QStringLiteral("04"));
+        sai(tipoConta);
+        EXPECT_EQ(campo("TIPO_DOCUMENTO"), QStringLiteral("04"));
+        documento->hide();
+        q.fieldByName(QStringLiteral("TIPO_DOCUMENTO")).clear();
+        sai(tipoConta);
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("TIPO_DOCUMENTO")).isNull());
+        documento->show();
+
+        escolhe(e, combo->findData(QStringLiteral("03")));
+        ASSERT_EQ(e.perfilAtual()->aba, QStringLiteral("TabBradesco"));
+        e.resize(820, 760);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QImage imagem = e.grab().toImage();
+        ASSERT_FALSE(imagem.isNull());
+        EXPECT_TRUE(imagem.save(QDir::temp().filePath(QStringLiteral("modalidade_bradesco_doc.png"))));
+    });
 }
 
 } // namespace
