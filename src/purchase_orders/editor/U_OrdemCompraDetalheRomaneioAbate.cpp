@@ -92,6 +92,19 @@ void montaGrade(platform::report::Report &r, const QString &prefixo, const std::
         totais->add(ReportElement::line(prefixo + QStringLiteral("LinhaTotal"), {0, 1}, {x, 1}, 0.8));
 }
 
+// A titled listing of its own sub-report: the title in bold over a grid
+// with its total line.
+void montaListagem(platform::report::Report &s, const QString &nomeTitulo, const QString &titulo,
+                   const QString &prefixo, const std::vector<Coluna> &colunas)
+{
+    s.setDefaultFont(fonte(7));
+    comFonte(s.addBand(BandKind::Title, 16).add(ReportElement::label(nomeTitulo, {0, 0, 300, 15}, titulo)), 9, true);
+    ReportBand &cab = s.addBand(BandKind::ColumnHeader, 15);
+    ReportBand &det = s.addBand(BandKind::Detail, 12);
+    ReportBand &tot = s.addBand(BandKind::Summary, 16);
+    montaGrade(s, prefixo, colunas, cab, det, &tot, 7);
+}
+
 QVariant divide(double a, double b)
 {
     return b > 0 ? QVariant(a / b) : QVariant(0.0);
@@ -427,23 +440,15 @@ void TF_OrdemCompraDetalheRomaneioAbate::montaRelatorio()
 
 void TF_OrdemCompraDetalheRomaneioAbate::montaResumoAbate()
 {
-    auto &s = m_subResumo;
-    s.setDefaultFont(fonte(7));
-    comFonte(s.addBand(BandKind::Title, 16).add(ReportElement::label(QStringLiteral("lblResumoAbate"), {0, 0, 300, 15},
-                                                                     QStringLiteral("Resumo do Abate"))),
-             9, true);
-    ReportBand &cab = s.addBand(BandKind::ColumnHeader, 15);
-    ReportBand &det = s.addBand(BandKind::Detail, 12);
-    ReportBand &tot = s.addBand(BandKind::Summary, 16);
-    montaGrade(s, QStringLiteral("Resumo_"),
-               {{"Espécie", "descricao", 130, nullptr, false},
-                {"Destino", "descricao_destino", 100, nullptr, false},
-                {"Classificação", "descricao_classificacao", 150, nullptr, false},
-                {"Qualidade", "descricao_qualidade", 130, nullptr, false},
-                {"Idade", "descricao_idade", 88, nullptr, false},
-                {"Cabeças", "quantidade", 46, "#,##0", true},
-                {"Peso", "peso_liquido", 70, "#,##0.00", true}},
-               cab, det, &tot, 7);
+    montaListagem(m_subResumo, QStringLiteral("lblResumoAbate"), QStringLiteral("Resumo do Abate"),
+                  QStringLiteral("Resumo_"),
+                  {{"Espécie", "descricao", 130, nullptr, false},
+                   {"Destino", "descricao_destino", 100, nullptr, false},
+                   {"Classificação", "descricao_classificacao", 150, nullptr, false},
+                   {"Qualidade", "descricao_qualidade", 130, nullptr, false},
+                   {"Idade", "descricao_idade", 88, nullptr, false},
+                   {"Cabeças", "quantidade", 46, "#,##0", true},
+                   {"Peso", "peso_liquido", 70, "#,##0.00", true}});
 }
 
 void TF_OrdemCompraDetalheRomaneioAbate::montaNegociacao()
@@ -493,21 +498,13 @@ void TF_OrdemCompraDetalheRomaneioAbate::montaNegociacao()
 
 void TF_OrdemCompraDetalheRomaneioAbate::montaOcorrencias()
 {
-    auto &s = m_subOcorrencias;
-    s.setDefaultFont(fonte(7));
-    comFonte(s.addBand(BandKind::Title, 16).add(ReportElement::label(QStringLiteral("lblOcorrenciasAbate"), {0, 0, 300, 15},
-                                                                     QStringLiteral("Ocorrências Abate"))),
-             9, true);
-    ReportBand &cab = s.addBand(BandKind::ColumnHeader, 15);
-    ReportBand &det = s.addBand(BandKind::Detail, 12);
-    ReportBand &tot = s.addBand(BandKind::Summary, 16);
-    montaGrade(s, QStringLiteral("Oco_"),
-               {{"Seq.", "sequencia_abate", 50, nullptr, false},
-                {"Espécie", "descricao_especie", 140, nullptr, false},
-                {"Ocorrência", "codigo", 80, nullptr, false},
-                {"Descrição", "descricao", 200, nullptr, false},
-                {"Desconto (Kg)", "desconto_quilos", 80, "#,##0.00", true}},
-               cab, det, &tot, 7);
+    montaListagem(m_subOcorrencias, QStringLiteral("lblOcorrenciasAbate"), QStringLiteral("Ocorrências Abate"),
+                  QStringLiteral("Oco_"),
+                  {{"Seq.", "sequencia_abate", 50, nullptr, false},
+                   {"Espécie", "descricao_especie", 140, nullptr, false},
+                   {"Ocorrência", "codigo", 80, nullptr, false},
+                   {"Descrição", "descricao", 200, nullptr, false},
+                   {"Desconto (Kg)", "desconto_quilos", 80, "#,##0.00", true}});
 }
 
 void TF_OrdemCompraDetalheRomaneioAbate::abreConsultas(double id_lote_abate)
