@@ -6,6 +6,7 @@
 #include "U_OrdemCompraDetalhe.h"
 #include "botoesacerto.h"
 #include "operatorsession.h"
+#include "operatorhelpers.h"
 
 #include "framework/login/tf_loginfaturamento.h"
 #include "framework/print/tf_preview.h"
@@ -37,20 +38,9 @@ using platform::db::Session;
 using uitest::ScriptedMessages;
 using uitest::ScriptedModalRunner;
 
-namespace {
+using ordertest::senhaDe;
 
-QString senhaDe(const QString &papel)
-{
-    QFile f(QString::fromLocal8Bit(std::getenv("PGPASSFILE")));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    while (!f.atEnd()) {
-        const QStringList c = QString::fromUtf8(f.readLine()).trimmed().split(':');
-        if (c.size() >= 5 && c.at(3) == papel)
-            return c.mid(4).join(':');
-    }
-    return {};
-}
+namespace {
 
 class BotoesAcertoEditor : public OperatorSessionTest<BotoesAcertoEditor> {
 public:

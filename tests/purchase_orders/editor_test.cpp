@@ -26,6 +26,7 @@
 #include "platform/ui/querytablemodel.h"
 
 #include "operatorsession.h"
+#include "operatorhelpers.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
@@ -51,15 +52,10 @@ using platform::db::Session;
 using uitest::ScriptedMessages;
 using uitest::ScriptedModalRunner;
 
-namespace {
+using ordertest::textos;
+using ordertest::senhaDe;
 
-QStringList textos(const ScriptedMessages &messages)
-{
-    QStringList t;
-    for (const auto &r : messages.shown())
-        t << r.text;
-    return t;
-}
+namespace {
 
 // Types into a bound line edit and leaves it, as a user would.
 void digita(QLineEdit *edit, const QString &texto)
@@ -667,20 +663,6 @@ TEST_F(Editor, the_editor_on_a_demo_order_looks_like_a_finished_form)
 } // namespace
 
 namespace {
-
-// A demo role's password, from the password file of the private cluster.
-QString senhaDe(const QString &role)
-{
-    QFile file(QString::fromLocal8Bit(qgetenv("PGPASSFILE")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(':');
-        if (fields.size() >= 5 && fields.at(3) == role)
-            return fields.mid(4).join(':');
-    }
-    return {};
-}
 
 TEST_F(Editor, the_modification_request_reopens_an_approved_order_after_the_users_login)
 {

@@ -19,6 +19,7 @@
 
 #include "httppeer.h"
 #include "operatorsession.h"
+#include "operatorhelpers.h"
 #include "qtestapp.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
@@ -43,17 +44,11 @@ using uitest::ScriptedMessages;
 using uitest::ScriptedModalRunner;
 using json = nlohmann::json;
 
+using ordertest::textos;
+
 namespace {
 
 const char *const Token = "tok-monitoramento";
-
-QStringList textos(const ScriptedMessages &messages)
-{
-    QStringList t;
-    for (const auto &r : messages.shown())
-        t << r.text;
-    return t;
-}
 
 class Monitoramento : public OperatorSessionTest<Monitoramento> {
 public:

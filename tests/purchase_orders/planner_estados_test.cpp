@@ -14,6 +14,7 @@
 #include "platform/ui/modalresult.h"
 
 #include "operatorsession.h"
+#include "operatorhelpers.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
@@ -28,20 +29,9 @@
 
 using namespace purchase_orders;
 
-namespace {
+using ordertest::senhaDe;
 
-QString senhaDe(const QString &role)
-{
-    QFile file(QString::fromLocal8Bit(qgetenv("PGPASSFILE")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(':');
-        if (fields.size() >= 5 && fields.at(3) == role)
-            return fields.mid(4).join(':');
-    }
-    return {};
-}
+namespace {
 
 class PlannerStates : public OperatorSessionTest<PlannerStates> {
 public:

@@ -16,6 +16,7 @@
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 #include "operatorsession.h"
+#include "operatorhelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,15 +35,9 @@ using platform::db::Query;
 using platform::db::Session;
 using platform::planner::DayPlanner;
 
-namespace {
+using ordertest::textos;
 
-QStringList textos(const uitest::ScriptedMessages &messages)
-{
-    QStringList texts;
-    for (const auto &request : messages.shown())
-        texts << request.text;
-    return texts;
-}
+namespace {
 
 class Planner : public OperatorSessionTest<Planner> {
 public:

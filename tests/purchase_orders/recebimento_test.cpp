@@ -23,6 +23,7 @@
 #include "platform/ui/querygrid.h"
 
 #include "operatorsession.h"
+#include "operatorhelpers.h"
 #include "qtestapp.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
@@ -43,15 +44,9 @@ using platform::db::Session;
 using uitest::ScriptedMessages;
 using uitest::ScriptedModalRunner;
 
-namespace {
+using ordertest::textos;
 
-QStringList textos(const ScriptedMessages &messages)
-{
-    QStringList t;
-    for (const auto &r : messages.shown())
-        t << r.text;
-    return t;
-}
+namespace {
 
 void digita(QLineEdit *edit, const QString &texto)
 {

@@ -112,6 +112,28 @@ bool mostradoNaAba(const QWidget *w, const QWidget *aba)
     return w != nullptr;
 }
 
+// Opens in `proposta` the bank proposed for the payee of the modality row
+// `q`: the modality's supplier bank, else the supplier's, else the first
+// active account of the supplier's entity.
+void abreBancoProposto(Query &proposta, const Query &q)
+{
+    proposta.setSql(
+        {QStringLiteral("SELECT /*PRG #6018 */ COALESCE(M.CODIGO_BANCO_FORNECEDOR, F.CODIGO_BANCO, CC.CODIGO_BANCO)"),
+         QStringLiteral("       AS CODIGO_BANCO_FORNECEDOR"),
+         QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T"),
+         QStringLiteral("  JOIN XARVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"),
+         QStringLiteral("  LEFT JOIN XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
+         QStringLiteral("    ON M.ID_TITULO_PAGAR_MODALIDADE = CAST(:titulo_modalidade AS integer)"),
+         QStringLiteral("  LEFT JOIN LATERAL (SELECT C.CODIGO_BANCO FROM XARVO_FIN.CONTA_CORRENTE_ENTIDADE C"),
+         QStringLiteral("                      WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1"),
+         QStringLiteral("                      ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE LIMIT 1) CC ON TRUE"),
+         QStringLiteral(" WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:titulo AS integer)")});
+    proposta.setParam(QStringLiteral("titulo"), q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
+    proposta.setParam(QStringLiteral("titulo_modalidade"),
+                      q.fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value());
+    proposta.open();
+}
+
 } // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(payables::TF_Titulo_Pagar &lista,
@@ -456,21 +478,7 @@ AcoesForma TF_Titulo_Pagar_Detalhe_Modalidade::acoesForma()
     a.bancoProposto = [this] {
         Query &q = linha();
         Query proposta(framework::DataBase());
-        proposta.setSql(
-            {QStringLiteral("SELECT /*PRG #6018 */ COALESCE(M.CODIGO_BANCO_FORNECEDOR, F.CODIGO_BANCO, CC.CODIGO_BANCO)"),
-             QStringLiteral("       AS CODIGO_BANCO_FORNECEDOR"),
-             QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T"),
-             QStringLiteral("  JOIN XARVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"),
-             QStringLiteral("  LEFT JOIN XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
-             QStringLiteral("    ON M.ID_TITULO_PAGAR_MODALIDADE = CAST(:titulo_modalidade AS integer)"),
-             QStringLiteral("  LEFT JOIN LATERAL (SELECT C.CODIGO_BANCO FROM XARVO_FIN.CONTA_CORRENTE_ENTIDADE C"),
-             QStringLiteral("                      WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1"),
-             QStringLiteral("                      ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE LIMIT 1) CC ON TRUE"),
-             QStringLiteral(" WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:titulo AS integer)")});
-        proposta.setParam(QStringLiteral("titulo"), q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
-        proposta.setParam(QStringLiteral("titulo_modalidade"),
-                          q.fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value());
-        proposta.open();
+        abreBancoProposto(proposta, q);
         return proposta.isEmpty() ? QVariant() : proposta.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value();
     };
     if (const platform::db::Field obs = titulo().findField(QStringLiteral("OBSERVACAO_PAGFOR")); obs.isValid())
@@ -829,21 +837,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit()
     }
     if (emEdicao(q)) {
         Query proposta(framework::DataBase());
-        proposta.setSql(
-            {QStringLiteral("SELECT /*PRG #6018 */ COALESCE(M.CODIGO_BANCO_FORNECEDOR, F.CODIGO_BANCO, CC.CODIGO_BANCO)"),
-             QStringLiteral("       AS CODIGO_BANCO_FORNECEDOR"),
-             QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T"),
-             QStringLiteral("  JOIN XARVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"),
-             QStringLiteral("  LEFT JOIN XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
-             QStringLiteral("    ON M.ID_TITULO_PAGAR_MODALIDADE = CAST(:titulo_modalidade AS integer)"),
-             QStringLiteral("  LEFT JOIN LATERAL (SELECT C.CODIGO_BANCO FROM XARVO_FIN.CONTA_CORRENTE_ENTIDADE C"),
-             QStringLiteral("                      WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1"),
-             QStringLiteral("                      ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE LIMIT 1) CC ON TRUE"),
-             QStringLiteral(" WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:titulo AS integer)")});
-        proposta.setParam(QStringLiteral("titulo"), q.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
-        proposta.setParam(QStringLiteral("titulo_modalidade"),
-                          q.fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value());
-        proposta.open();
+        abreBancoProposto(proposta, q);
         if (!proposta.isEmpty()) {
             const platform::db::Field fornecedor = q.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
             const QVariant proposto = proposta.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).value();

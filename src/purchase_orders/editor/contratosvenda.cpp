@@ -70,6 +70,20 @@ void ContratosVenda::abre()
     m_contratos->open();
 }
 
+void ContratosVenda::grava(const std::function<void()> &desfaz)
+{
+    platform::db::Transaction t(m_contratos->session());
+    try {
+        m_contratos->applyUpdates();
+        t.commit();
+    } catch (...) {
+        t.rollback();
+        desfaz();
+        throw;
+    }
+    m_contratos->commitUpdates();
+}
+
 void ContratosVenda::adicionaContrato(const QVariant &idContrato)
 {
     if (m_editor.permiteAlterar && !m_editor.permiteAlterar())
@@ -79,16 +93,7 @@ void ContratosVenda::adicionaContrato(const QVariant &idContrato)
     m_contratos->append();
     m_contratos->fieldByName(QStringLiteral("ID_CONTRATO")).setValue(idContrato);
     m_contratos->post();
-    platform::db::Transaction t(m_contratos->session());
-    try {
-        m_contratos->applyUpdates();
-        t.commit();
-    } catch (...) {
-        t.rollback();
-        m_contratos->cancelUpdates();
-        throw;
-    }
-    m_contratos->commitUpdates();
+    grava([this] { m_contratos->cancelUpdates(); });
     abre();
     m_contratos->locate(QStringLiteral("ID_CONTRATO"), idContrato);
 }
@@ -104,16 +109,7 @@ void ContratosVenda::b_exclui_contratoClick()
         != platform::ui::mrYes)
         return;
     m_contratos->deleteRecord();
-    platform::db::Transaction t(m_contratos->session());
-    try {
-        m_contratos->applyUpdates();
-        t.commit();
-    } catch (...) {
-        t.rollback();
-        m_contratos->revertDeletion();
-        throw;
-    }
-    m_contratos->commitUpdates();
+    grava([this] { m_contratos->revertDeletion(); });
 }
 
 } // namespace purchase_orders

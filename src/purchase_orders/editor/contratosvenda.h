@@ -43,6 +43,10 @@ public:
     void b_exclui_contratoClick();
 
 private:
+    // Stores the pending change in one transaction; on failure rolls back,
+    // undoes the change in the list through `desfaz` and rethrows.
+    void grava(const std::function<void()> &desfaz);
+
     Editor m_editor;
     std::unique_ptr<platform::db::Query> m_contratos;
 };

@@ -75,9 +75,30 @@ platform::db::UpdateSql loteAbateUpdateSql()
     return u;
 }
 
-QStringList loteAbatePrecoSql()
+namespace {
+
+// The tax credited on the lot's settlement invoices (complementary ones aside)
+// for one tax type, as a column of the settlement totals.
+QStringList impostoCreditadoLote(int codigoImposto, const QString &coluna)
 {
     return {
+        "              COALESCE((SELECT sum(TE.IMPOSTO_CREDITADO)",
+        "                          FROM XARVO_PEC.ACERTO_LOTE AL2",
+        "                          JOIN XARVO_PEC.ACERTO A2 ON A2.ID_ACERTO = AL2.ID_ACERTO AND A2.CANCELADO = 0",
+        "                          JOIN XARVO_PEC.ACERTO_NOTA_FISCAL NF ON NF.ID_ACERTO = A2.ID_ACERTO",
+        "                          JOIN XARVO_MAT.TRIBUTACAO_ENTRADA TE ON TE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA_ENTRADA",
+        "                         WHERE AL2.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND COALESCE(NF.TIPO_NOTA, ' ') <> 'C'",
+        QStringLiteral("                           AND TE.CODIGO_TIPO_IMPOSTO = %1 AND TE.CODIGO_TIPO_TRIBUTACAO = 1), 0) AS %2")
+            .arg(codigoImposto)
+            .arg(coluna),
+    };
+}
+
+} // namespace
+
+QStringList loteAbatePrecoSql()
+{
+    QStringList sql{
         "SELECT /*PRG# 3362*/ Y.*,",
         "       Y.TOTAL_GERAL - Y.DESPESAS - Y.VALOR_ADIANTAMENTO - Y.VALOR_FUNRURAL - Y.VALOR_IRRF - Y.VALOR_CSLL",
         "           AS VALOR_TOTAL_GERAL",
@@ -142,20 +163,9 @@ QStringList loteAbatePrecoSql()
         " CROSS JOIN LATERAL (",
         "       SELECT COALESCE(sum(A.VALOR_DESPESAS), 0) AS DESPESAS,",
         "              CASE WHEN O.FUNRURAL_LIVRE = 0 THEN COALESCE(sum(A.VALOR_FUNRURAL), 0) ELSE 0 END AS FUNRURAL,",
-        "              COALESCE((SELECT sum(TE.IMPOSTO_CREDITADO)",
-        "                          FROM XARVO_PEC.ACERTO_LOTE AL2",
-        "                          JOIN XARVO_PEC.ACERTO A2 ON A2.ID_ACERTO = AL2.ID_ACERTO AND A2.CANCELADO = 0",
-        "                          JOIN XARVO_PEC.ACERTO_NOTA_FISCAL NF ON NF.ID_ACERTO = A2.ID_ACERTO",
-        "                          JOIN XARVO_MAT.TRIBUTACAO_ENTRADA TE ON TE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA_ENTRADA",
-        "                         WHERE AL2.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND COALESCE(NF.TIPO_NOTA, ' ') <> 'C'",
-        "                           AND TE.CODIGO_TIPO_IMPOSTO = 5 AND TE.CODIGO_TIPO_TRIBUTACAO = 1), 0) AS VALOR_IRRF,",
-        "              COALESCE((SELECT sum(TE.IMPOSTO_CREDITADO)",
-        "                          FROM XARVO_PEC.ACERTO_LOTE AL2",
-        "                          JOIN XARVO_PEC.ACERTO A2 ON A2.ID_ACERTO = AL2.ID_ACERTO AND A2.CANCELADO = 0",
-        "                          JOIN XARVO_PEC.ACERTO_NOTA_FISCAL NF ON NF.ID_ACERTO = A2.ID_ACERTO",
-        "                          JOIN XARVO_MAT.TRIBUTACAO_ENTRADA TE ON TE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA_ENTRADA",
-        "                         WHERE AL2.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND COALESCE(NF.TIPO_NOTA, ' ') <> 'C'",
-        "                           AND TE.CODIGO_TIPO_IMPOSTO = 11 AND TE.CODIGO_TIPO_TRIBUTACAO = 1), 0) AS VALOR_CSLL",
+    };
+    sql << impostoCreditadoLote(5, "VALOR_IRRF,") << impostoCreditadoLote(11, "VALOR_CSLL");
+    sql << QStringList{
         "         FROM XARVO_PEC.ACERTO_LOTE AL",
         "         JOIN XARVO_PEC.ACERTO A ON A.ID_ACERTO = AL.ID_ACERTO AND A.CANCELADO = 0",
         "        WHERE AL.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AC",
@@ -167,6 +177,7 @@ QStringList loteAbatePrecoSql()
         ") Y",
         " ORDER BY Y.TIPO_PESO, Y.\"ESPECIE PESAGEM\", Y.ID_LOTE_ABATE_PRECO",
     };
+    return sql;
 }
 
 platform::db::UpdateSql loteAbatePrecoUpdateSql()

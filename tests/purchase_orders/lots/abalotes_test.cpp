@@ -23,6 +23,7 @@
 #include "platform/ui/querytablemodel.h"
 
 #include "../operatorsession.h"
+#include "../operatorhelpers.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
@@ -47,28 +48,10 @@ using platform::db::Session;
 using uitest::ScriptedMessages;
 using uitest::ScriptedModalRunner;
 
+using ordertest::textos;
+using ordertest::senhaDe;
+
 namespace {
-
-QStringList textos(const ScriptedMessages &messages)
-{
-    QStringList t;
-    for (const auto &r : messages.shown())
-        t << r.text;
-    return t;
-}
-
-QString senhaDe(const QString &role)
-{
-    QFile file(QString::fromLocal8Bit(qgetenv("PGPASSFILE")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(':');
-        if (fields.size() >= 5 && fields.at(3) == role)
-            return fields.mid(4).join(':');
-    }
-    return {};
-}
 
 class Lotes : public OperatorSessionTest<Lotes> {
 public:

@@ -249,28 +249,30 @@ void TF_OrdemCompraDetalheRelAdiantamento::leCampos()
     vIMPRIME_GRAXARIA = ckbImprimirGraxaria->isChecked() ? 1 : 0;
 }
 
-void TF_OrdemCompraDetalheRelAdiantamento::B_VisualizaClick()
+const platform::report::Report *TF_OrdemCompraDetalheRelAdiantamento::relatorioDaTela()
 {
     leCampos();
     const platform::report::Report *r = PreparaRelatorio(vORDEM_COMPRA, vVALOR_ADIANTAMENTO, vFILTRA_LOTE_ABATE,
                                                          vINFORMA_ADTO, vIMPRIME_RECIBO_UNICO, vIMPRIME_GRAXARIA);
-    if (!r) {
+    if (!r)
         Messages::information(QStringLiteral("Layout do acerto não configurado nos parâmetros da empresa."), this);
+    return r;
+}
+
+void TF_OrdemCompraDetalheRelAdiantamento::B_VisualizaClick()
+{
+    const platform::report::Report *r = relatorioDaTela();
+    if (!r)
         return;
-    }
     framework::TF_Preview preview(this);
     preview.Execute(*r);
 }
 
 void TF_OrdemCompraDetalheRelAdiantamento::B_ImprimeClick()
 {
-    leCampos();
-    const platform::report::Report *r = PreparaRelatorio(vORDEM_COMPRA, vVALOR_ADIANTAMENTO, vFILTRA_LOTE_ABATE,
-                                                         vINFORMA_ADTO, vIMPRIME_RECIBO_UNICO, vIMPRIME_GRAXARIA);
-    if (!r) {
-        Messages::information(QStringLiteral("Layout do acerto não configurado nos parâmetros da empresa."), this);
+    const platform::report::Report *r = relatorioDaTela();
+    if (!r)
         return;
-    }
     const platform::report::ReportDocument documento = platform::report::ReportLayouter::layout(*r);
     QPrinter impressora;
     QPrintDialog dialogo(&impressora, this);

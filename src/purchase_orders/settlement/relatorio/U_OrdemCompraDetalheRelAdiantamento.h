@@ -82,6 +82,9 @@ protected:
 private:
     QString layoutAcerto() const;
     void leCampos();
+    // Reads the screen and prepares the settlement report; null (the user
+    // told) when the company has no settlement layout.
+    const platform::report::Report *relatorioDaTela();
     void ckbInformaValorAdiantamentoClick();
 
     std::unique_ptr<platform::db::Query> m_parametros, m_relatorioB, m_adiantamento, m_parametrosEmail, m_lotes,

@@ -20,11 +20,6 @@ using namespace relatorio;
 
 namespace {
 
-struct Coluna {
-    const char *titulo, *campo, *mascara;
-    double esquerda, largura;
-    bool numero;
-};
 const Coluna Colunas[] = {
     {"Espécie", "ESPECIE PESAGEM", "", 0, 66, false},
     {"Classificação", "CLASSIFICACAO", "", 66, 84, false},

@@ -20,12 +20,6 @@ using namespace relatorio;
 
 namespace {
 
-// The statement's columns: title, field, mask, left and width.
-struct Coluna {
-    const char *titulo, *campo, *mascara;
-    double esquerda, largura;
-    bool numero;
-};
 const Coluna Colunas[] = {
     {"Espécie", "ESPECIE", "", 0, 70, false},
     {"Classificação", "CLASSIFICACAO", "", 70, 96, false},

@@ -43,6 +43,36 @@ funrural_lote AS (
       LEFT JOIN montantes m ON m.id_lote_abate = l.id_lote_abate),
 )SQL";
 
+// A fund's contribution to the order: from the order's prices while
+// nothing is settled, else from the species items of the settlements'
+// invoices (at the invoice's rate, else the state's price list).
+QString fundoDaPauta(const QString &fundo)
+{
+    return QStringLiteral(R"SQL(CASE WHEN NOT EXISTS (SELECT 1 FROM xarvo_pec.acerto a, ordem o
+                                  WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0)
+                THEN (SELECT ROUND(SUM(pc.valor * p.quantidade * pa.aliquota_%1 / 100), 2)
+                        FROM xarvo_pec.lote_abate_preco p
+                        JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+                        JOIN ordem o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+                        JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = p.especie_pauta
+                                                           AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
+                        CROSS JOIN parametros pa)
+                ELSE (SELECT CASE WHEN ROUND(SUM(i.valor_unit_pauta_%1 * i.quantidade * a.aliquota_%1 / 100), 2) <> 0
+                                  THEN ROUND(SUM(i.valor_unit_pauta_%1 * i.quantidade * a.aliquota_%1 / 100), 2)
+                                  ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * pa.aliquota_%1 / 100), 2) END
+                        FROM xarvo_pec.acerto a
+                        JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+                        JOIN xarvo_pec.item_especie_nota i
+                          ON (a.acerto_pessoa_juridica = 0 AND i.sequencial_nota_entrada = a.sequencial_nota_entrada)
+                          OR (a.acerto_pessoa_juridica = 1 AND i.sequencial_nota_entrada IN
+                               (SELECT anf.sequencial_nota_entrada FROM xarvo_pec.acerto_nota_fiscal anf
+                                 WHERE anf.id_acerto = a.id_acerto))
+                        LEFT JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = i.id_especie_gado
+                                                                AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
+                        CROSS JOIN parametros pa
+                       WHERE a.cancelado = 0) END)SQL").arg(fundo);
+}
+
 } // namespace
 
 QStringList sqlRelatorioB()
@@ -241,52 +271,10 @@ uf_propriedade AS (
 -- The fund contributions: from the order's prices while nothing is
 -- settled, else from the species items of the settlements' invoices.
 fundos AS (
-    SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM xarvo_pec.acerto a, ordem o
-                                  WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0)
-                THEN (SELECT ROUND(SUM(pc.valor * p.quantidade * pa.aliquota_fundepec / 100), 2)
-                        FROM xarvo_pec.lote_abate_preco p
-                        JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-                        JOIN ordem o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
-                        JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = p.especie_pauta
-                                                           AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
-                        CROSS JOIN parametros pa)
-                ELSE (SELECT CASE WHEN ROUND(SUM(i.valor_unit_pauta_fundepec * i.quantidade * a.aliquota_fundepec / 100), 2) <> 0
-                                  THEN ROUND(SUM(i.valor_unit_pauta_fundepec * i.quantidade * a.aliquota_fundepec / 100), 2)
-                                  ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * pa.aliquota_fundepec / 100), 2) END
-                        FROM xarvo_pec.acerto a
-                        JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
-                        JOIN xarvo_pec.item_especie_nota i
-                          ON (a.acerto_pessoa_juridica = 0 AND i.sequencial_nota_entrada = a.sequencial_nota_entrada)
-                          OR (a.acerto_pessoa_juridica = 1 AND i.sequencial_nota_entrada IN
-                               (SELECT anf.sequencial_nota_entrada FROM xarvo_pec.acerto_nota_fiscal anf
-                                 WHERE anf.id_acerto = a.id_acerto))
-                        LEFT JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = i.id_especie_gado
-                                                                AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
-                        CROSS JOIN parametros pa
-                       WHERE a.cancelado = 0) END AS fundepec,
-           CASE WHEN NOT EXISTS (SELECT 1 FROM xarvo_pec.acerto a, ordem o
-                                  WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0)
-                THEN (SELECT ROUND(SUM(pc.valor * p.quantidade * pa.aliquota_fundeinfra / 100), 2)
-                        FROM xarvo_pec.lote_abate_preco p
-                        JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
-                        JOIN ordem o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
-                        JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = p.especie_pauta
-                                                           AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
-                        CROSS JOIN parametros pa)
-                ELSE (SELECT CASE WHEN ROUND(SUM(i.valor_unit_pauta_fundeinfra * i.quantidade * a.aliquota_fundeinfra / 100), 2) <> 0
-                                  THEN ROUND(SUM(i.valor_unit_pauta_fundeinfra * i.quantidade * a.aliquota_fundeinfra / 100), 2)
-                                  ELSE ROUND(SUM(COALESCE(pc.valor, 0) * i.quantidade * pa.aliquota_fundeinfra / 100), 2) END
-                        FROM xarvo_pec.acerto a
-                        JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
-                        JOIN xarvo_pec.item_especie_nota i
-                          ON (a.acerto_pessoa_juridica = 0 AND i.sequencial_nota_entrada = a.sequencial_nota_entrada)
-                          OR (a.acerto_pessoa_juridica = 1 AND i.sequencial_nota_entrada IN
-                               (SELECT anf.sequencial_nota_entrada FROM xarvo_pec.acerto_nota_fiscal anf
-                                 WHERE anf.id_acerto = a.id_acerto))
-                        LEFT JOIN xarvo_pec.pauta_compra_gado pc ON pc.id_especie_gado = i.id_especie_gado
-                                                                AND pc.uf = (SELECT u.uf FROM uf_propriedade u)
-                        CROSS JOIN parametros pa
-                       WHERE a.cancelado = 0) END AS fundeinfra),
+    SELECT )SQL")
+          + fundoDaPauta(QStringLiteral("fundepec")) + QStringLiteral(R"SQL( AS fundepec,
+           )SQL")
+          + fundoDaPauta(QStringLiteral("fundeinfra")) + QStringLiteral(R"SQL( AS fundeinfra),
 valores AS (
     SELECT (SELECT COALESCE(SUM(g.total), 0) FROM agrupadas g) AS total_geral,
            (SELECT COALESCE(SUM(g.quantidade), 0) FROM agrupadas g) AS quantidade_total,

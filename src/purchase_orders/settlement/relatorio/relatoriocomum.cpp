@@ -75,4 +75,15 @@ void montaPesagemFeto(platform::report::Report &r)
                         [](const ReportContext &c) { return c.sum(QStringLiteral("PESO_BRUTO")); }, peso, true));
 }
 
+void adicionaCamposRotulados(platform::report::ReportBand &banda, const std::vector<CampoRotulado> &campos)
+{
+    for (const CampoRotulado &p : campos) {
+        banda.add(rotulo(QStringLiteral("ppLabel_") + QLatin1String(p.coluna), {p.x, p.y, p.larguraRotulo, 12},
+                         QString::fromUtf8(p.rotulo), true));
+        banda.add(campo(QStringLiteral("ppDBText_") + QLatin1String(p.coluna),
+                        {p.x + p.larguraRotulo + 2, p.y, p.larguraCampo, 12}, QLatin1String(p.coluna),
+                        QString::fromUtf8(p.mascara)));
+    }
+}
+
 } // namespace purchase_orders::settlement::relatorio

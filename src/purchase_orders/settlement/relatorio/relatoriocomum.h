@@ -22,6 +22,22 @@ platform::report::ReportElement campo(const QString &nome, const QRectF &r, cons
 platform::report::ReportElement calculado(const QString &nome, const QRectF &r, platform::report::ComputeFunction f,
                                           const QString &mascara, bool negrito = false);
 
+// A column of the statement's priced lines: title, field, mask, left and
+// width, and whether it is a number (right-aligned).
+struct Coluna {
+    const char *titulo, *campo, *mascara;
+    double esquerda, largura;
+    bool numero;
+};
+
+// A bold label and, 2 units to its right, the field it names (12 high):
+// label at (x, y) `larguraRotulo` wide, field `larguraCampo` wide.
+struct CampoRotulado {
+    const char *rotulo, *coluna, *mascara;
+    double x, y, larguraRotulo, larguraCampo;
+};
+void adicionaCamposRotulados(platform::report::ReportBand &banda, const std::vector<CampoRotulado> &campos);
+
 // Title, column titles and one detail row per row: (title, column, mask, left, width);
 // a column with a mask is a number, right-aligned.
 using ColunaListagem = std::tuple<QString, QString, QString, double, double>;

@@ -166,23 +166,14 @@ RomaneioAbateH::RomaneioAbateH(platform::db::Session &session, const Pedido &ped
     titulo.setFont(fonte(16, true));
     titulo.setAlignment(Qt::AlignCenter);
     h.add(titulo);
-    struct Par {
-        const char *rotulo, *coluna, *mascara;
-        double x, y, wr, wv;
-    };
-    const Par pares[] = {
+    adicionaCamposRotulados(h, {
         {"Pecuarista:", "PECUARISTA", "", 0, 40, 70, 300},       {"Propriedade:", "PROPRIEDADE", "", 0, 53, 70, 300},
         {"Endereço:", "ENDERECO", "", 0, 66, 70, 300},            {"Cidade:", "CIDADE", "", 0, 79, 70, 300},
         {"Quantidade:", "QUANTIDADE_CABECA", "0", 0, 92, 70, 100}, {"Lote:", "NUMERO_LOTE", "", 450, 40, 90, 178},
         {"Curral:", "CURRAL", "", 450, 53, 90, 178},               {"OC:", "ID_ORDEM_COMPRA_GADO", "0", 450, 66, 90, 178},
         {"Moeda:", "MOEDA", "", 450, 79, 90, 178},                 {"Data de Abate:", "DATA_ABATE", "DD/MM/YYYY", 450, 92, 90, 178},
         {"Estabelecimento:", "ESTABELECIMENTO", "", 450, 105, 90, 178},
-    };
-    for (const Par &p : pares) {
-        h.add(rotulo(QStringLiteral("ppLabel_") + QLatin1String(p.coluna), {p.x, p.y, p.wr, 12}, QString::fromUtf8(p.rotulo), true));
-        h.add(campo(QStringLiteral("ppDBText_") + QLatin1String(p.coluna), {p.x + p.wr + 2, p.y, p.wv, 12},
-                    QLatin1String(p.coluna), QString::fromUtf8(p.mascara)));
-    }
+    });
     struct Coluna {
         const char *titulo, *coluna, *mascara;
         double x, w;

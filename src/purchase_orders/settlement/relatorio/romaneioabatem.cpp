@@ -117,23 +117,14 @@ RomaneioAbateM::RomaneioAbateM(platform::db::Session &session, double idLote, co
     titulo.setFont(fonte(16, true));
     titulo.setAlignment(Qt::AlignCenter);
     t.add(titulo);
-    struct Par {
-        const char *rotulo, *coluna;
-        double x, y, wr, wv;
-    };
-    const Par pares[] = {
-        {"Pecuarista:", "PECUARISTA", 0, 40, 70, 330},   {"Propriedade:", "PROPRIEDADE", 0, 53, 70, 330},
-        {"Cidade:", "CIDADE", 0, 66, 70, 330},           {"Quantidade:", "QUANTIDADE_CABECA", 0, 79, 70, 100},
-        {"Espécie:", "ESPECIE", 0, 92, 70, 330},         {"Destino:", "DESCRICAO_DESTINO", 0, 105, 70, 330},
-        {"Lote:", "NUMERO_LOTE", 470, 40, 50, 198},      {"OC:", "ID_ORDEM_COMPRA_GADO", 470, 53, 50, 198},
-        {"UF:", "UF", 470, 66, 50, 198},                 {"Data:", "DATA_INICIO", 470, 79, 50, 198},
-        {"Hora:", "HORA_INICIO", 470, 92, 50, 198},      {"OBS:", "OBSERVACOES", 470, 105, 50, 198},
-    };
-    for (const Par &p : pares) {
-        t.add(rotulo(QStringLiteral("ppLabel_") + QLatin1String(p.coluna), {p.x, p.y, p.wr, 12}, QString::fromUtf8(p.rotulo), true));
-        t.add(campo(QStringLiteral("ppDBText_") + QLatin1String(p.coluna), {p.x + p.wr + 2, p.y, p.wv, 12},
-                    QLatin1String(p.coluna), QStringLiteral("0")));
-    }
+    adicionaCamposRotulados(t, {
+        {"Pecuarista:", "PECUARISTA", "0", 0, 40, 70, 330},   {"Propriedade:", "PROPRIEDADE", "0", 0, 53, 70, 330},
+        {"Cidade:", "CIDADE", "0", 0, 66, 70, 330},           {"Quantidade:", "QUANTIDADE_CABECA", "0", 0, 79, 70, 100},
+        {"Espécie:", "ESPECIE", "0", 0, 92, 70, 330},         {"Destino:", "DESCRICAO_DESTINO", "0", 0, 105, 70, 330},
+        {"Lote:", "NUMERO_LOTE", "0", 470, 40, 50, 198},      {"OC:", "ID_ORDEM_COMPRA_GADO", "0", 470, 53, 50, 198},
+        {"UF:", "UF", "0", 470, 66, 50, 198},                 {"Data:", "DATA_INICIO", "0", 470, 79, 50, 198},
+        {"Hora:", "HORA_INICIO", "0", 470, 92, 50, 198},      {"OBS:", "OBSERVACOES", "0", 470, 105, 50, 198},
+    });
 
     // One group per species: its rows and its totals.
     auto &grupo = m_report.addGroup(QStringLiteral("ppGroupEspecie"), QStringLiteral("ID_ESPECIE_GADO"));
