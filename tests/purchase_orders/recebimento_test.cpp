@@ -2,6 +2,7 @@
 // the receivings and their cattle, the link to a receiving order and what
 // refuses it, the receiving owner and property with their checks, and the
 // sale contracts kept for the order.
+#include "lots/abalotes.h"
 #include "U_OrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "editor/contratosvenda.h"
@@ -177,8 +178,12 @@ TEST_F(Recebimento, links_an_order_to_a_receiving_order_and_undoes_the_link)
         digita(rec.DBEditOrdemRecebimento, "900001");
         // A receiving order of the producer itself shows the producer's name.
         EXPECT_EQ(rec.DBTextOrdemRecebimento->text(), "Antônio Carlos Nogueira");
+        platform::db::Query &especies = editor.abaLotes().Q_EspecieGado();
+        especies.close();
         rec.b_vincularOrdemRecebimentoClick();
         EXPECT_EQ(rec.b_vincularOrdemRecebimento->text(), "Desfazer Vínculo");
+        // The invoice species the lot prices offer are read again for the order.
+        EXPECT_TRUE(especies.isActive());
         EXPECT_EQ(m_admin->scalar("SELECT id_ordem_recebimento FROM xarvo_pec.ordem_compra_gado"
                                   " WHERE id_ordem_compra_gado = $1", {ordem}).toInt(), 900001);
         EXPECT_EQ(m_admin->scalar("SELECT id_ordem_compra_gado FROM xarvo_pec.recebimento_gado"

@@ -148,6 +148,30 @@ bool temLinha(const Query *q)
     return q->isActive() && q->currentRow() >= 0;
 }
 
+// F3 on an edit runs its search while the search's own condition holds.
+class TeclaF3 : public QObject {
+public:
+    TeclaF3(QLineEdit *edit, std::function<bool()> condicao, std::function<void()> pesquisa)
+        : QObject(edit), m_condicao(std::move(condicao)), m_pesquisa(std::move(pesquisa))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F3)
+            return QObject::eventFilter(watched, event);
+        if (m_condicao())
+            platform::ui::guarded([this] { m_pesquisa(); });
+        return true;
+    }
+
+private:
+    std::function<bool()> m_condicao;
+    std::function<void()> m_pesquisa;
+};
+
 // The reader lamp of a sheet with its label.
 QWidget *rotuloLeitor(const QString &sufixo)
 {
@@ -290,6 +314,9 @@ QWidget *codigoPagamento(const QString &nome, const QString &pesquisa, const Con
         }
     };
     platform::ui::ExitHandler::set(codigo, saida);
+    new TeclaF3(
+        codigo, [botaoPesquisa] { return botaoPesquisa->isEnabled() && !botaoPesquisa->isHidden(); },
+        [botaoPesquisa] { botaoPesquisa->click(); });
     QObject::connect(botaoPesquisa, &QToolButton::clicked, w, platform::ui::guard([row, codigo, saida] {
                          codigo->setFocus(Qt::OtherFocusReason);
                          const QVariant escolha = PesquisaCodigoPagamento();
@@ -416,6 +443,7 @@ QWidget *folhaCredito(const PerfilBanco &b, const PerfilFolha &folha, const Cont
                              row->fieldByName(QStringLiteral("CODIGO_FILIAL")).setValue(escolha.toString());
                              nomeFilial->setText(FilialCitibank(escolha.toString()));
                          }));
+        new TeclaF3(filial, [] { return true; }, [pesquisaFilial] { emit pesquisaFilial->clicked(); });
         v->addWidget(painel(b.nomes(Controle::PainelFilial)[0], QStringLiteral("Filial"), caixa));
         platform::ui::ExitHandler::set(filial, [filial, nomeFilial] {
             if (DataLink *l = DataLink::of(filial))
@@ -583,6 +611,8 @@ QWidget *folhaDda(const PerfilBanco &, const PerfilFolha &, const ContextoFolha 
         });
     };
     platform::ui::ExitHandler::set(banco, saida);
+    // A bank locked to the title's payee takes no search.
+    new TeclaF3(banco, [banco] { return !banco->isReadOnly(); }, [pesquisa] { emit pesquisa->clicked(); });
     QObject::connect(pesquisa, &QToolButton::clicked, w, platform::ui::guard([row, banco, saida] {
                          banco->setFocus();
                          const QVariant escolha = PesquisaBanco();
@@ -729,13 +759,18 @@ bool FolhaBoleto::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
         auto *e = qobject_cast<QLineEdit *>(watched);
-        if (e && e->isEnabled() && !e->isReadOnly()) {
-            platform::ui::guarded([&] {
-                if (e == tipo)
-                    tipoPesquisa();
-                else if (auto *b = findChild<QToolButton *>("psqBanco" + m_perfil.sufixo))
-                    b->click();
-            });
+        if (e == tipo) {
+            // The type is searched while its search button is enabled.
+            auto *b = findChild<QToolButton *>("psqTipoCodBar" + m_perfil.sufixo);
+            if (b && b->isEnabled())
+                platform::ui::guarded([this] { tipoPesquisa(); });
+            return true;
+        }
+        if (e == banco) {
+            // The bank is searched while its edit takes typing.
+            if (e->isEnabled() && !e->isReadOnly())
+                if (auto *b = findChild<QToolButton *>("psqBanco" + m_perfil.sufixo))
+                    platform::ui::guarded([b] { b->click(); });
             return true;
         }
     }

@@ -127,7 +127,12 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(TF_OrdemCompra *planner, QWidget *p
     setCaption("TF_OrdemCompraDetalhe", "Detalhe das Ordens de Compra de Matéria Prima");
     MainTable = planner->MainTable;
     criaConsultas();
-    m_abaRecebimento = new RecebimentoOrdem({MainTable, this, {}}, this);
+    // A receiving linked or unlinked changes the invoice species the lot prices offer.
+    m_abaRecebimento = new RecebimentoOrdem({MainTable, this, [this] {
+                                                 if (m_lotes)
+                                                     m_lotes->reabreEspecies();
+                                             }},
+                                            this);
     m_propriedadeRecebimento = new PropriedadeRecebimento({MainTable, m_tipoEntidade.get(), this}, this);
     m_monitoramento = new MonitoramentoOrdem({MainTable, &planner->Q_Parametro_Compra(),
                                               [this] { gravaOrdem(); }, this},

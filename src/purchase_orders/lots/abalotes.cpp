@@ -505,13 +505,18 @@ void AbaLotes::abreLotes()
         m_lote.locate(QStringLiteral("ID_LOTE_ABATE"), atual);
 }
 
-void AbaLotes::entraPagina()
+void AbaLotes::reabreEspecies()
 {
     for (Query *q : {m_especieNota.get(), m_especiePauta.get()}) {
         q->close();
         q->setParam(QStringLiteral("ID_ORDEM_COMPRA_GADO"), ordem());
         q->open();
     }
+}
+
+void AbaLotes::entraPagina()
+{
+    reabreEspecies();
     abreLotes();
     const int idade = cxGrid1DBBandedTableView1->queryModel()->columnOf(QStringLiteral("DESC_IDADE"));
     cxGrid1DBBandedTableView1->setColumnHidden(idade, !m_editor.AgruparPorIdade());

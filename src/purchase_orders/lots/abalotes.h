@@ -72,6 +72,8 @@ public:
     void abreLotes();
     // What entering the page does (Part of the page change of the frame).
     void entraPagina();
+    // Reads the invoice and price-list species of the order again.
+    void reabreEspecies();
     // The lot prices of the active price page for the focused lot, and their totals.
     void abrePrecos();
     void abreTotais();

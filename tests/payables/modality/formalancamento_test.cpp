@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -870,6 +871,57 @@ TEST_F(FormaLancamento, BradescoAntigoPassosDocEDda)
         ASSERT_FALSE(imagem.isNull());
         EXPECT_TRUE(imagem.save(QDir::temp().filePath(QStringLiteral("modalidade_bradesco_doc.png"))));
     });
+}
+
+// F3 on an edit opens its search only under the search's own condition.
+TEST_F(FormaLancamento, F3PorControle)
+{
+    framework::TF_PesquisaGlobal5 busca;
+    framework::F_PesquisaGlobal5 = &busca;
+    enum Preparo { Nada, BotaoDesabilitado, BotaoEscondido, EditSomenteLeitura };
+    const struct
+    {
+        int banco;
+        const char *leiaute;
+        const char *kind;
+        const char *edit, *botao;
+        Preparo preparo;
+        bool abre;
+    } casos[] = {
+        {1, "CNAB 240", "31", "dbtTipoCodBarBB", "psqTipoCodBarBB", Nada, true},
+        {1, "CNAB 240", "31", "dbtTipoCodBarBB", "psqTipoCodBarBB", BotaoDesabilitado, false},
+        {1, "CNAB 240", "31", "dbtTipoCodBarBB", "psqTipoCodBarBB", EditSomenteLeitura, true},
+        {1, "CNAB 240", "31", "dbtCodBancoFornBB", "psqBancoBB", Nada, true},
+        {1, "CNAB 240", "31", "dbtCodBancoFornBB", "psqBancoBB", EditSomenteLeitura, false},
+        {745, "CNAB 240", "073", "dbeFilialCitiBank", "psqFilialCitiBank", Nada, true},
+        {341, "CNAB 240", "17", "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", Nada, true},
+        {341, "CNAB 240", "17", "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", BotaoDesabilitado, false},
+        {341, "CNAB 240", "17", "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", BotaoEscondido, false},
+        {237, "CNAB 500", "30", "DBEdit115", "SpeedButton4", Nada, true},
+        {237, "CNAB 500", "30", "DBEdit115", "SpeedButton4", EditSomenteLeitura, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.edit) + " " + std::to_string(int(c.preparo)));
+        novo(c.banco, QLatin1String(c.leiaute), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+            QComboBox *combo = e.comboForma(*e.perfilAtual());
+            escolhe(e, combo->findData(QLatin1String(c.kind)));
+            // The type search asks for the slip's bank first.
+            modalidades().fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(341);
+            auto *edit = e.findChild<QLineEdit *>(QLatin1String(c.edit));
+            auto *botao = e.findChild<QToolButton *>(QLatin1String(c.botao));
+            ASSERT_TRUE(edit && botao);
+            botao->setEnabled(c.preparo != BotaoDesabilitado);
+            botao->setHidden(c.preparo == BotaoEscondido);
+            edit->setReadOnly(c.preparo == EditSomenteLeitura);
+            uitest::ScriptedModalRunner pesquisa;
+            if (c.abre)
+                pesquisa.then([](QDialog &d) { d.reject(); });
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &f3);
+            EXPECT_EQ(pesquisa.ran().size(), c.abre ? 1u : 0u);
+        });
+    }
+    framework::F_PesquisaGlobal5 = nullptr;
 }
 
 } // namespace
