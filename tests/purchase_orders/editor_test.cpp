@@ -25,7 +25,7 @@
 #include "platform/ui/querygrid.h"
 #include "platform/ui/querytablemodel.h"
 
-#include "operatorsession.h"
+#include "plannersession.h"
 #include "operatorhelpers.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
@@ -79,26 +79,11 @@ public:
     }
 };
 
-class Editor : public OperatorSessionTest<Editor> {
+class Editor : public PlannerSessionTest<Editor> {
 public:
     static constexpr const char *DatabaseName = "order_editor";
 
 protected:
-    void SetUp() override
-    {
-        OperatorSessionTest::SetUp();
-        m_admin = Session::open(s_db->dsn());
-        m_planner = std::make_unique<TF_OrdemCompra>();
-        m_planner->resize(1400, 800);
-        m_planner->show();
-    }
-    void TearDown() override
-    {
-        m_planner.reset();
-        m_admin.reset();
-        OperatorSessionTest::TearDown();
-    }
-
     // A pending order of the first line, today, that no other test uses.
     int novaOrdemPendente(int produtor = 102, int propriedade = 12)
     {
@@ -153,8 +138,6 @@ protected:
     }
 
     ScriptedMessages m_messages;
-    std::unique_ptr<Session> m_admin;
-    std::unique_ptr<TF_OrdemCompra> m_planner;
 };
 
 TEST_F(Editor, novo_creates_an_order_with_its_header_two_items_and_two_terms)

@@ -22,7 +22,8 @@
 #include "platform/ui/querygrid.h"
 #include "platform/ui/querytablemodel.h"
 
-#include "../operatorsession.h"
+#include "../abalotesnoeditor.h"
+#include "../plannersession.h"
 #include "../operatorhelpers.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
@@ -53,26 +54,17 @@ using ordertest::senhaDe;
 
 namespace {
 
-class Lotes : public OperatorSessionTest<Lotes> {
+class Lotes : public PlannerSessionTest<Lotes> {
 public:
     static constexpr const char *DatabaseName = "order_lots";
 
 protected:
-    void SetUp() override
-    {
-        OperatorSessionTest::SetUp();
-        m_admin = Session::open(s_db->dsn());
-        m_planner = std::make_unique<TF_OrdemCompra>();
-        m_planner->resize(1400, 800);
-        m_planner->show();
-    }
     void TearDown() override
     {
         m_planner.reset();
         m_admin->exec("UPDATE xarvo_pec.parametros SET ativa_alcada_compra = 0, fechamento_escala_abate = 0"
                       " WHERE codigo_empresa = 1");
-        m_admin.reset();
-        OperatorSessionTest::TearDown();
+        PlannerSessionTest::TearDown();
     }
 
     // An order of the first line, slaughtered `dias` from today (within the
@@ -139,19 +131,7 @@ protected:
     void naAbaLotes(int ordem, const std::function<void(TF_OrdemCompraDetalhe &, lotes::AbaLotes &)> &passo,
                     const std::vector<ScriptedModalRunner::Step> &seguintes = {})
     {
-        m_planner->B_LocalizaClick();
-        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
-        ScriptedModalRunner runner;
-        runner.then([&](QDialog &d) {
-            auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
-            editor.PageControl2->setCurrentWidget(editor.abaLotes().pagina);
-            passo(editor, editor.abaLotes());
-            editor.MainTable->cancel();
-        });
-        for (const auto &s : seguintes)
-            runner.then(s);
-        m_planner->B_Altera->click();
-        EXPECT_TRUE(runner.allRun());
+        abreNaAbaLotes(*m_planner, ordem, passo, seguintes);
     }
 
     QString situacaoLote(int lote)
@@ -161,8 +141,6 @@ protected:
     }
 
     ScriptedMessages m_messages;
-    std::unique_ptr<Session> m_admin;
-    std::unique_ptr<TF_OrdemCompra> m_planner;
 };
 
 TEST_F(Lotes, the_page_lists_the_lots_with_pens_species_prices_and_totals)

@@ -12,7 +12,8 @@
 #include "platform/db/session.h"
 #include "platform/ui/modalresult.h"
 
-#include "../operatorsession.h"
+#include "../abalotesnoeditor.h"
+#include "../plannersession.h"
 #include "lotesdeteste.h"
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
@@ -32,26 +33,11 @@ using platform::db::Session;
 using uitest::ScriptedMessages;
 using uitest::ScriptedModalRunner;
 
-class LiberacaoNoEditor : public OperatorSessionTest<LiberacaoNoEditor> {
+class LiberacaoNoEditor : public PlannerSessionTest<LiberacaoNoEditor> {
 public:
     static constexpr const char *DatabaseName = "weighing_release_editor";
 
 protected:
-    void SetUp() override
-    {
-        OperatorSessionTest::SetUp();
-        m_admin = Session::open(s_db->dsn());
-        m_planner = std::make_unique<TF_OrdemCompra>();
-        m_planner->resize(1400, 800);
-        m_planner->show();
-    }
-    void TearDown() override
-    {
-        m_planner.reset();
-        m_admin.reset();
-        OperatorSessionTest::TearDown();
-    }
-
     // A carcass order of the first line in nine days with one closed lot
     // priced in one row of 20 oxen; returns the lot.
     int loteFechado(int &ordem)
@@ -89,28 +75,13 @@ protected:
     void noEditor(int ordem, const std::function<void(TF_OrdemCompraDetalhe &, lotes::AbaLotes &)> &passo,
                   const std::vector<ScriptedModalRunner::Step> &seguintes = {})
     {
-        m_planner->B_LocalizaClick();
-        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
-        ScriptedModalRunner runner;
-        runner.then([&](QDialog &d) {
-            auto &editor = dynamic_cast<TF_OrdemCompraDetalhe &>(d);
-            editor.PageControl2->setCurrentWidget(editor.abaLotes().pagina);
-            passo(editor, editor.abaLotes());
-            editor.MainTable->cancel();
-        });
-        for (const auto &s : seguintes)
-            runner.then(s);
-        m_planner->B_Altera->click();
-        EXPECT_TRUE(runner.allRun());
+        abreNaAbaLotes(*m_planner, ordem, passo, seguintes);
     }
 
     QVariant liberacao(int lote)
     {
         return m_admin->scalar("SELECT data_liberacao_fat FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1", {lote});
     }
-
-    std::unique_ptr<Session> m_admin;
-    std::unique_ptr<TF_OrdemCompra> m_planner;
 };
 
 TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_being_typed_and_undoes_it)
