@@ -55,7 +55,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,18 +94,6 @@ QLabel *rotulo(const QString &texto, QWidget *pai)
     auto *l = new QLabel(texto, pai);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
-}
-
-// A grid of a later part of the order: its columns, no rows until that part
-// fills it.
-QTableWidget *gradeColunas(const char *nome, const QStringList &colunas, QWidget *pai)
-{
-    auto *g = new QTableWidget(0, static_cast<int>(colunas.size()), pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setHorizontalHeaderLabels(colunas);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return g;
 }
 
 void rotulosDe(Query &q, const std::vector<std::pair<const char *, const char *>> &rotulos)
