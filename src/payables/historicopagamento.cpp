@@ -129,13 +129,13 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
     }
     // The columns: caption, field, left edge, width, mask.
     static const std::tuple<const char *, const char *, double, double, const char *> colunas[] = {
-        {"Conc.", "CONCILIADO", 0, 24, ""},          {"Data", "DATA", 26, 52, "DD/MM/YYYY"},
-        {"Tipo", "CODIGO_TIPO_BAIXA", 80, 24, ""},   {"Moeda", "CIFRA", 106, 30, ""},
-        {"Bruto", "VALOR_BRUTO", 138, 60, "#,0.00;-#,0.00"}, {"Acréscimos", "ACRESCIMOS", 200, 56, "#,0.00;-#,0.00"},
-        {"Descontos", "DESCONTOS", 258, 56, "#,0.00;-#,0.00"}, {"Líquido", "VALOR_LIQUIDO", 316, 60, "#,0.00;-#,0.00"},
-        {"Banco", "CODIGO_BANCO", 378, 30, ""},      {"Agência", "CODIGO_AGENCIA", 410, 40, ""},
-        {"Conta", "NUMERO_CONTA", 452, 50, ""},      {"Documento", "DOCUMENTO", 504, 110, ""},
-        {"Usuário", "USUARIO", 616, 96, ""}};
+        {"Conc.", "CONCILIADO", 0, 30, ""},          {"Data", "DATA", 32, 58, "DD/MM/YYYY"},
+        {"Tipo", "CODIGO_TIPO_BAIXA", 92, 24, ""},   {"Moeda", "CIFRA", 118, 36, ""},
+        {"Bruto", "VALOR_BRUTO", 156, 60, "#,0.00;-#,0.00"}, {"Acréscimos", "ACRESCIMOS", 218, 60, "#,0.00;-#,0.00"},
+        {"Descontos", "DESCONTOS", 280, 56, "#,0.00;-#,0.00"}, {"Líquido", "VALOR_LIQUIDO", 338, 60, "#,0.00;-#,0.00"},
+        {"Banco", "CODIGO_BANCO", 400, 34, ""},      {"Agência", "CODIGO_AGENCIA", 436, 40, ""},
+        {"Conta", "NUMERO_CONTA", 478, 50, ""},      {"Documento", "DOCUMENTO", 530, 100, ""},
+        {"Usuário", "USUARIO", 632, 86, ""}};
     auto &detalhe = r.addBand(BandKind::Detail, 16, QStringLiteral("ppDetailBand1"));
     QStringList nomes;
     for (const auto &[texto, nome, x, largura, formato] : colunas) {

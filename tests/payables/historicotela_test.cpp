@@ -10,6 +10,8 @@
 #include "scriptedmodalrunner.h"
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +36,31 @@ QString impresso(const platform::report::ReportDocument &documento, const char *
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Texts of a printed page wider than their box, one line each (measured at 96 dpi, as laid out).
+QStringList foraDaCaixa(const platform::report::ReportDocument &documento)
+{
+    static QImage a96 = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(96 / 0.0254));
+        i.setDotsPerMeterY(qRound(96 / 0.0254));
+        return i;
+    }();
+    QStringList erros;
+    for (const auto &pagina : documento.pages)
+        for (const auto &item : pagina.items) {
+            if (item.kind != platform::report::LayoutItem::Kind::Text || item.text.isEmpty()
+                || (item.flags & Qt::TextWordWrap))
+                continue;
+            const QFontMetricsF m(item.font, &a96);
+            if (m.horizontalAdvance(item.text) > item.rect.width() + 0.5)
+                erros << QStringLiteral("%1 \"%2\" is %3 wide in %4")
+                             .arg(item.element, item.text)
+                             .arg(m.horizontalAdvance(item.text))
+                             .arg(item.rect.width());
+        }
+    return erros;
 }
 
 class HistoricoTela : public TituloTest<HistoricoTela> {
@@ -76,6 +103,8 @@ TEST_F(HistoricoTela, every_source_shows_and_only_approved_payments_count_as_liq
         EXPECT_TRUE(e.grab().toImage().save(QDir::tempPath() + QStringLiteral("/payables/historico_pagamento.png")));
 
         texto = impresso(payables::documentoHistoricoPagamento(titulos(), b, e.resumoImpresso()), "4013");
+        // Every printed text keeps inside its box.
+        EXPECT_EQ(foraDaCaixa(payables::documentoHistoricoPagamento(titulos(), b, e.resumoImpresso())), QStringList());
         // The "Liquidado" lines the screen does not show leave the print, the lines below moving up.
         payables::ResumoImpresso soNacional = e.resumoImpresso();
         soNacional.mostraEstrangeiro = false;
