@@ -75,7 +75,7 @@ struct RecusaLinha {
     // The cost object the line is to be posted with when the ledger-account
     // check changed it (the account's single object, or none).
     bool objetoAjustado = false;
-    QVariant objetoCusto;
+    QVariant objetoCusto = {};
     bool isEmpty() const { return mensagem.isEmpty(); }
 };
 RecusaLinha recusaLinhaCusto(platform::db::Session &db, const LinhaCusto &linha, const QVariant &sequencialTitulo,
