@@ -18,7 +18,7 @@
 #include "platform/ui/querygrid.h"
 
 #include "httppeer.h"
-#include "operatorsession.h"
+#include "plannersession.h"
 #include "operatorhelpers.h"
 #include "qtestapp.h"
 #include "scriptedmessages.h"
@@ -50,16 +50,14 @@ namespace {
 
 const char *const Token = "tok-monitoramento";
 
-class Monitoramento : public OperatorSessionTest<Monitoramento> {
+class Monitoramento : public PlannerSessionTest<Monitoramento> {
 public:
     static constexpr const char *DatabaseName = "order_monitoring";
 
 protected:
-    void SetUp() override
+    void antesDoPlanejador() override
     {
-        OperatorSessionTest::SetUp();
         m_session->exec("SELECT xarvo.set_nls_parameters()");
-        m_admin = Session::open(s_db->dsn());
         m_admin->execScript(
             "DELETE FROM xarvo_mat.integracao_log; DELETE FROM xarvo_mat.integracao_recurso;"
             " DELETE FROM xarvo_pec.ordem_compra_monitoramento WHERE id_propriedade_rural IN (13, 15);"
@@ -93,15 +91,6 @@ protected:
             {{"status", 404}, {"body", R"({"error":true,"message":"Não encontrado"})"}},
         }));
         m_peer.clearRequests();
-        m_planner = std::make_unique<TF_OrdemCompra>();
-        m_planner->resize(1400, 800);
-        m_planner->show();
-    }
-    void TearDown() override
-    {
-        m_planner.reset();
-        m_admin.reset();
-        OperatorSessionTest::TearDown();
     }
 
     // A pending order of Fazenda Santa Fé (property 13), today.
@@ -165,8 +154,6 @@ protected:
 
     ScriptedMessages m_messages;
     itest::HttpPeer m_peer;
-    std::unique_ptr<Session> m_admin;
-    std::unique_ptr<TF_OrdemCompra> m_planner;
 };
 
 TEST_F(Monitoramento, a_request_is_sent_with_its_priority_then_consulted_to_its_verdict)

@@ -17,6 +17,7 @@ protected:
     {
         OperatorSessionTest<Suite>::SetUp();
         m_admin = platform::db::Session::open(this->s_db->dsn());
+        antesDoPlanejador();
         m_planner = std::make_unique<purchase_orders::TF_OrdemCompra>();
         m_planner->resize(1400, 800);
         m_planner->show();
@@ -27,6 +28,10 @@ protected:
         m_admin.reset();
         OperatorSessionTest<Suite>::TearDown();
     }
+
+    // What a suite sets up before the planner opens (it reads the settings
+    // when it is built).
+    virtual void antesDoPlanejador() {}
 
     std::unique_ptr<platform::db::Session> m_admin;
     std::unique_ptr<purchase_orders::TF_OrdemCompra> m_planner;

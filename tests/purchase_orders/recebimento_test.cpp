@@ -22,7 +22,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/querygrid.h"
 
-#include "operatorsession.h"
+#include "plannersession.h"
 #include "operatorhelpers.h"
 #include "qtestapp.h"
 #include "scriptedmessages.h"
@@ -57,25 +57,14 @@ void digita(QLineEdit *edit, const QString &texto)
         saida->run();
 }
 
-class Recebimento : public OperatorSessionTest<Recebimento> {
+class Recebimento : public PlannerSessionTest<Recebimento> {
 public:
     static constexpr const char *DatabaseName = "order_receiving";
 
 protected:
-    void SetUp() override
+    void antesDoPlanejador() override
     {
-        OperatorSessionTest::SetUp();
-        m_admin = Session::open(s_db->dsn());
         m_admin->exec("UPDATE xarvo.config_xarvo SET utiliza_ordem_recebimento = 1");
-        m_planner = std::make_unique<TF_OrdemCompra>();
-        m_planner->resize(1400, 800);
-        m_planner->show();
-    }
-    void TearDown() override
-    {
-        m_planner.reset();
-        m_admin.reset();
-        OperatorSessionTest::TearDown();
     }
 
     // A pending order of the first line, today, that no other test uses.
@@ -125,8 +114,6 @@ protected:
     }
 
     ScriptedMessages m_messages;
-    std::unique_ptr<Session> m_admin;
-    std::unique_ptr<TF_OrdemCompra> m_planner;
 };
 
 TEST_F(Recebimento, lists_the_orders_receivings_and_the_cattle_of_the_chosen_one)

@@ -1,6 +1,7 @@
 #include "regrasmodalidade.h"
 
 #include "modalidadesql.h"
+#include "pixmodalidade.h"
 
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
@@ -65,15 +66,41 @@ void ValidaFavorecido(const Query &q)
     }
 }
 
-void conferePorBanco(const Query &q, int banco, int kind)
+// The PIX fields of kinds 45 and 47 at the banks that pay PIX from a file;
+// the account type is stored with two digits.
+void conferePix(Query &q, int banco, int kind)
+{
+    LinhaPix l;
+    l.banco = banco;
+    l.kind = kind;
+    l.tipoChave = texto(q, "TIPO_CHAVE");
+    l.chavePix = texto(q, "CHAVE_PIX");
+    l.tipoConta = texto(q, "TIPO_CONTA");
+    l.finalidadeDoc = texto(q, "FINALIDADE_DOC");
+    l.pixQrCode = texto(q, "PIX_QRCODE");
+    const ConferenciaPix r = ConferePix(l);
+    if (r.tipoConta != l.tipoConta)
+        q.fieldByName(QStringLiteral("TIPO_CONTA")).setValue(r.tipoConta);
+    if (r.mensagem.isEmpty())
+        return;
+    if (r.erro)
+        Messages::error(r.mensagem);
+    else
+        Messages::warning(r.mensagem);
+    platform::ui::abortSilently();
+}
+
+void conferePorBanco(Query &q, int banco, int kind)
 {
     switch (banco) {
     case 237:
+        conferePix(q, banco, kind);
         ValidaFavorecido(q);
         break;
     case 341:
         if (!naLista(kind, {16, 17, 18, 19, 22, 25, 27, 28}))
             ValidaFavorecido(q);
+        conferePix(q, banco, kind);
         break;
     case 1:
         if (!naLista(kind, {11, 16, 17, 18, 21, 22, 23, 24}))

@@ -333,3 +333,59 @@ TEST_F(ListaModalidade, BancosDaModalidadeECodigoDeBarrasDoSantander)
 }
 
 } // namespace
+
+namespace {
+
+// PIX rows: a refused one writes nothing and stays on screen as typed; an
+// accepted one at Bradesco stores the two-digit account type.
+TEST_F(ListaModalidade, PixRecusadoFicaNaTelaEAceitoGravaTipoDeConta)
+{
+    {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        QString antes;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       antes = linhasGuardadas();
+                       define("CODIGO_BANCO_MODALIDADE", 341);
+                       define("MODALIDADE_PAGAMENTO", QStringLiteral("45"));
+                       define("VALOR", 10.00);
+                       define("TIPO_CHAVE", QStringLiteral("02"));
+                       define("CHAVE_PIX", QStringLiteral("financeiro.agrocentral.com.br"));
+                       define("FINALIDADE_DOC", QStringLiteral("01"));
+                       EXPECT_THROW(e.Grava(), platform::ui::Abort);
+                       EXPECT_FALSE(m_session->inTransaction());
+                       EXPECT_EQ(modalidades().state(), Query::State::Insert);
+                       EXPECT_EQ(modalidades().fieldByName(QStringLiteral("CHAVE_PIX")).asString(),
+                                 QStringLiteral("financeiro.agrocentral.com.br"));
+                   });
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text,
+                  QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."));
+        EXPECT_EQ(linhasGuardadas(), antes);
+        TearDown();
+        SetUp();
+    }
+    uitest::ScriptedMessages caixas;
+    QVariant chave;
+    abreTitulo([&] { editor().SpeedButton1->click(); },
+               [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                   chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+                   define("CODIGO_BANCO_MODALIDADE", 237);
+                   define("MODALIDADE_PAGAMENTO", QStringLiteral("47"));
+                   define("VALOR", 10.00);
+                   define("TIPO_CONTA", QStringLiteral("2"));
+                   define("PIX_QRCODE", QStringLiteral("00020126580014br.gov.bcb.pix"));
+                   define("FINALIDADE_DOC", QStringLiteral("01"));
+                   e.Grava();
+               });
+    EXPECT_TRUE(caixas.shown().empty());
+    EXPECT_EQ(guardado(QStringLiteral("SELECT tipo_conta FROM xarvo_fin.titulo_pagar_modalidade"
+                                      " WHERE id_titulo_pagar_modalidade = %1")
+                           .arg(chave.toInt()))
+                  .toString(),
+              QStringLiteral("02"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

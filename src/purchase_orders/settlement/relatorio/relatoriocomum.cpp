@@ -86,4 +86,22 @@ void adicionaCamposRotulados(platform::report::ReportBand &banda, const std::vec
     }
 }
 
+void montaRodape(platform::report::Report &r, const QString &usuario, double larguraUsuario, double xEmissao,
+                 const QRectF &pagina, platform::report::SystemData tipoPagina, const QString &prefixoPagina)
+{
+    auto &p = r.addBand(BandKind::PageFooter, 18, QStringLiteral("ppFooterBand1"));
+    p.add(ReportElement::line(QStringLiteral("ppLineRodape"), {0, 1}, {Largura, 1}));
+    p.add(rotulo(QStringLiteral("ppLabelMarca"), {0, 3, 160, 13}, QStringLiteral("CORVANTA Software")));
+    p.add(rotulo(QStringLiteral("ppLabelUsuario"), {170, 3, larguraUsuario, 13}, usuario));
+    ReportElement emissao = ReportElement::system(QStringLiteral("ppSystemVariableEmissao"), {xEmissao, 3, 160, 13},
+                                                  platform::report::SystemData::PrintDateTime, QStringLiteral("Emissão: "));
+    emissao.setMask(QStringLiteral("DD/MM/YYYY HH:NN"));
+    emissao.setFont(fonte(7.5));
+    p.add(emissao);
+    ReportElement numero = ReportElement::system(QStringLiteral("ppSystemVariablePagina"), pagina, tipoPagina, prefixoPagina);
+    numero.setFont(fonte(7.5));
+    numero.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    p.add(numero);
+}
+
 } // namespace purchase_orders::settlement::relatorio

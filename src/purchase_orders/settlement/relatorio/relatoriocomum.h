@@ -38,6 +38,12 @@ struct CampoRotulado {
 };
 void adicionaCamposRotulados(platform::report::ReportBand &banda, const std::vector<CampoRotulado> &campos);
 
+// The slaughter tickets' page footer: a rule, the software's mark, the user
+// (`usuario`, `larguraUsuario` wide), the printing time at `xEmissao` and the
+// page number in `pagina` (`tipoPagina`, after `prefixoPagina`).
+void montaRodape(platform::report::Report &r, const QString &usuario, double larguraUsuario, double xEmissao,
+                 const QRectF &pagina, platform::report::SystemData tipoPagina, const QString &prefixoPagina);
+
 // Title, column titles and one detail row per row: (title, column, mask, left, width);
 // a column with a mask is a number, right-aligned.
 using ColunaListagem = std::tuple<QString, QString, QString, double, double>;

@@ -250,20 +250,8 @@ RomaneioAbateH::RomaneioAbateH(platform::db::Session &session, const Pedido &ped
     s.add(ReportElement::subReport(QStringLiteral("ppSubReportResumo"), {0, 22, Largura, 40}, &m_subResumo));
     s.add(ReportElement::subReport(QStringLiteral("ppSubReportResumo2"), {0, 70, Largura, 40}, &m_subResumo2));
 
-    auto &p = m_report.addBand(BandKind::PageFooter, 18, QStringLiteral("ppFooterBand1"));
-    p.add(ReportElement::line(QStringLiteral("ppLineRodape"), {0, 1}, {Largura, 1}));
-    p.add(rotulo(QStringLiteral("ppLabelMarca"), {0, 3, 160, 13}, QStringLiteral("CORVANTA Software")));
-    p.add(rotulo(QStringLiteral("ppLabelUsuario"), {170, 3, 200, 13}, QStringLiteral("Usuário: ") + pedido.usuario));
-    ReportElement emissao = ReportElement::system(QStringLiteral("ppSystemVariableEmissao"), {380, 3, 160, 13},
-                                                  SystemData::PrintDateTime, QStringLiteral("Emissão: "));
-    emissao.setMask(QStringLiteral("DD/MM/YYYY HH:NN"));
-    emissao.setFont(fonte(7.5));
-    p.add(emissao);
-    ReportElement pagina = ReportElement::system(QStringLiteral("ppSystemVariablePagina"), {560, 3, 158, 13},
-                                                 SystemData::PageNumberOfCount, QStringLiteral("Página "));
-    pagina.setFont(fonte(7.5));
-    pagina.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    p.add(pagina);
+    montaRodape(m_report, QStringLiteral("Usuário: ") + pedido.usuario, 200, 380, {560, 3, 158, 13},
+                SystemData::PageNumberOfCount, QStringLiteral("Página "));
 }
 
 RomaneioAbateH::~RomaneioAbateH() = default;

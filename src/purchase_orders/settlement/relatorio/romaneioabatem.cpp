@@ -221,20 +221,8 @@ RomaneioAbateM::RomaneioAbateM(platform::db::Session &session, double idLote, co
                     QString::fromUtf8(x.mascara)));
     }
 
-    auto &p = m_report.addBand(BandKind::PageFooter, 18, QStringLiteral("ppFooterBand1"));
-    p.add(ReportElement::line(QStringLiteral("ppLineRodape"), {0, 1}, {Largura, 1}));
-    p.add(rotulo(QStringLiteral("ppLabelMarca"), {0, 3, 160, 13}, QStringLiteral("CORVANTA Software")));
-    p.add(rotulo(QStringLiteral("ppLabelUsuario"), {170, 3, 220, 13}, QStringLiteral("Nome Usuário: ") + usuario));
-    ReportElement emissao = ReportElement::system(QStringLiteral("ppSystemVariableEmissao"), {400, 3, 160, 13},
-                                                  SystemData::PrintDateTime, QStringLiteral("Emissão: "));
-    emissao.setMask(QStringLiteral("DD/MM/YYYY HH:NN"));
-    emissao.setFont(fonte(7.5));
-    p.add(emissao);
-    ReportElement pagina = ReportElement::system(QStringLiteral("ppSystemVariablePagina"), {600, 3, 118, 13},
-                                                 SystemData::PageNumber, QStringLiteral("Pag.: "));
-    pagina.setFont(fonte(7.5));
-    pagina.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    p.add(pagina);
+    montaRodape(m_report, QStringLiteral("Nome Usuário: ") + usuario, 220, 400, {600, 3, 118, 13},
+                SystemData::PageNumber, QStringLiteral("Pag.: "));
 }
 
 RomaneioAbateM::~RomaneioAbateM() = default;
