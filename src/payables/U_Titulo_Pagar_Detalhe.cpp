@@ -182,6 +182,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
          QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_MODALIDADE M"),
          QStringLiteral(" WHERE M.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)")});
     m_baixa = novaQuery("Q_Baixa", sqlHistoricoPagamento());
+    m_resumo = novaQuery("Q_Resumo", sqlResumoPagamento());
     m_cotacao = novaQuery("Q_Cotacao",
                           {QStringLiteral("SELECT /*PRG #4044*/ CASE WHEN CAST(:ORIGEM AS text) = 'T' THEN CAST(:VALOR AS numeric)"),
                            QStringLiteral("            ELSE XARVO_FIN.VALOR_INDICE(CAST(:CODIGO_INDICE AS numeric), CAST(:HOJE AS timestamp)) END AS VALOR_CAMBIO,"),
@@ -569,11 +570,21 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         g->addWidget(texto(MainTable, QStringLiteral("VALOR_ATUALIZADO"), nacional, "DBText21"), 2, 1);
         LbNacional = rotulo(QStringLiteral("Liquidado"), nacional, "LbNacional");
         g->addWidget(LbNacional, 3, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("VALOR_PAGO"), nacional, "DBText22"), 3, 1);
         LbEstrangeira1 = rotulo(QStringLiteral("Liquidado"), nacional, "LbEstrangeira1");
         LbEstrangeira2 = rotulo(QStringLiteral("Liquidado"), nacional, "LbEstrangeira2");
         g->addWidget(LbEstrangeira1, 4, 0);
         g->addWidget(LbEstrangeira2, 5, 0);
+        DBText *liquidados[3] = {};
+        const char *const camposLiquidados[] = {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"};
+        const char *const nomesLiquidados[] = {"DBText22", "DBTextLiquidado1", "DBTextLiquidado2"};
+        for (int i = 0; i < 3; ++i) {
+            liquidados[i] = new DBText(m_resumo.get(), QLatin1String(camposLiquidados[i]), nacional);
+            liquidados[i]->setObjectName(QLatin1String(nomesLiquidados[i]));
+            g->addWidget(liquidados[i], 3 + i, 1);
+        }
+        DBText22 = liquidados[0];
+        DBTextLiquidado1 = liquidados[1];
+        DBTextLiquidado2 = liquidados[2];
         g->addWidget(rotulo(QStringLiteral("Em Aberto"), nacional), 6, 0);
         DBText11 = new DBText(MainTable, QStringLiteral("VALOR_ATUALIZADO"), nacional);
         DBText11->setObjectName(QStringLiteral("DBText11"));

@@ -4,6 +4,7 @@
 #include "distribuicaocusto.h"
 #include "anexos.h"
 #include "regrascusto.h"
+#include "resumopagamento.h"
 #include "titulopagarregras.h"
 
 #include "framework/C_DetailGrid2.h"
@@ -155,6 +156,8 @@ public:
     QLabel *lbMoedaNacional = nullptr, *lbMoedaEstrangeira = nullptr, *LbNacional = nullptr,
            *LbEstrangeira1 = nullptr, *LbEstrangeira2 = nullptr;
     DBText *DBText11 = nullptr;  // "Em Aberto"
+    // The liquidated totals of Q_Resumo: national, first and second foreign.
+    DBText *DBText22 = nullptr, *DBTextLiquidado1 = nullptr, *DBTextLiquidado2 = nullptr;
     QLabel *lblCNPJ = nullptr;
     QLineEdit *DBEdtCGCFavorecido = nullptr;
     platform::ui::QueryGrid *DBGridCusto = nullptr;
@@ -170,6 +173,9 @@ public:
     platform::db::Query &Q_Titulo_Modalidade() const { return *m_modalidade; }
     platform::db::Query &Q_HistoricoOcorrencia() const { return *m_ocorrencia; }
     platform::db::Query &Q_Baixa() const { return *m_baixa; }
+    platform::db::Query &Q_Resumo() const { return *m_resumo; }
+    // The "Liquidado" lines of the print, as the summary tab shows them.
+    ResumoImpresso resumoImpresso() const;
     platform::db::Query &Q_Cotacao() const { return *m_cotacao; }
     platform::db::Query &Q_Parametros() const { return *m_parametros; }
     platform::db::Query &Q_HistoricoAprovacao() const { return *m_aprovacao; }
@@ -303,6 +309,7 @@ private:
     void PageControl1Change(int index);
     bool prazoMinimoAtendido();
     void legendasDoResumo();
+    void abreResumo();
     void montaAbaCusto();
     void montaAbaAnexos();
     void montaAbaOcorrencias();
@@ -341,8 +348,9 @@ private:
     int indiceOrigem(const QString &valor) const;
 
     TF_Titulo_Pagar &m_lista;
+    QVariant m_moedaPagamento1, m_moedaPagamento2;  // first and second foreign currency paid in
     std::unique_ptr<platform::db::Query> m_custo, m_modalidade, m_ocorrencia, m_baixa, m_cotacao, m_parametros,
-        m_aprovacao, m_configuracao, m_totalCusto, m_anexos, m_totalModalidade;
+        m_aprovacao, m_resumo, m_configuracao, m_totalCusto, m_anexos, m_totalModalidade;
     TF_Titulo_Pagar_Detalhe_Anexos *m_editorAnexos = nullptr;
     TF_Titulo_Pagar_Detalhe_Ocorrencia *m_editorOcorrencia = nullptr;
     AbasDocumentos *m_documentos = nullptr;

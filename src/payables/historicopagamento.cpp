@@ -1,7 +1,5 @@
 #include "historicopagamento.h"
 
-#include "decimal.h"
-
 #include "framework/globalroutines.h"
 #include "framework/print/querydatasource.h"
 
@@ -102,7 +100,7 @@ QStringList sqlHistoricoPagamento()
     return sql;
 }
 
-platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Query &baixa)
+platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Query &baixa, const ResumoImpresso &resumo)
 {
     const QString dinheiro = QStringLiteral("#,0.00;-#,0.00");
     platform::report::Report r(QStringLiteral("RB_Relatorio"));
@@ -148,33 +146,35 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
         nomes << QLatin1String(nome);
     }
 
-    // The summary: original, updated, liquidated (approved payments less
-    // reversals) and open.
-    Decimal liquidado;
+    // The summary: original, updated, liquidated in national and in foreign
+    // currency, and open; a line left out moves the lines below it up.
     QVariant aberto;
-    for (int i = 0; i < baixa.recordCount(); ++i) {
-        baixa.setCurrentRow(i);
+    if (baixa.recordCount() > 0) {
+        baixa.first();
         aberto = baixa.fieldByName(QStringLiteral("VALOR_ABERTO")).value();
-        if (baixa.fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("Aprovado"))
-            continue;
-        const Decimal valor = Decimal::fromVariant(baixa.fieldByName(QStringLiteral("VALOR_LIQUIDO")).value());
-        liquidado = baixa.fieldByName(QStringLiteral("ESTORNO")).asInteger() == 1 ? liquidado - valor : liquidado + valor;
     }
-    baixa.first();
-    auto &resumo = r.addBand(BandKind::Summary, 120, QStringLiteral("ppSummaryBand1"));
-    const std::pair<const char *, QVariant> totais[] = {
-        {"Original", campo("VALOR").value()},
-        {"Atualizado", campo("VALOR_LIQUIDO").value()},
-        {"Liquidado", liquidado.toFixed(2).toDouble()},
-        {"Em Aberto", aberto},
+    auto &resumoBanda = r.addBand(BandKind::Summary, 120, QStringLiteral("ppSummaryBand1"));
+    struct Linha {
+        const char *nome;
+        QString rotulo;
+        QVariant valor;
+        bool mostra;
+    };
+    const Linha totais[] = {
+        {"Original", QStringLiteral("Original"), campo("VALOR").value(), true},
+        {"Atualizado", QStringLiteral("Atualizado"), campo("VALOR_LIQUIDO").value(), true},
+        {"LiquidadoNacional", resumo.rotuloNacional, resumo.nacional, resumo.mostraNacional},
+        {"LiquidadoEstrangeiro", resumo.rotuloEstrangeiro, resumo.estrangeiro, resumo.mostraEstrangeiro},
+        {"EmAberto", QStringLiteral("Em Aberto"), aberto, true},
     };
     y = 35;  // 9.26 mm, then every 4.233 mm
-    n = 0;
-    for (const auto &[rotulo, valor] : totais) {
-        const QString sufixo = QString::number(++n);
-        resumo.add(ReportElement::label(QStringLiteral("ppResumo") + sufixo, {440, y, 90, 14}, QString::fromUtf8(rotulo)));
-        resumo.add(ReportElement::label(QStringLiteral("ppTotal") + sufixo, {530, y, 110, 14},
-                                        platform::db::formatDisplay(valor, dinheiro)));
+    for (const Linha &l : totais) {
+        if (!l.mostra)
+            continue;
+        const QString sufixo = QLatin1String(l.nome);
+        resumoBanda.add(ReportElement::label(QStringLiteral("ppResumo") + sufixo, {400, y, 130, 14}, l.rotulo));
+        resumoBanda.add(ReportElement::label(QStringLiteral("ppTotal") + sufixo, {530, y, 110, 14},
+                                             platform::db::formatDisplay(l.valor, dinheiro)));
         y += 16;
     }
 

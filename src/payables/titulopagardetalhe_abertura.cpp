@@ -164,6 +164,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     else
         DBText11->bind(m_baixa.get(), QStringLiteral("VALOR_ABERTO"));
     // 11
+    abreResumo();
     m_cotacao->close();
     m_cotacao->open();
     for (Query *q : {m_custo.get(), m_modalidade.get(), m_ocorrencia.get(), m_aprovacao.get()}) {
@@ -370,13 +371,15 @@ void TF_Titulo_Pagar_Detalhe::legendasDoResumo()
                        "       (SELECT I.CIFRA FROM XARVO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_NACIONAL),"
                        "       (SELECT I.CIFRA FROM XARVO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1),"
                        "       C.CONTA_MOEDA_INTERNACIONAL,"
-                       "       ARRAY_TO_STRING(ARRAY(SELECT X.CIFRA FROM (SELECT I.CIFRA,"
-                       "                                    MIN(P.SEQUENCIAL_MOVIMENTO_BANCARIO) AS PRIMEIRO"
+                       "       ARRAY_TO_STRING(ARRAY(SELECT X.CIFRA || ':' || X.MOEDA_PAGAMENTO"
+                       "                               FROM (SELECT I.CIFRA, P.MOEDA_PAGAMENTO,"
+                       "                                            MIN(P.SEQUENCIAL_MOVIMENTO_BANCARIO) AS PRIMEIRO"
                        "                               FROM XARVO_FIN.PAGAMENTO_TITULO P"
                        "                               JOIN XARVO_FIN.INDICE I ON I.CODIGO_INDICE = P.MOEDA_PAGAMENTO"
                        "                              WHERE P.SEQUENCIAL_TITULO_PAGAR = CAST($1 AS integer)"
                        "                                AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL"
-                       "                              GROUP BY I.CIFRA) X ORDER BY X.PRIMEIRO LIMIT 2), '|')"
+                       "                              GROUP BY I.CIFRA, P.MOEDA_PAGAMENTO) X"
+                       "                              ORDER BY X.PRIMEIRO LIMIT 2), '|')"
                        "  FROM XARVO.CONFIG_XARVO C LIMIT 1"),
         {t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value()});
     MoedasDoTitulo moedas;
@@ -385,9 +388,18 @@ void TF_Titulo_Pagar_Detalhe::legendasDoResumo()
         moedas.cifraNacional = r.value(0, 0).toString();
         moedas.cifraEstrangeira1 = r.value(0, 1).toString();
         moedas.contaMoedaInternacional = r.value(0, 2).toInt() == 1;
+        // Each currency paid in as "symbol:code", in the order of the bank movements.
         const QStringList pagas = r.value(0, 3).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        moedas.cifraPagamento1 = pagas.value(0);
-        moedas.cifraPagamento2 = pagas.value(1);
+        const auto cifra = [&](int i) { return pagas.value(i).section(QLatin1Char(':'), 0, -2); };
+        const auto codigo = [&](int i) {
+            return i < pagas.size() ? QVariant(pagas.at(i).section(QLatin1Char(':'), -1).toInt()) : QVariant();
+        };
+        moedas.cifraPagamento1 = cifra(0);
+        moedas.cifraPagamento2 = cifra(1);
+        m_moedaPagamento1 = codigo(0);
+        m_moedaPagamento2 = codigo(1);
+    } else {
+        m_moedaPagamento1 = m_moedaPagamento2 = QVariant();
     }
     const LegendasResumo legendas = legendasResumo(moedas);
     // The foreign panel shows for a title in a foreign currency.
@@ -398,11 +410,40 @@ void TF_Titulo_Pagar_Detalhe::legendasDoResumo()
     lbMoedaNacional->setText(legendas.moedaNacional);
     lbMoedaEstrangeira->setText(legendas.moedaEstrangeira);
     QLabel *linhas[] = {LbEstrangeira1, LbEstrangeira2};
+    DBText *valores[] = {DBTextLiquidado1, DBTextLiquidado2};
     for (int i = 0; i < 2; ++i) {
         linhas[i]->setVisible(i < legendas.liquidadoEstrangeiro.size());
+        valores[i]->setVisible(i < legendas.liquidadoEstrangeiro.size());
         if (i < legendas.liquidadoEstrangeiro.size())
             linhas[i]->setText(legendas.liquidadoEstrangeiro.at(i));
     }
+}
+
+void TF_Titulo_Pagar_Detalhe::abreResumo()
+{
+    m_resumo->close();
+    m_resumo->setParam(QStringLiteral("SEQUENCIAL"), titulo().fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value());
+    m_resumo->setParam(QStringLiteral("MOEDA_INTERNACIONAL1"), m_moedaPagamento1);
+    m_resumo->setParam(QStringLiteral("MOEDA_INTERNACIONAL2"), m_moedaPagamento2);
+    m_resumo->open();
+    for (const char *nome : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
+        m_resumo->fieldByName(QLatin1String(nome)).setDisplayFormat(QStringLiteral(",0.00"));
+    for (DBText *t : {DBText22, DBTextLiquidado1, DBTextLiquidado2})
+        t->refresh();
+}
+
+ResumoImpresso TF_Titulo_Pagar_Detalhe::resumoImpresso() const
+{
+    ResumoImpresso r;
+    if (m_resumo->isActive() && !m_resumo->isEmpty()) {
+        r.nacional = m_resumo->fieldByName(QStringLiteral("VALOR_LIQUIDADO_N")).value();
+        r.estrangeiro = m_resumo->fieldByName(QStringLiteral("VALOR_LIQUIDADO1_E")).value();
+    }
+    r.rotuloNacional = LbNacional->text();
+    r.rotuloEstrangeiro = LbEstrangeira1->text();
+    r.mostraNacional = !LbNacional->isHidden() || !DBText22->isHidden();
+    r.mostraEstrangeiro = !LbEstrangeira1->isHidden() || !DBTextLiquidado1->isHidden();
+    return r;
 }
 
 void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()

@@ -208,7 +208,7 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick()
         Messages::information(QStringLiteral("Não há Dados para Imprimir! "), this);
         return;
     }
-    const auto documento = documentoHistoricoPagamento(titulo(), *m_baixa);
+    const auto documento = documentoHistoricoPagamento(titulo(), *m_baixa, resumoImpresso());
     framework::TF_Preview previa(this);
     previa.Execute(documento);
 }

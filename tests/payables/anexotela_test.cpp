@@ -208,7 +208,7 @@ TEST_F(AnexoTela, the_payment_history_prints_to_pdf)
         const QString pdf = pasta() + QStringLiteral("/historico_pagamento.pdf");
         QString erro;
         ASSERT_TRUE(platform::report::ReportPainter::writePdf(
-            payables::documentoHistoricoPagamento(titulos(), e.Q_Baixa()), pdf, &erro))
+            payables::documentoHistoricoPagamento(titulos(), e.Q_Baixa(), e.resumoImpresso()), pdf, &erro))
             << erro.toStdString();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

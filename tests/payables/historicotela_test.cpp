@@ -1,6 +1,7 @@
 // The payment history of a title from all its sources: bank payments,
 // invoice settlements, settlements awaiting approval, reversed payments and
 // their reversal entries; and its print.
+#include "dbtext.h"
 #include "historicopagamento.h"
 #include "titulofixture.h"
 
@@ -9,16 +10,31 @@
 #include "scriptedmodalrunner.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+using payables::DBText;
 using payables::TF_Titulo_Pagar_Detalhe;
 using platform::db::Query;
 
 namespace {
+
+// The text of a printed page, written to PDF and read back with pdftotext.
+QString impresso(const platform::report::ReportDocument &documento, const char *nome)
+{
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/payables"));
+    const QString pdf = QDir::tempPath() + QStringLiteral("/payables/historico_pagamento_%1.pdf").arg(QLatin1String(nome));
+    QString erro;
+    EXPECT_TRUE(platform::report::ReportPainter::writePdf(documento, pdf, &erro)) << erro.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class HistoricoTela : public TituloTest<HistoricoTela> {
 public:
@@ -59,14 +75,22 @@ TEST_F(HistoricoTela, every_source_shows_and_only_approved_payments_count_as_liq
         QDir().mkpath(QDir::tempPath() + QStringLiteral("/payables"));
         EXPECT_TRUE(e.grab().toImage().save(QDir::tempPath() + QStringLiteral("/payables/historico_pagamento.png")));
 
-        const QString pdf = QDir::tempPath() + QStringLiteral("/payables/historico_pagamento_4013.pdf");
-        QString erro;
-        ASSERT_TRUE(platform::report::ReportPainter::writePdf(payables::documentoHistoricoPagamento(titulos(), b), pdf, &erro))
-            << erro.toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        texto = QString::fromUtf8(p.readAllStandardOutput());
+        texto = impresso(payables::documentoHistoricoPagamento(titulos(), b, e.resumoImpresso()), "4013");
+        // The "Liquidado" lines the screen does not show leave the print, the lines below moving up.
+        payables::ResumoImpresso soNacional = e.resumoImpresso();
+        soNacional.mostraEstrangeiro = false;
+        payables::ResumoImpresso soEstrangeiro = e.resumoImpresso();
+        soEstrangeiro.mostraNacional = false;
+        const std::pair<payables::ResumoImpresso, const char *> variantes[] = {
+            {soNacional, "Liquidado +300,00\\s*\\n\\s*Em Aberto +610,00"},
+            {soEstrangeiro, "Liquidado US\\$ +0,00\\s*\\n\\s*Em Aberto +610,00"},
+        };
+        for (const auto &[resumo, esperado] : variantes) {
+            const QString t = impresso(payables::documentoHistoricoPagamento(titulos(), b, resumo), "4013_parcial");
+            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(esperado)).match(t).hasMatch()) << esperado << "\n"
+                                                                                             << t.toStdString();
+            EXPECT_EQ(t.count(QStringLiteral("Liquidado")), 1) << t.toStdString();
+        }
         titulos().cancel();
         e.close();
     });
@@ -75,8 +99,87 @@ TEST_F(HistoricoTela, every_source_shows_and_only_approved_payments_count_as_liq
     for (const char *esperado : {"Histórico Pagamento", "FERR-2041", "(DEV-NF: 5120)", "(EST) 000471", "Conc.", "Usuário",
                                  "FINANCEIRO"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Liquidado +300,00")).match(texto).hasMatch()) << texto.toStdString();
+    // Paid in national currency only: the configured foreign currency shows 0,00; the invoice settlement
+    // counts against the open value.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                                       "Liquidado +300,00\\s*\\n\\s*Liquidado US\\$ +0,00\\s*\\n\\s*Em Aberto +610,00"))
+                    .match(texto)
+                    .hasMatch())
+        << texto.toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// A title paid in reais and in dollars, and by an invoice settlement: the
+// liquidated totals per currency on the tab and on the print, and the open
+// value less everything paid.
+TEST_F(HistoricoTela, liquidated_totals_per_currency_show_on_the_tab_and_the_print)
+{
+    auto admin = platform::db::Session::open(s_db->dsn());
+    admin->exec(QStringLiteral(
+        "INSERT INTO xarvo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,"
+        "    sequencial_especie_titulo, origem, numero_titulo, numero_titulo_banco, codigo_fornecedor, data_emissao,"
+        "    data_vencimento_original, data_vencimento, valor, codigo_indice, situacao_aprovacao, usuario_criacao,"
+        "    modalidade_pagamento)"
+        " VALUES (4990, 2, 2, 1, 'D', 'CAMB-77', '.', 9304, current_date - 8, current_date + 10, current_date + 10,"
+        "         2000.00, 1, 'N', 'APROVADOR', '00')"));
+    admin->exec(QStringLiteral("INSERT INTO xarvo_fin.movimento_bancario (sequencial_movimento_bancario, id_conta_corrente,"
+                               " tipo_movimento, documento, data) VALUES (9901, 1, 'TED', '000901', current_date - 3),"
+                               " (9902, 1, 'CAM', '000902', current_date - 2)"));
+    admin->exec(QStringLiteral(
+        "INSERT INTO xarvo_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario,"
+        "    data_pagamento, valor_bruto, valor_liquido, moeda_pagamento, valor_cotacao)"
+        " VALUES (9901, 4990, 9901, current_date - 3, 500.00, 500.00, 1, NULL),"
+        "        (9902, 4990, 9902, current_date - 2, 520.00, 100.00, 2, 5.2)"));
+    admin->exec(QStringLiteral(
+        "INSERT INTO xarvo_fin.pagamento_fatura (id_pagamento_fatura, sequencial_titulo_pagar, data_pagamento,"
+        "    codigo_tipo_baixa, usuario, data_criacao, valor_bruto, valor_liquido)"
+        " VALUES (9901, 4990, current_date - 1, 3, 'FINANCEIRO', current_date - 1 + time '10:00', 300.00, 300.00)"));
+    EXPECT_EQ(guardado(QStringLiteral("SELECT CAST(xarvo_fin.pkg_titulo_pagar_valor_aberto(4990) AS text)")).toString(),
+              QStringLiteral("680.00"));
+
+    entra("aprovador");
+    QString texto;
+    lista->carregaTitulo(4990);
+    ASSERT_EQ(titulos().recordCount(), 1);
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+        TF_Titulo_Pagar_Detalhe &e = editor();
+        e.PageControl1->setCurrentWidget(e.TabSheet3);
+        // Label, its value and whether both show.
+        const std::tuple<QLabel *, DBText *, const char *, const char *, bool> linhas[] = {
+            {e.LbNacional, e.DBText22, "Liquidado", "800,00", true},
+            {e.LbEstrangeira1, e.DBTextLiquidado1, "Liquidado US$", "100,00", true},
+            {e.LbEstrangeira2, e.DBTextLiquidado2, "Liquidado", "0,00", false},
+        };
+        for (const auto &[rotulo, valor, legenda, total, mostra] : linhas) {
+            EXPECT_EQ(rotulo->isVisibleTo(e.TabSheet3), mostra) << legenda;
+            EXPECT_EQ(valor->isVisibleTo(e.TabSheet3), mostra) << legenda;
+            if (mostra) {
+                EXPECT_EQ(rotulo->text(), QString::fromUtf8(legenda));
+                EXPECT_EQ(valor->text(), QString::fromUtf8(total)) << legenda;
+            }
+        }
+        EXPECT_EQ(e.DBText11->text(), QStringLiteral("680,00"));
+        QDir().mkpath(QDir::tempPath() + QStringLiteral("/payables"));
+        EXPECT_TRUE(e.grab().toImage().save(QDir::tempPath() + QStringLiteral("/payables/historico_moedas.png")));
+
+        texto = impresso(payables::documentoHistoricoPagamento(titulos(), e.Q_Baixa(), e.resumoImpresso()), "4990");
+        titulos().cancel();
+        e.close();
+    });
+    lista->B_AlteraClick();
+    EXPECT_TRUE(janela.allRun());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                                       "Liquidado +800,00\\s*\\n\\s*Liquidado US\\$ +100,00\\s*\\n\\s*Em Aberto +680,00"))
+                    .match(texto)
+                    .hasMatch())
+        << texto.toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    for (const char *limpa : {"DELETE FROM xarvo_fin.pagamento_fatura WHERE sequencial_titulo_pagar = 4990",
+                              "DELETE FROM xarvo_fin.pagamento_titulo WHERE sequencial_titulo_pagar = 4990",
+                              "DELETE FROM xarvo_fin.movimento_bancario WHERE sequencial_movimento_bancario IN (9901, 9902)",
+                              "DELETE FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = 4990"})
+        admin->exec(QString::fromUtf8(limpa));
 }
 
 } // namespace

@@ -43,6 +43,12 @@ TEST_F(RotinasTitulo, values_of_a_title_on_a_date)
         {"xarvo_fin.pkg_titulo_pagar_valor_aberto(4005, current_date)", "0"},
         {"xarvo_fin.pkg_titulo_pagar_valor_aberto(4005)", "0"},
         {"xarvo_fin.pkg_titulo_pagar_valor_atualizado(4005, current_date)", "0"},
+        // 4013 (910,00): its TED was reversed; the invoice settlement of 300,00 four days ago is paid.
+        {"xarvo_fin.pkg_titulo_pagar_valor_liquidado(4013, current_date, 1)", "300.00"},
+        {"xarvo_fin.pkg_titulo_pagar_valor_liquidado(4013, current_date - 5, 1)", "0"},
+        {"xarvo_fin.pkg_titulo_pagar_valor_aberto(4013)", "610.00"},
+        {"xarvo_fin.pkg_titulo_pagar_valor_aberto(4013, current_date - 5)", "910.00"},
+        {"xarvo_fin.pkg_titulo_pagar_valor_atualizado(4013, current_date)", "610.00"},
         // An open title not yet due: its value.
         {"xarvo_fin.pkg_titulo_pagar_valor_aberto(4001, current_date)", "1500.00"},
         {"xarvo_fin.pkg_titulo_pagar_valor_atualizado(4001, current_date)", "1500.00"},

@@ -2,6 +2,7 @@
 
 #include "modalidadesql.h"
 #include "pixmodalidade.h"
+#include "boletobanco.h"
 
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
@@ -118,9 +119,6 @@ void conferePorBanco(Query &q, int banco, int kind)
         if (!naLista(kind, {5, 6, 7}))
             ValidaFavorecido(q);
         break;
-    case 756:
-        ValidaFavorecido(q);
-        break;
     default:
         break;
     }
@@ -178,6 +176,37 @@ void digitosBradesco(Query &q)
     }
 }
 
+// The slip checks of Bradesco's CNAB 240 layout and of Sicoob.
+void confereBoleto(Query &q, int banco, int kind)
+{
+    LinhaBoleto l;
+    l.banco = banco;
+    l.kind = kind;
+    l.leiaute = texto(q, "LEIAUTE_PAGFOR");
+    if (!ConfereBoletoNoBanco(banco, l.leiaute))
+        return;
+    if (banco == 756)
+        ValidaFavorecido(q);
+    l.codigoBanco = texto(q, "CODIGO_BANCO");
+    l.codigoBarra = texto(q, "CODIGO_BARRA_BOLETO");
+    l.vencimento = q.fieldByName(QStringLiteral("DATA_VENCIMENTO_BOLETO")).value().toDate();
+    l.pagamento = q.fieldByName(QStringLiteral("DATA_PAGAMENTO_BOLETO")).value().toDate();
+    const ConferenciaBoleto r = ConfereBoleto(l);
+    if (r.codigoBanco != l.codigoBanco)
+        q.fieldByName(QStringLiteral("CODIGO_BANCO")).setValue(r.codigoBanco);
+    if (!r.mensagem.isEmpty()) {
+        Messages::error(r.mensagem);
+        platform::ui::abortSilently();
+    }
+    if (r.limpaTributo)
+        for (const char *campo : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS",
+                                  "DESCRICAO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"}) {
+            const platform::db::Field f = q.findField(QLatin1String(campo));
+            if (f.isValid())
+                f.clear();
+        }
+}
+
 void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
 {
     const int banco = q.fieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).asInteger();
@@ -225,6 +254,7 @@ void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
     // Santander keeps a bar code only for the kinds that pay one.
     if (banco == 33 && !naLista(kind, {11, 30, 31}))
         q.fieldByName(QStringLiteral("CODIGO_BARRA_BOLETO")).clear();
+    confereBoleto(q, banco, kind);
 }
 
 void novaLinha(Query &q, payables::TF_Titulo_Pagar &lista)

@@ -389,3 +389,35 @@ TEST_F(ListaModalidade, PixRecusadoFicaNaTelaEAceitoGravaTipoDeConta)
 }
 
 } // namespace
+
+namespace {
+
+// Sicoob slips: a slip without its due date writes nothing and stays on
+// screen; the slip's bank defaults to 756.
+TEST_F(ListaModalidade, BoletoSicoobSemVencimentoFicaNaTela)
+{
+    uitest::ScriptedMessages caixas;
+    caixas.answer(platform::ui::mrOk);
+    QString antes;
+    abreTitulo([&] { editor().SpeedButton1->click(); },
+               [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                   antes = linhasGuardadas();
+                   define("CODIGO_BANCO_MODALIDADE", 756);
+                   define("MODALIDADE_PAGAMENTO", QStringLiteral("11"));
+                   define("VALOR", 10.00);
+                   define("CODIGO_BARRA_BOLETO", QStringLiteral("75691992000001234561090000012345678123412340"));
+                   define("DATA_VENCIMENTO_BOLETO", QVariant());
+                   define("DATA_PAGAMENTO_BOLETO", QDate(2026, 12, 19));
+                   EXPECT_THROW(e.Grava(), platform::ui::Abort);
+                   EXPECT_FALSE(m_session->inTransaction());
+                   EXPECT_EQ(modalidades().state(), Query::State::Insert);
+                   EXPECT_EQ(modalidades().fieldByName(QStringLiteral("CODIGO_BANCO")).asString(), QStringLiteral("756"));
+               });
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_EQ(caixas.shown()[0].text,
+              QStringLiteral("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique."));
+    EXPECT_EQ(linhasGuardadas(), antes);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
