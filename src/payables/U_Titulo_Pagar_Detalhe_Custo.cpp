@@ -219,9 +219,10 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow()
         L_Conta_Contabil->clear();
     else
         DBEdit2Exit();
-    const bool unificado = plano_contas_unificado == 1;
-    Label3->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
-    L_Conta_Contabil->setVisible(!unificado);
+    if (unificado() && q.state() == Query::State::Edit)
+        verifica_conta_contabil(q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value());
+    Label3->setText(unificado() ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    L_Conta_Contabil->setVisible(!unificado());
     const QVariant visualiza = framework::DataBase().scalar(
         QStringLiteral("SELECT /*PRG #6101*/ h.valor_n visualiza FROM xarvo_fis.parametro_contabil h"
                        " WHERE h.nome ='p$_visualiza_historico_titulo_pagar'"));
@@ -245,16 +246,24 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit()
     if (!DBEdit3->isEnabled() || DBEdit3->text().trimmed().isEmpty())
         return;
     Query &q = *MainTable;
+    const QVariant empenho = q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value();
+    if (unificado())
+        verifica_conta_contabil(empenho);
+    const QString busca = unificado() ? sqlContasDoFinanceiro() : QString::fromUtf8(EmpenhosDoUsuario);
+    const QString codigo = unificado() ? QStringLiteral("Conta Contábil") : QStringLiteral("Código Empenho");
     const auto achado = framework::DataBase().exec(
-        QStringLiteral("SELECT X.\"Descrição\" FROM (") + QString::fromUtf8(EmpenhosDoUsuario)
-            .replace(QLatin1String(":CODIGO_EMPRESA"), QLatin1String("$2"))
-            + QStringLiteral(") X WHERE X.\"Código Empenho\" = CAST($1 AS integer)"),
-        {q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value(), empresa()});
+        QStringLiteral("SELECT X.\"Descrição\" FROM (") + QString(busca).replace(QLatin1String(":CODIGO_EMPRESA"), QLatin1String("$2"))
+            + QStringLiteral(") X WHERE X.\"%1\" = CAST($1 AS integer)").arg(codigo),
+        {empenho, empresa()});
     if (achado.rowCount() == 0) {
-        Messages::warning(QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o usuário, "
-                                         "pode não estar ativo ou não ser um empenho financeiro! Verifique no cadastro "
-                                         "de empenho!"),
-                          this);
+        Messages::warning(
+            unificado()
+                ? QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada "
+                                 "como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!")
+                : QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o usuário, "
+                                 "pode não estar ativo ou não ser um empenho financeiro! Verifique no cadastro "
+                                 "de empenho!"),
+            this);
         DBEdit3->setFocus(Qt::OtherFocusReason);
         platform::ui::abortSilently();
     }
@@ -282,17 +291,32 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
     }
     if (DBEdit2->text().trimmed().isEmpty())
         return;
-    const auto achado = db.exec(QStringLiteral("SELECT X.\"Descrição\" FROM (")
-                                    + QString::fromUtf8(ObjetosDoUsuario)
-                                          .replace(QLatin1String(":CODIGO_EMPENHO"), QLatin1String("$1"))
-                                          .replace(QLatin1String(":CODIGO_EMPRESA"), QLatin1String("$2"))
-                                    + QStringLiteral(") X WHERE X.\"Código\" = CAST($3 AS integer)"),
-                                {empenho, empresa(), objeto});
+    if (unificado())
+        verifica_conta_contabil(empenho);
+    const QVariant objetoDaLinha = q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value();
+    const auto achado =
+        unificado()
+            ? db.exec(QStringLiteral("SELECT X.\"Descrição\" FROM (")
+                          + sqlObjetosDaConta(m_conta.possuiObjetoCusto > 1)
+                                .replace(QLatin1String(":CONTA_CONTABIL"), QLatin1String("$1"))
+                          + QStringLiteral(") X WHERE X.\"Código\" = CAST($2 AS integer)"),
+                      {m_conta.contaContabil, objetoDaLinha})
+            : db.exec(QStringLiteral("SELECT X.\"Descrição\" FROM (")
+                          + QString::fromUtf8(ObjetosDoUsuario)
+                                .replace(QLatin1String(":CODIGO_EMPENHO"), QLatin1String("$1"))
+                                .replace(QLatin1String(":CODIGO_EMPRESA"), QLatin1String("$2"))
+                          + QStringLiteral(") X WHERE X.\"Código\" = CAST($3 AS integer)"),
+                      {empenho, empresa(), objetoDaLinha});
     if (achado.rowCount() == 0) {
-        Messages::warning(QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o "
-                                         "usuário, pode não estar ativo ou não pertencer a este empenho! Verifique no "
-                                         "cadastro de empenho!"),
-                          this);
+        Messages::warning(
+            unificado()
+                ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, "
+                                 "pode não estar ativo ou não pertencer a esta conta contábil! Verifique no cadastro "
+                                 "de Conta Contábil!")
+                : QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o "
+                                 "usuário, pode não estar ativo ou não pertencer a este empenho! Verifique no "
+                                 "cadastro de empenho!"),
+            this);
         DBEdit2->setFocus(Qt::OtherFocusReason);
         platform::ui::abortSilently();
     }
@@ -332,6 +356,16 @@ void TF_Titulo_Pagar_Detalhe_Custo::escolhe(QLineEdit *edit, const QString &camp
 
 void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick()
 {
+    if (unificado()) {
+        DBEdit2->setFocus(Qt::OtherFocusReason);
+        verifica_conta_contabil(MainTable->fieldByName(QStringLiteral("CODIGO_EMPENHO")).value());
+        const bool soDaConta = m_conta.possuiObjetoCusto > 1;
+        QVariantMap params;
+        if (soDaConta)
+            params.insert(QStringLiteral("CONTA_CONTABIL"), m_conta.contaContabil);
+        escolhe(DBEdit2, QStringLiteral("CODIGO_OBJETO_CUSTO"), sqlObjetosDaConta(soDaConta), params);
+        return;
+    }
     escolhe(DBEdit2, QStringLiteral("CODIGO_OBJETO_CUSTO"), QString::fromUtf8(ObjetosDoUsuario),
             {{QStringLiteral("CODIGO_EMPENHO"), MainTable->fieldByName(QStringLiteral("CODIGO_EMPENHO")).value()},
              {QStringLiteral("CODIGO_EMPRESA"), empresa()}});
@@ -339,7 +373,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick()
 
 void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick()
 {
-    escolhe(DBEdit3, QStringLiteral("CODIGO_EMPENHO"), QString::fromUtf8(EmpenhosDoUsuario),
+    escolhe(DBEdit3, QStringLiteral("CODIGO_EMPENHO"),
+            unificado() ? sqlContasDoFinanceiro() : QString::fromUtf8(EmpenhosDoUsuario),
             {{QStringLiteral("CODIGO_EMPRESA"), empresa()}});
 }
 
@@ -359,6 +394,26 @@ void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick()
         q.edit();
     q.fieldByName(QStringLiteral("CODIGO_HISTORICO")).setValue(escolha);
     DBEdit4Exit();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const QVariant &codigo_empenho)
+{
+    m_conta = leContaDoEmpenho(framework::DataBase(), codigo_empenho, empresa());
+    Query &q = *MainTable;
+    if (q.state() == Query::State::Browse)
+        q.edit();
+    const CampoObjeto campo = campoObjetoDaConta(m_conta);
+    if (campo != CampoObjeto::Livre) {
+        const bool fixado = campo == CampoObjeto::Fixado;
+        q.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).setValue(fixado ? m_conta.objetoUnico : QVariant());
+        q.fieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))
+            .setValue(fixado ? QVariant(m_conta.descricaoObjetoUnico) : QVariant());
+        b_objeto->setEnabled(false);
+        DBEdit2->setReadOnly(true);
+    } else if (q.fieldByName(QStringLiteral("ORIGEM")).asString() != QLatin1String("A")) {
+        b_objeto->setEnabled(true);
+        DBEdit2->setReadOnly(false);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::mostraTotais(const QString &distribuido, const QString &aDistribuir)

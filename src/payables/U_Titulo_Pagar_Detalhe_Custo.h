@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacontabilcusto.h"
+
 #include "framework/C_DetailGrid2.h"
 
 class QFrame;
@@ -57,12 +59,18 @@ public:
     void b_objetoClick();
     void b_empenhoClick();
     void btn_historicoClick();
+    // Unified chart: reads the ledger account of the commitment and fixes,
+    // frees or clears the line's cost object as the account says.
+    void verifica_conta_contabil(const QVariant &codigo_empenho);
     // The totals as the title editor shows them.
     void mostraTotais(const QString &distribuido, const QString &aDistribuir);
 
 private:
     void escolhe(QLineEdit *edit, const QString &campo, const QString &sql, const QVariantMap &params);
     QVariant empresa() const;
+    bool unificado() const { return plano_contas_unificado == 1; }
+
+    ContaDoEmpenho m_conta; // the account last read by verifica_conta_contabil
 
     TF_Titulo_Pagar_Detalhe &m_titulo;
 };

@@ -220,6 +220,17 @@ RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVarian
             return r;
         }
     }
+    // G. Under the unified chart, the ledger account's cost object and its
+    // visibility to finance; the account may fix or clear the cost object.
+    RecusaLinha aceita;
+    QVariant objetoPostado = linha.objetoCusto;
+    if (linha.contaUnificada) {
+        const QString recusa = recusaContaContabil(db, *linha.contaUnificada, linha.empenho, objetoPostado, codigoEmpresa);
+        if (!recusa.isEmpty())
+            return {recusa, true};
+        aceita.objetoAjustado = objetoPostado.toString() != linha.objetoCusto.toString();
+        aceita.objetoCusto = objetoPostado;
+    }
     // H. Under the entry note's regime only value, observation and history change.
     if (custoRegidoPelaNota(db, sequencialTitulo)) {
         bool mudouDestino = linha.id.isNull();
@@ -229,12 +240,12 @@ RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVarian
                                                          " WHERE ID_CUSTO_TITULO_PAGAR = CAST($1 AS integer)"),
                                           {linha.id});
             mudouDestino = guardada.rowCount() == 0 || guardada.value(0, 0).toString() != linha.empenho.toString()
-                || guardada.value(0, 1).toString() != linha.objetoCusto.toString();
+                || guardada.value(0, 1).toString() != objetoPostado.toString();
         }
         if (mudouDestino)
             return {QString::fromUtf8(MensagemCustoDaNota), true};
     }
-    return {};
+    return aceita;
 }
 
 } // namespace payables

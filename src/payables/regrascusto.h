@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contacontabilcusto.h"
 #include "decimal.h"
 
 #include <QDate>
@@ -60,6 +61,9 @@ struct LinhaCusto {
     QVariant empenho;       // CODIGO_EMPENHO
     QVariant objetoCusto;   // CODIGO_OBJETO_CUSTO, null when none
     QVariant codigoHistorico;
+    // Under the unified chart, the ledger account of the line's commitment
+    // (the ledger-account check then runs); null in the commitment chart.
+    const ContaDoEmpenho *contaUnificada = nullptr;
 };
 // The checks before a line of the commitment chart is posted, in their
 // order; the first refusal's message, or empty. `codigoEmpresa` is the
@@ -68,6 +72,10 @@ struct RecusaLinha {
     QString mensagem;
     bool erro = false;        // an error box rather than a warning
     bool informacao = false;  // an information box rather than a warning
+    // The cost object the line is to be posted with when the ledger-account
+    // check changed it (the account's single object, or none).
+    bool objetoAjustado = false;
+    QVariant objetoCusto = {};
     bool isEmpty() const { return mensagem.isEmpty(); }
 };
 RecusaLinha recusaLinhaCusto(platform::db::Session &db, const LinhaCusto &linha, const QVariant &sequencialTitulo,

@@ -219,6 +219,11 @@ void TF_Titulo_Pagar_Detalhe::regrasLinhaCusto()
             linha.id = q.fieldByName(Campo("ID_CUSTO_TITULO_PAGAR")).value();
         linha.empenho = q.fieldByName(Campo("CODIGO_EMPENHO")).value();
         linha.objetoCusto = q.fieldByName(Campo("CODIGO_OBJETO_CUSTO")).value();
+        ContaDoEmpenho conta;
+        if (m_editorCusto && m_editorCusto->plano_contas_unificado == 1) {
+            conta = leContaDoEmpenho(db, linha.empenho, t.fieldByName(Campo("CODIGO_EMPRESA")).value());
+            linha.contaUnificada = &conta;
+        }
         const RecusaLinha recusa = recusaLinhaCusto(db, linha, t.fieldByName(Campo("SEQUENCIAL_TITULO_PAGAR")).value(),
                                                     t.fieldByName(Campo("CODIGO_EMPRESA")).value());
         if (!recusa.isEmpty()) {
@@ -231,6 +236,11 @@ void TF_Titulo_Pagar_Detalhe::regrasLinhaCusto()
             else
                 Messages::warning(recusa.mensagem, pai);
             platform::ui::abortSilently();
+        }
+        if (recusa.objetoAjustado) {
+            q.fieldByName(Campo("CODIGO_OBJETO_CUSTO")).setValue(recusa.objetoCusto);
+            q.fieldByName(Campo("DESCRICAO_OBJETO_CUSTO"))
+                .setValue(recusa.objetoCusto.isNull() ? QVariant() : QVariant(conta.descricaoObjetoUnico));
         }
         q.fieldByName(Campo("ID_HISTORICO"))
             .setValue(db.scalar(QStringLiteral("SELECT ID_HISTORICO FROM XARVO_FIS.HISTORICO"

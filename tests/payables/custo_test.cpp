@@ -198,3 +198,110 @@ TEST_F(Custo, a_line_needs_the_minimum_due_time_of_its_commitment_or_of_the_bill
 }
 
 } // namespace
+
+namespace {
+
+// Ledger accounts of commitments 10 (one cost object: fixed), 11 (no cost
+// centre: cleared) and 20 (three cost objects: free, but only those; an
+// account of company 2, of which company 1 is a branch).
+void contasUnificadas(Session &admin)
+{
+    admin.exec(QStringLiteral(
+        "INSERT INTO xarvo_fis.filial (codigo_empresa, codigo_empresa_filial) VALUES (2, 1) ON CONFLICT DO NOTHING"));
+    admin.exec(QStringLiteral(
+        "INSERT INTO xarvo_fis.conta_contabil (conta_contabil, descricao, codigo_empresa, conta, possui_centro_custo)"
+        " VALUES ('9.10', 'Compra de gado', 1, 10, 1), ('9.11', 'Frete de gado', 1, 11, 0),"
+        "        ('9.20', 'Perdas de abate', 2, 20, 1) ON CONFLICT DO NOTHING"));
+    admin.exec(QStringLiteral("INSERT INTO xarvo_fis.conta_contabil_objeto_custo (conta_contabil, codigo_objeto_custo)"
+                               " VALUES ('9.10', 100), ('9.20', 100), ('9.20', 110), ('9.20', 120) ON CONFLICT DO NOTHING"));
+}
+
+} // namespace
+
+TEST_F(Custo, the_ledger_account_fixes_frees_or_clears_the_cost_object)
+{
+    const struct {
+        int centro, objetos;
+        CampoObjeto campo;
+    } casos[] = {
+        {0, 0, CampoObjeto::Limpo}, {0, 1, CampoObjeto::Limpo},  {0, 2, CampoObjeto::Limpo},
+        {1, 0, CampoObjeto::Livre}, {1, 1, CampoObjeto::Fixado}, {1, 3, CampoObjeto::Livre},
+    };
+    for (const auto &c : casos) {
+        ContaDoEmpenho conta;
+        conta.encontrada = true;
+        conta.possuiCentroCusto = c.centro;
+        conta.possuiObjetoCusto = c.objetos;
+        EXPECT_EQ(campoObjetoDaConta(conta), c.campo) << c.centro << '/' << c.objetos;
+    }
+    EXPECT_EQ(campoObjetoDaConta(ContaDoEmpenho{}), CampoObjeto::Limpo);
+
+    contasUnificadas(*Session::open(s_db->dsn()));
+    auto s = entra("aprovador");
+    const auto fixa = leContaDoEmpenho(*s, 10, 1);
+    EXPECT_TRUE(fixa.encontrada);
+    EXPECT_EQ(fixa.contaContabil, QStringLiteral("9.10"));
+    EXPECT_EQ(fixa.objetoUnico.toInt(), 100);
+    const auto filial = leContaDoEmpenho(*s, 20, 1);
+    EXPECT_EQ(filial.contaContabil, QStringLiteral("9.20"));
+    EXPECT_EQ(filial.possuiObjetoCusto, 3);
+    EXPECT_TRUE(filial.objetoUnico.isNull());
+    EXPECT_FALSE(leContaDoEmpenho(*s, 20, 3).encontrada) << "company 3 is no branch of company 2";
+    EXPECT_FALSE(leContaDoEmpenho(*s, 30, 1).encontrada);
+}
+
+TEST_F(Custo, the_ledger_account_check_of_a_line_under_the_unified_chart)
+{
+    auto admin = Session::open(s_db->dsn());
+    contasUnificadas(*admin);
+    const QString objetoDaConta =
+        QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+    const QString invisivel = QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário "
+                                             "configurá-la no cadastro de Plano de Contas! ");
+    struct Caso {
+        const char *nome;
+        int empenho;
+        QVariant objeto;
+        QString mensagem;
+        QVariant postado; // the cost object posted when the line passes
+    };
+    const Caso casos[] = {
+        {"the account's single cost object replaces the line's", 10, 110, {}, 100},
+        {"an account without cost centre clears the cost object", 11, 110, {}, QVariant()},
+        {"a cost object configured for the branch's account", 20, 120, {}, 120},
+    };
+    auto s = entra("aprovador");
+    for (const auto &c : casos) {
+        const auto conta = leContaDoEmpenho(*s, c.empenho, 1);
+        LinhaCusto l{{}, c.empenho, c.objeto, {}, &conta};
+        const auto r = recusaLinhaCusto(*s, l, 4021, 1);
+        EXPECT_EQ(r.mensagem, c.mensagem) << c.nome;
+        EXPECT_EQ(r.erro, !c.mensagem.isEmpty()) << c.nome;
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(r.objetoCusto.toString(), c.postado.toString()) << c.nome;
+            EXPECT_EQ(r.objetoAjustado, c.postado.toString() != c.objeto.toString()) << c.nome;
+        }
+    }
+    // A cost object the account does not take is refused; the commitment
+    // chart never asks the ledger account.
+    admin->exec(QStringLiteral("DELETE FROM xarvo_fis.conta_contabil_objeto_custo"
+                               " WHERE conta_contabil = '9.20' AND codigo_objeto_custo = 120"));
+    const auto semO120 = leContaDoEmpenho(*s, 20, 1);
+    const auto recusada = recusaLinhaCusto(*s, {{}, 20, 120, {}, &semO120}, 4021, 1);
+    EXPECT_EQ(recusada.mensagem, objetoDaConta);
+    EXPECT_TRUE(recusada.erro);
+    EXPECT_TRUE(recusaLinhaCusto(*s, {{}, 20, 120, {}}, 4021, 1).isEmpty());
+
+    // An account with children is not one finance books on; neither is a
+    // commitment that is no longer active.
+    admin->exec(QStringLiteral("INSERT INTO xarvo_fis.conta_contabil (conta_contabil, descricao, conta_pai)"
+                               " VALUES ('9.11.1', 'Frete de gado próprio', '9.11')"));
+    const auto comFilhos = leContaDoEmpenho(*s, 11, 1);
+    QVariant objeto = 110;
+    EXPECT_EQ(recusaContaContabil(*s, comFilhos, 11, objeto, 1), invisivel);
+    admin->exec(QStringLiteral("DELETE FROM xarvo_fis.conta_contabil WHERE conta_contabil = '9.11.1'"));
+    EXPECT_TRUE(recusaContaContabil(*s, comFilhos, 11, objeto, 1).isEmpty());
+    admin->exec(QStringLiteral("UPDATE xarvo_ger.empenho SET ativo = 0 WHERE codigo_empenho = 11"));
+    EXPECT_EQ(recusaContaContabil(*s, comFilhos, 11, objeto, 1), invisivel);
+    admin->exec(QStringLiteral("UPDATE xarvo_ger.empenho SET ativo = 1 WHERE codigo_empenho = 11"));
+}

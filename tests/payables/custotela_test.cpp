@@ -227,3 +227,55 @@ TEST_F(CustoTela, the_instalment_dialog_writes_them_and_moves_to_the_last)
 }
 
 } // namespace
+
+TEST_F(CustoTela, under_the_unified_chart_the_line_editor_follows_the_ledger_account)
+{
+    {
+        auto admin = platform::db::Session::open(s_db->dsn());
+        admin->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET plano_contas_unificado = 1"));
+        admin->exec(QStringLiteral(
+            "INSERT INTO xarvo_fis.conta_contabil (conta_contabil, descricao, codigo_empresa, conta, possui_centro_custo)"
+            " VALUES ('9.10', 'Compra de gado', 1, 10, 1), ('9.20', 'Perdas de abate', 1, 20, 1)"));
+        admin->exec(QStringLiteral("INSERT INTO xarvo_fis.conta_contabil_objeto_custo (conta_contabil, codigo_objeto_custo)"
+                                   " VALUES ('9.10', 100), ('9.20', 100), ('9.20', 110)"));
+    }
+    entra("aprovador");
+    const QString antes = linhas(4021);
+    abre(4021, [&](TF_Titulo_Pagar_Detalhe &e) {
+        e.PageControl1->setCurrentWidget(e.TabSheet2);
+        uitest::ScriptedModalRunner janela;
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk).answer(platform::ui::mrNo);
+        janela.then([&](QDialog &d) {
+            auto &c = static_cast<payables::TF_Titulo_Pagar_Detalhe_Custo &>(d);
+            EXPECT_EQ(c.Label3->text(), QStringLiteral("Conta Contábil"));
+            // An account with a single cost object fills it and locks the field.
+            digita(c.DBEdit3, QStringLiteral("10"));
+            c.DBEdit3Exit();
+            EXPECT_EQ(c.DBEdit2->text(), QStringLiteral("100"));
+            EXPECT_TRUE(c.DBEdit2->isReadOnly());
+            EXPECT_FALSE(c.b_objeto->isEnabled());
+            // An account of two cost objects frees the field; one it does not
+            // take is refused on save and the entries stay on screen.
+            digita(c.DBEdit3, QStringLiteral("20"));
+            c.DBEdit3Exit();
+            EXPECT_FALSE(c.DBEdit2->isReadOnly());
+            EXPECT_TRUE(c.b_objeto->isEnabled());
+            digita(c.DBEdit2, QStringLiteral("120"));
+            c.B_Grava->click();
+            ASSERT_FALSE(caixas.shown().empty());
+            EXPECT_EQ(caixas.shown().back().text,
+                      QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
+            EXPECT_EQ(linhas(4021), antes);
+            EXPECT_TRUE(c.isVisible());
+            EXPECT_EQ(c.DBEdit3->text(), QStringLiteral("20"));
+            EXPECT_EQ(c.DBEdit2->text(), QStringLiteral("120"));
+            d.close();
+        });
+        e.b_adiciona->click();
+        titulos().cancel();
+        e.close();
+    });
+    EXPECT_EQ(linhas(4021), antes);
+    platform::db::Session::open(s_db->dsn())->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET plano_contas_unificado = 0"));
+}

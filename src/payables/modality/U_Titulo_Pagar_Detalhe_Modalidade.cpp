@@ -390,6 +390,16 @@ QTabWidget *TF_Titulo_Pagar_Detalhe_Modalidade::paginasDoBanco(const PerfilBanco
     return it == m_abas.end() ? nullptr : it->second.paginas;
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
+{
+    const PerfilBanco *perfil = perfilAtual();
+    QTabWidget *paginas = perfil ? paginasDoBanco(*perfil) : nullptr;
+    if (!paginas)
+        return;
+    if (auto *boleto = qobject_cast<FolhaBoleto *>(paginas->currentWidget()))
+        boleto->SetaValorCampoBoleto(todosCampos);
+}
+
 const PerfilBanco *TF_Titulo_Pagar_Detalhe_Modalidade::perfilAtual() const
 {
     const Query &q = linha();

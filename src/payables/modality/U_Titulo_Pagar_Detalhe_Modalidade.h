@@ -50,6 +50,10 @@ public:
     int NovoCodBanco = 0;
     QString V_ModalidadePagamento;
 
+    // Writes the active slip sheet's layout grid (every line, or the
+    // current one) into the row; nothing without a slip sheet.
+    void SetaValorCampoBoleto(bool todosCampos);
+
     // The tab of a profile, and its kind pages.
     QWidget *abaDoBanco(const PerfilBanco &perfil) const;
     QTabWidget *paginasDoBanco(const PerfilBanco &perfil) const;

@@ -3,6 +3,7 @@
 #include "modalidadesql.h"
 #include "pixmodalidade.h"
 #include "boletobanco.h"
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
@@ -214,6 +215,10 @@ void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
     const int kind = modalidade.toInt();
     const int bancoFornecedor = q.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).asInteger();
     conferePorBanco(q, banco, kind);
+    // The slip fields as the open modality editor's layout grid holds them.
+    if (auto *e = lista.editor().findChild<TF_Titulo_Pagar_Detalhe_Modalidade *>(
+            QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), Qt::FindDirectChildrenOnly))
+        e->SetaValorCampoBoleto(true);
     confereTotal(q, lista.editor(), lista.Q_TituloPagar());
     // The slip's value must be one of the title's values.
     const Decimal documento = Decimal::fromVariant(q.fieldByName(QStringLiteral("VALOR_DOCUMENTO")).value()).rounded(2);

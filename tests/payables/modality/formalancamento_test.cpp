@@ -6,6 +6,7 @@
 #include "folhas.h"
 #include "itensforma.h"
 #include "modalidadesql.h"
+#include "regrasmodalidade.h"
 #include "titulofixture.h"
 
 #include "framework/globalforms.h"
@@ -922,6 +923,56 @@ TEST_F(FormaLancamento, F3PorControle)
         });
     }
     framework::F_PesquisaGlobal5 = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Before a row is posted the slip fields come back from the layout grid: a
+// slip value corrected in the grid to the title's value is what the checks
+// see, so the row passes; a wrong value typed in the grid is refused.
+TEST_F(FormaLancamento, CamposDoBoletoVoltamDaGradeAntesDeGravar)
+{
+    modalidade::InstalaRegrasModalidade(*lista);
+    const auto linhaDaGrade = [](modalidade::FolhaBoleto &folha, const char *nome) {
+        for (int r = 0; r < folha.Grid->rowCount(); ++r)
+            if (folha.Grid->item(r, 0)->data(Qt::UserRole).toString() == QLatin1String(nome))
+                return r;
+        return -1;
+    };
+    for (const char *valor : {"1500.00", "1499.99"}) {
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        novo(1, QStringLiteral("CNAB 240"), [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+            escolhe(e, 7);
+            modalidades().fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setValue(341);
+            modalidades().fieldByName(QStringLiteral("ID_TIPO_CODBAR")).setValue(341);
+            modalidades().fieldByName(QStringLiteral("VALOR")).setValue(10.00);
+            auto *folha = e.findChild<modalidade::FolhaBoleto *>(QStringLiteral("TabDupBancariaBB"));
+            ASSERT_NE(folha, nullptr);
+            folha->codigoBarra->setText(QStringLiteral("34194992000001234561090000012345678123412340"));
+            folha->SetarCodBarraBoleto();
+            e.MostraFormaLancamento();
+            const int r = linhaDaGrade(*folha, "VALOR_DOCUMENTO");
+            ASSERT_GE(r, 0);
+            folha->Grid->item(r, 1)->setText(QLatin1String(valor));
+            Query &q = modalidades();
+            if (QLatin1String(valor) == QLatin1String("1500.00")) {
+                q.events().beforePost(q);
+                EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("VALOR_DOCUMENTO")).asDouble(), 1500.00);
+            } else {
+                EXPECT_THROW(q.events().beforePost(q), platform::ui::Abort);
+            }
+        });
+        if (QLatin1String(valor) == QLatin1String("1500.00"))
+            EXPECT_TRUE(caixas.shown().empty());
+        else {
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Atenção! O valor aberto do título é diferente do valor "
+                                                             "contido na linha digitável do Boleto. Verifique!"));
+        }
+    }
 }
 
 } // namespace
