@@ -71,8 +71,9 @@ TEST(PixModalidade, ConferenciasPorBancoETipo)
         l.pixQrCode = QString::fromUtf8(c.qrcode);
         const ConferenciaPix r = ConferePix(l);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
-        if (*c.mensagem)
+        if (*c.mensagem) {
             EXPECT_EQ(r.erro, c.erro);
+        }
         EXPECT_EQ(r.tipoConta, QString::fromUtf8(c.tipoContaGravado));
     }
 }
