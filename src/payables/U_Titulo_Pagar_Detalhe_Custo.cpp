@@ -121,24 +121,23 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Det
     GroupBox1 = new QGroupBox(QStringLiteral("Destino"), clientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g = new QGridLayout(GroupBox1);
+    // A code, its search button and the description it looks up, on one row.
+    auto linhaCodigo = [&](int linha, const char *edit, const char *botao, const char *texto, const char *campo,
+                           QLineEdit *&codigoEdit, QToolButton *&busca, DBText *&descricao) {
+        codigoEdit = codigo(edit, GroupBox1);
+        busca = botaoBusca(botao, GroupBox1);
+        descricao = new DBText(q, QLatin1String(campo), GroupBox1);
+        descricao->setObjectName(QLatin1String(texto));
+        g->addWidget(codigoEdit, linha, 1);
+        g->addWidget(busca, linha, 2);
+        g->addWidget(descricao, linha, 3);
+    };
     g->addWidget(new QLabel(QStringLiteral("Objeto Custo"), GroupBox1), 0, 0);
-    DBEdit2 = codigo("DBEdit2", GroupBox1);
-    b_objeto = botaoBusca("b_objeto", GroupBox1);
-    DBText1 = new DBText(q, QStringLiteral("DESCRICAO_OBJETO_CUSTO"), GroupBox1);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    g->addWidget(DBEdit2, 0, 1);
-    g->addWidget(b_objeto, 0, 2);
-    g->addWidget(DBText1, 0, 3);
+    linhaCodigo(0, "DBEdit2", "b_objeto", "DBText1", "DESCRICAO_OBJETO_CUSTO", DBEdit2, b_objeto, DBText1);
     Label3 = new QLabel(QStringLiteral("Empenho"), GroupBox1);
     Label3->setObjectName(QStringLiteral("Label3"));
     g->addWidget(Label3, 1, 0);
-    DBEdit3 = codigo("DBEdit3", GroupBox1);
-    b_empenho = botaoBusca("b_empenho", GroupBox1);
-    DBText2 = new DBText(q, QStringLiteral("DESCRICAO_EMPENHO"), GroupBox1);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
-    g->addWidget(DBEdit3, 1, 1);
-    g->addWidget(b_empenho, 1, 2);
-    g->addWidget(DBText2, 1, 3);
+    linhaCodigo(1, "DBEdit3", "b_empenho", "DBText2", "DESCRICAO_EMPENHO", DBEdit3, b_empenho, DBText2);
     L_Conta_Contabil = new QLabel(GroupBox1);
     L_Conta_Contabil->setObjectName(QStringLiteral("L_Conta_Contabil"));
     g->addWidget(L_Conta_Contabil, 2, 1, 1, 3);
