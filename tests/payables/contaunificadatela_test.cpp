@@ -95,6 +95,13 @@ TEST_F(ContaUnificadaTela, the_user_checks_ask_the_ledger_account_and_a_refused_
         admin(QStringLiteral("UPDATE xarvo.config_xarvo SET calculo_faturamento = '%1'")
                   .arg(c.metodoC ? QStringLiteral("METODO_C") : QStringLiteral("METODO_A")));
         entra(c.usuario);
+        const auto retrato = [&] {
+            return linhas(c.titulo) + QLatin1Char('|')
+                + guardado(QStringLiteral("SELECT row_to_json(t)::text FROM xarvo_fin.titulo_pagar t"
+                                          " WHERE sequencial_titulo_pagar = %1")
+                               .arg(c.titulo))
+                      .toString();
+        };
         const QString antes = linhas(c.titulo);
         lista->carregaTitulo(c.titulo);
         ASSERT_EQ(titulos().recordCount(), 1) << c.nome;
@@ -108,6 +115,8 @@ TEST_F(ContaUnificadaTela, the_user_checks_ask_the_ledger_account_and_a_refused_
             linha.then([&](QDialog &d) {
                 auto &l = static_cast<TF_Titulo_Pagar_Detalhe_Custo &>(d);
                 EXPECT_EQ(l.Label3->text(), QStringLiteral("Conta Contábil")) << c.nome;
+                // The title was saved before the line editor opened.
+                const QString retratoAntes = retrato();
                 digita(l.DBEdit3, QLatin1String(c.empenho));
                 digita(l.DBEdit2, QLatin1String(c.objeto));
                 l.B_Grava->click();
@@ -119,7 +128,7 @@ TEST_F(ContaUnificadaTela, the_user_checks_ask_the_ledger_account_and_a_refused_
                 EXPECT_EQ(caixas.shown().back().text, c.mensagem) << c.nome;
                 EXPECT_EQ(caixas.shown().back().type, platform::ui::MessageType::Warning) << c.nome;
                 // Refused: nothing written, the typed line still in the editor.
-                EXPECT_EQ(linhas(c.titulo), antes) << c.nome;
+                EXPECT_EQ(retrato(), retratoAntes) << c.nome;
                 EXPECT_TRUE(l.isVisible()) << c.nome;
                 EXPECT_EQ(l.DBEdit3->text(), QLatin1String(c.empenho)) << c.nome;
                 EXPECT_EQ(l.DBEdit2->text(), QLatin1String(c.objeto)) << c.nome;
