@@ -143,7 +143,7 @@ protected:
 
 xarvo::test::TestDatabase *Estrada::s_db = nullptr;
 
-TEST_F(Estrada, a_demo_order_goes_from_the_planner_to_its_settlement_and_advance_title)
+TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_the_plugin)
 {
     Leitor &db = *m_leitor;
     db.valor(QStringLiteral("CREATE TEMP TABLE ordens_antes AS SELECT id_ordem_compra_gado FROM xarvo_pec.ordem_compra_gado"));
@@ -256,10 +256,12 @@ TEST_F(Estrada, a_demo_order_goes_from_the_planner_to_its_settlement_and_advance
     }
     const QString lote = db.valor(QStringLiteral("SELECT id_lote_abate FROM xarvo_pec.lote_abate WHERE id_ordem_compra_gado = $1"), {id});
     ASSERT_FALSE(lote.isEmpty());
-    EXPECT_EQ(db.valor(QStringLiteral("SELECT l.quantidade || '/' || (l.data_abate::date = o.data_abate::date) || '/' || l.sequencia"
+    // A new lot of the order's slaughter day, first in its sequence, open; its heads come with the receiving.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT l.situacao_lote_abate || '/' || (l.data::date = o.data_abate::date) || '/'"
+                                      " || l.sequencia || '/' || l.quantidade"
                                       " FROM xarvo_pec.lote_abate l JOIN xarvo_pec.ordem_compra_gado o USING (id_ordem_compra_gado)"
                                       " WHERE l.id_lote_abate = $1"), {lote}),
-              QStringLiteral("12/true/1"));
+              QStringLiteral("A/true/1/0"));
 }
 
 } // namespace
