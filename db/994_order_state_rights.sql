@@ -2,9 +2,8 @@
 -- 161_forecast_reprogramming.sql and the reopening for a modification
 -- below), and a day's slaughter forecast only through its close and reopen.
 -- Operators keep the right to write the columns the order forms save; the
--- state, who closed and approved the order and when, the justifications the
--- routines keep and the producer's answer to a future-market deal are the
--- routines' alone. The routines run as their owner and see the operator
+-- state, who closed and approved the order and when, and the justifications
+-- the routines keep are the routines' alone. The routines run as their owner and see the operator
 -- through xarvo.usuario() (session_user, which neither SET ROLE nor a
 -- SECURITY DEFINER call changes), so each still checks the real caller.
 SET ROLE xarvo;
@@ -84,8 +83,10 @@ $$;
 
 -- The order row: the columns the editor's record inserts and saves
 -- (ordensCompraUpdateSql in src/purchase_orders/ordemcomprasql.cpp) and the
--- future-market acceptance PDF the document keeps. Revoking the table's
--- right drops any column right given before, so the lists are whole.
+-- future-market acceptance PDF the document keeps. The future-market deal's
+-- state and the producer's answer stay writable: the editor's check box sets
+-- the deal pending or clears it. Revoking the table's right drops any column
+-- right given before, so the lists are whole.
 REVOKE INSERT, UPDATE ON xarvo_pec.ordem_compra_gado FROM xarvo_user;
 GRANT INSERT (
     id_ordem_compra_gado, id_linha_producao,
@@ -99,7 +100,7 @@ GRANT INSERT (
     quebra_sobra_cb, prejuizo_lucro_lote, observacao_transporte, aumento_diminuicao_custo,
     id_entidade_responsavel_abate, prioridade_solicitacao, id_preco_originacao, id_propriedade_rural_receb,
     numero_monit_tac_receb, id_entidade_proprietario_receb, negociacao_mercado_futuro, imprimir_etiqueta_couro,
-    dias_prazo_negociado
+    dias_prazo_negociado, situacao_negociacao_m_futuro
 ) ON xarvo_pec.ordem_compra_gado TO xarvo_user;
 GRANT UPDATE (
     data_compra, usuario, valor_total, codigo_empresa, id_propriedade_rural, id_entidade_acessor,
@@ -112,7 +113,7 @@ GRANT UPDATE (
     quebra_sobra_cb, prejuizo_lucro_lote, observacao_transporte, aumento_diminuicao_custo,
     id_entidade_responsavel_abate, prioridade_solicitacao, id_preco_originacao, id_propriedade_rural_receb,
     numero_monit_tac_receb, id_entidade_proprietario_receb, negociacao_mercado_futuro, imprimir_etiqueta_couro,
-    dias_prazo_negociado,
+    dias_prazo_negociado, situacao_negociacao_m_futuro, resposta_negociacao_m_futuro, justifica_recusa_negociacao,
     pdf_aceite_negociacao_m_futuro
 ) ON xarvo_pec.ordem_compra_gado TO xarvo_user;
 

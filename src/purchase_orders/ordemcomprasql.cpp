@@ -246,11 +246,12 @@ platform::db::UpdateSql ordensCompraUpdateSql()
     // Columns written by both the insert and the modify statement, with the
     // field each takes its value from. The state and what goes with it
     // (SITUACAO, who closed and approved the order and when, the
-    // justifications of a price above the table and of a cancellation, the
-    // producer's answer to a future-market deal) are the state routines'
-    // alone: the record reads them and never writes them, and operators have
-    // no right to (994_order_state_rights.sql). A new order is pending by the
-    // table's default.
+    // justifications of a price above the table and of a cancellation) are
+    // the state routines' alone: the record reads them and never writes
+    // them, and operators have no right to (994_order_state_rights.sql). A
+    // new order is pending by the table's default. The future-market
+    // columns stay: the editor's check box sets the deal pending or clears
+    // it with the producer's answer.
     static const char *const comuns[][2] = {
         {"DATA_COMPRA", "Data"}, {"USUARIO", "Comprador"}, {"VALOR_TOTAL", "Valor Total"},
         {"CODIGO_EMPRESA", "Empresa"}, {"ID_PROPRIEDADE_RURAL", "ID_PROPRIEDADE_RURAL"},
@@ -280,7 +281,12 @@ platform::db::UpdateSql ordensCompraUpdateSql()
         {"NUMERO_MONIT_TAC_RECEB", "NUMERO_MONIT_TAC_RECEB"},
         {"ID_ENTIDADE_PROPRIETARIO_RECEB", "ID_ENTIDADE_PROPRIETARIO_RECEB"},
         {"NEGOCIACAO_MERCADO_FUTURO", "NEGOCIACAO_MERCADO_FUTURO"},
+        {"SITUACAO_NEGOCIACAO_M_FUTURO", "SITUACAO_NEGOCIACAO_M_FUTURO"},
         {"IMPRIMIR_ETIQUETA_COURO", "IMPRIMIR_ETIQUETA_COURO"}, {"DIAS_PRAZO_NEGOCIADO", "DIAS_PRAZO_NEGOCIADO"},
+    };
+    static const char *const soModificacao[][2] = {
+        {"RESPOSTA_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO"},
+        {"JUSTIFICA_RECUSA_NEGOCIACAO", "JUSTIFICA_RECUSA_NEGOCIACAO"},
     };
     static const char *const soInclusao[][2] = {
         {"ID_LINHA_PRODUCAO", "ID_LINHA_PRODUCAO"},
@@ -302,6 +308,8 @@ platform::db::UpdateSql ordensCompraUpdateSql()
     update.modifySql << "UPDATE /*PRG# 3356*/ XARVO_PEC.ORDEM_COMPRA_GADO SET";
     QStringList sets;
     for (const auto &c : comuns)
+        sets << QStringLiteral("  %1 = %2").arg(QString::fromUtf8(c[0]), param(c[1]));
+    for (const auto &c : soModificacao)
         sets << QStringLiteral("  %1 = %2").arg(QString::fromUtf8(c[0]), param(c[1]));
     for (int i = 0; i < sets.size(); ++i)
         update.modifySql << sets.at(i) + (i + 1 < sets.size() ? QStringLiteral(",") : QString());
