@@ -13,20 +13,20 @@ int codigoInscricao400(TTipoInscricao tipo)
     }
 }
 
-TTipoInscricao inscricao400(QStringView codigo)
+TTipoInscricao inscricao400(QLatin1StringView codigo)
 {
-    if (codigo == u"01")
+    if (codigo == QLatin1StringView("01"))
         return tiPessoaFisica;
-    if (codigo == u"02")
+    if (codigo == QLatin1StringView("02"))
         return tiPessoaJuridica;
     return tiOutro;
 }
 
-TTipoInscricao inscricao240(QStringView codigo)
+TTipoInscricao inscricao240(QLatin1StringView codigo)
 {
-    if (codigo == u"1")
+    if (codigo == QLatin1StringView("1"))
         return tiPessoaFisica;
-    if (codigo == u"2")
+    if (codigo == QLatin1StringView("2"))
         return tiPessoaJuridica;
     return tiOutro;
 }

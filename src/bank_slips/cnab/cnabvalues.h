@@ -11,9 +11,9 @@ namespace bank_slips::cnab {
 // "01" individual, "02" company, "03" other: the CNAB 400 inscription codes.
 int codigoInscricao400(TTipoInscricao tipo);
 // Inscription type read from a CNAB 400 record ("01", "02", anything else other).
-TTipoInscricao inscricao400(QStringView codigo);
+TTipoInscricao inscricao400(QLatin1StringView codigo);
 // Inscription type read from a CNAB 240 record ("1", "2", anything else other).
-TTipoInscricao inscricao240(QStringView codigo);
+TTipoInscricao inscricao240(QLatin1StringView codigo);
 
 // The payer's street, number and complement as one text, blank-separated.
 QString enderecoSacado(const TbsPessoa &sacado);

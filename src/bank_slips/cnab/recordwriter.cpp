@@ -214,16 +214,27 @@ void RecordWriter::setTime(int id, const QTime &time)
     putDigits(f, (qint64(t.hour()) * 100 + t.minute()) * 100 + t.second());
 }
 
-QByteArray RecordWriter::record() const
+void RecordWriter::checkComplete() const
 {
     if (m_setCount == m_fieldCount)
-        return m_record;
+        return;
     for (int id = 0; id < int(m_set.size()); ++id) {
         if (m_layout.hasField(id) && !m_set[size_t(id)])
             throw std::logic_error(std::string(m_layout.name()) + ": campo "
                                    + std::string(m_layout.field(id).name) + " não preenchido");
     }
+}
+
+QByteArray RecordWriter::record() const
+{
+    checkComplete();
     return m_record;
+}
+
+void RecordWriter::appendTo(FileRecords &records) const
+{
+    checkComplete();
+    records.append(m_record);
 }
 
 } // namespace bank_slips::cnab

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filerecords.h"
 #include "recordlayout.h"
 
 #include <QByteArray>
@@ -54,11 +55,15 @@ public:
 
     // The formatted record; throws std::logic_error when a field is unset.
     QByteArray record() const;
+    // Appends the formatted record to the file's records; throws
+    // std::logic_error when a field is unset.
+    void appendTo(FileRecords &records) const;
 
 private:
     const FieldDef &take(int id, std::initializer_list<FieldKind> kinds);
     [[noreturn]] void refuse(const FieldDef &f, const QString &why) const;
     void putDigits(const FieldDef &f, qint64 value);
+    void checkComplete() const;
 
     const RecordLayout &m_layout;
     QByteArray m_record;

@@ -311,7 +311,7 @@ qint64 diasApos(const QDate &de, const QDate &ate)
 
 } // namespace
 
-void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa)
+void Remessa240Banco104::gerar(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     remessa.clear();
     if (cobranca.Titulos.Count() == 0)
@@ -324,7 +324,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     const TbsTitulo &primeiro = cobranca.Titulos[0];
     conferirBanco(primeiro);
     const TbsCedente &cedente = primeiro.Cedente;
-    remessa.reserve(2 * cobranca.Titulos.Count() + 4);
+    remessa.reserve(2 * cobranca.Titulos.Count() + 4, 240);
 
     RecordWriter fh(fileHeader());
     fh.setContext(QStringLiteral("Header de arquivo"));
@@ -335,7 +335,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     fh.setNumber(FNumero, cobranca.NumeroArquivo);
     fh.setText(FTeste, cobranca.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
                                                                 : QString());
-    remessa.append(QString::fromLatin1(fh.record()));
+    fh.appendTo(remessa);
 
     RecordWriter lh(lotHeader());
     lh.setContext(QStringLiteral("Header de lote"));
@@ -343,7 +343,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     setCedente(lh, cedente);
     lh.setNumber(LNumero, cobranca.NumeroArquivo);
     lh.setDate(LData, cobranca.DataArquivo.date());
-    remessa.append(QString::fromLatin1(lh.record()));
+    lh.appendTo(remessa);
 
     RecordWriter p(segmentP());
     RecordWriter q(segmentQ());
@@ -383,7 +383,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         const qint64 diasBaixa = diasApos(t.DataVencimento, t.DataBaixa);
         p.setNumber(PBaixaCodigo, diasBaixa > 0 ? 1 : 2);
         p.setNumber(PBaixaDias, diasBaixa);
-        remessa.append(QString::fromLatin1(p.record()));
+        p.appendTo(remessa);
 
         const TbsPessoa &sacado = t.Sacado;
         q.reset();
@@ -399,18 +399,18 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         q.setText(QCep, sacado.Endereco.CEP());
         q.setText(QCidade, sacado.Endereco.Cidade);
         q.setText(QEstado, sacado.Endereco.Estado());
-        remessa.append(QString::fromLatin1(q.record()));
+        q.appendTo(remessa);
     }
 
     RecordWriter lt(lotTrailer());
     lt.setLinha(int(remessa.size()) + 1);
     lt.setNumber(TQuantidade, remessa.size());
-    remessa.append(QString::fromLatin1(lt.record()));
+    lt.appendTo(remessa);
 
     RecordWriter ft(fileTrailer());
     ft.setLinha(int(remessa.size()) + 1);
     ft.setNumber(AQuantidade, remessa.size() + 1);
-    remessa.append(QString::fromLatin1(ft.record()));
+    ft.appendTo(remessa);
 }
 
 } // namespace bank_slips::cnab

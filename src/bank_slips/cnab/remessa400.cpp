@@ -6,12 +6,12 @@
 
 namespace bank_slips::cnab {
 
-void iniciarRemessa400(const TbsCobranca &cobranca, QStringList &remessa)
+void iniciarRemessa400(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     remessa.clear();
     if (cobranca.Titulos.Count() == 0)
         throw CnabError(QStringLiteral("Não há títulos para gerar remessa"));
-    remessa.reserve(cobranca.Titulos.Count() + 2);
+    remessa.reserve(cobranca.Titulos.Count() + 2, 400);
 }
 
 void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QString &nome)
@@ -60,12 +60,12 @@ void encerrarDetalhe400(RecordWriter &d, const TbsPessoa &sacado, int sequencia)
     d.setNumber(DSequencia, sequencia);
 }
 
-void fecharRemessa400(const TbsCobranca &cobranca, QStringList &remessa)
+void fecharRemessa400(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     RecordWriter tr(trailer400());
     tr.setLinha(int(remessa.size()) + 1);
     tr.setNumber(int(Trailer400::Sequencia), cobranca.Titulos.Count() + 2);
-    remessa.append(QString::fromLatin1(tr.record()));
+    tr.appendTo(remessa);
 }
 
 } // namespace bank_slips::cnab

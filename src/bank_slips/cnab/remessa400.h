@@ -3,7 +3,8 @@
 #include "bsCobranca.h"
 #include "recordwriter.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -21,7 +22,7 @@ enum Remessa400Detalhe {
 };
 
 // Empties the file; refuses a batch without titles.
-void iniciarRemessa400(const TbsCobranca &cobranca, QStringList &remessa);
+void iniciarRemessa400(const TbsCobranca &cobranca, FileRecords &remessa);
 
 // A title of another bank has no place in the file.
 void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QString &nome);
@@ -36,6 +37,6 @@ void iniciarDetalhe400(RecordWriter &detalhe, const TbsTitulo &titulo, int linha
 void encerrarDetalhe400(RecordWriter &detalhe, const TbsPessoa &sacado, int sequencia);
 
 // Appends the trailer after the header and one detail per title.
-void fecharRemessa400(const TbsCobranca &cobranca, QStringList &remessa);
+void fecharRemessa400(const TbsCobranca &cobranca, FileRecords &remessa);
 
 } // namespace bank_slips::cnab

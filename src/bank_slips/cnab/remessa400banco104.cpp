@@ -106,7 +106,7 @@ QString naoTransmitido(const TbsTitulo &t)
 
 } // namespace
 
-void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa)
+void Remessa400Banco104::gerar(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     iniciarRemessa400(cobranca, remessa);
 
@@ -114,7 +114,7 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     preencherHeader400(h, cobranca.Titulos[0]);
     h.setDate(HData, cobranca.DataArquivo.date());
     h.setNumber(HNumero, cobranca.NumeroArquivo);
-    remessa.append(QString::fromLatin1(h.record()));
+    h.appendTo(remessa);
 
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
@@ -134,7 +134,7 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         d.setText(DBanco, kBanco);
         d.setDate(DDataDocumento, t.DataDocumento);
         encerrarDetalhe400(d, t.Sacado, i + 2);
-        remessa.append(QString::fromLatin1(d.record()));
+        d.appendTo(remessa);
     }
 
     fecharRemessa400(cobranca, remessa);

@@ -122,7 +122,7 @@ int codigoEspecie(TEspecieDocumento especie)
 } // namespace
 
 void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranca,
-                               QStringList &remessa)
+                               FileRecords &remessa)
 {
     iniciarRemessa400(cobranca, remessa);
     const QString codigo = banco.CodigoBanco();
@@ -132,7 +132,7 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
     preencherHeader400(h, cobranca.Titulos[0]);
     h.setText(HNomeBanco, nome);
     h.setDate(HData, cobranca.DataArquivo.date());
-    remessa.append(QString::fromLatin1(h.record()));
+    h.appendTo(remessa);
 
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
@@ -154,7 +154,7 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
         d.setMoney(DIof, centavos(t.ValorIOF));
         d.setMoney(DAbatimento, centavos(t.ValorAbatimento));
         encerrarDetalhe400(d, t.Sacado, i + 2);
-        remessa.append(QString::fromLatin1(d.record()));
+        d.appendTo(remessa);
     }
 
     fecharRemessa400(cobranca, remessa);

@@ -113,7 +113,7 @@ TEST_F(CnabDriverTest, saving_refuses_lines_that_are_no_records_and_keeps_the_ta
     // Line feeds alone are read as well as CR LF.
     const QString lf = path("lf.ret");
     put(lf, readBytes(fixturePath(QStringLiteral("retorno240_104.ret"))).replace("\r\n", "\n"));
-    EXPECT_EQ(CnabFile::load(lf), fixtureLines(QStringLiteral("retorno240_104.ret")));
+    EXPECT_EQ(linesOf(CnabFile::load(lf)), fixtureLines(QStringLiteral("retorno240_104.ret")));
 
     // Blank lines or an end-of-file mark after the trailer are not records.
     for (const QByteArray &tail : {QByteArray("\r\n"), QByteArray("\r\n\r\n"), QByteArray("\x1a"),
@@ -123,7 +123,7 @@ TEST_F(CnabDriverTest, saving_refuses_lines_that_are_no_records_and_keeps_the_ta
             TbsCobranca c;
             c.NomeArquivo = path("cauda.ret");
             put(c.NomeArquivo, readBytes(fixturePath(QString::fromLatin1(file))) + tail);
-            EXPECT_EQ(CnabFile::load(c.NomeArquivo), fixtureLines(QString::fromLatin1(file)));
+            EXPECT_EQ(linesOf(CnabFile::load(c.NomeArquivo)), fixtureLines(QString::fromLatin1(file)));
             ASSERT_TRUE(CnabDriver::lerRetorno(c));
             EXPECT_GE(c.Titulos.Count(), 2);
         }
