@@ -181,6 +181,28 @@ TEST_F(CnabDriverTest, short_or_missing_return_files)
     EXPECT_EQ(c.Titulos.Count(), 0);
 }
 
+// Lines in memory are taken as a file holds them, a byte a character: the
+// Latin-1 characters read as they stand, and one no file could hold is
+// refused at its place.
+TEST_F(CnabDriverTest, lines_in_memory_are_read_as_a_file_would_hold_them)
+{
+    QStringList lines = fixtureLines(QStringLiteral("retorno400_341.ret"));
+    lines[1].replace(324, 4, QStringLiteral("JOÃO"));
+    TbsCobranca c;
+    ASSERT_TRUE(CnabDriver::lerRetorno(c, lines));
+    EXPECT_EQ(c.Titulos[0].Sacado.Nome, QStringLiteral("JOÃO DA SILVA"));
+
+    lines[1][330] = QChar(0x141);
+    try {
+        CnabDriver::lerRetorno(c, lines);
+        FAIL() << "read";
+    } catch (const CnabError &e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.column(), 331);
+    }
+    EXPECT_EQ(c.Titulos[0].Sacado.Nome, QStringLiteral("JOÃO DA SILVA"));
+}
+
 TEST(RelatorioCobranca, reports_the_file_data_and_each_title)
 {
     TbsCobranca c;

@@ -196,9 +196,31 @@ TEST(RecordReader, reports_line_and_column_of_what_failed)
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Linha 12, coluna %1").arg(c.column))) << e.what();
         }
     }
+    // A byte beyond ASCII is named as the character it stands for.
+    QByteArray accented = good;
+    accented[38] = '\xc9';
+    try {
+        RecordReader(sample(), QLatin1StringView(accented), 12).money(Val);
+        ADD_FAILURE() << "accepted";
+    } catch (const CnabError &e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\"É\" não é um dígito"))) << e.what();
+    }
     // Two-digit years: 70 and above are the 1900s.
     const RecordReader r(sample(), QLatin1StringView(century), 1);
     EXPECT_EQ(r.date(D6), QDate(1970, 1, 1));
+}
+
+// The white space around a field is what QString::trimmed() takes away from
+// the same text: every byte stands for the character of its code.
+TEST(RecordReader, trims_every_byte_as_the_character_it_stands_for)
+{
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const QByteArray around = QByteArray(2, char(b)) + "x y" + QByteArray(1, char(b));
+        EXPECT_EQ(QString(aparado(QLatin1StringView(around))), QString::fromLatin1(around).trimmed());
+        const QByteArray alone(3, char(b));
+        EXPECT_EQ(QString(aparado(QLatin1StringView(alone))), QString::fromLatin1(alone).trimmed());
+    }
 }
 
 } // namespace
