@@ -20,6 +20,11 @@ void FileRecords::reserve(qsizetype records, qsizetype length)
 
 void FileRecords::append(QByteArrayView record)
 {
+    appendRecord(record);
+}
+
+char *FileRecords::appendRecord(QByteArrayView record)
+{
     if (m_count == 0)
         m_length = record.size();
     else if (record.size() != m_length)
@@ -32,6 +37,7 @@ void FileRecords::append(QByteArrayView record)
     out[m_length] = '\r';
     out[m_length + 1] = '\n';
     ++m_count;
+    return out;
 }
 
 } // namespace bank_slips

@@ -23,6 +23,9 @@ public:
     // Appends the record and its CR LF. A record of another length than the
     // first is a writer's slip and throws std::logic_error.
     void append(QByteArrayView record);
+    // Appends a copy of the record and its CR LF and returns where the
+    // record's bytes are, to be written in place until the next append.
+    char *appendRecord(QByteArrayView record);
     // The i-th record (from 0), without its CR LF.
     QByteArrayView at(qsizetype i) const
     {

@@ -2,6 +2,9 @@
 
 #include "routines.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace bank_slips::cnab {
 
 int codigoInscricao400(TTipoInscricao tipo)
@@ -31,9 +34,22 @@ TTipoInscricao inscricao240(QLatin1StringView codigo)
     return tiOutro;
 }
 
-QString enderecoSacado(const TbsPessoa &sacado)
+EnderecoSacado::EnderecoSacado(const TbsPessoa &sacado)
 {
-    return sacado.Endereco.Rua + u' ' + sacado.Endereco.Numero + u' ' + sacado.Endereco.Complemento;
+    const TbsEndereco &e = sacado.Endereco;
+    const qsizetype tamanho = e.Rua.size() + e.Numero.size() + e.Complemento.size() + 2;
+    if (tamanho > qsizetype(std::size(m_curto))) {
+        m_longo = e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
+        return;
+    }
+    char16_t *out = m_curto;
+    for (const QString *parte : {&e.Rua, &e.Numero, &e.Complemento}) {
+        if (out != m_curto)
+            *out++ = u' ';
+        const char16_t *in = reinterpret_cast<const char16_t *>(parte->constData());
+        out = std::copy(in, in + parte->size(), out);
+    }
+    m_tamanho = out - m_curto;
 }
 
 QString contextoTitulo(const TbsTitulo &titulo)

@@ -27,11 +27,13 @@ void iniciarRemessa400(const TbsCobranca &cobranca, FileRecords &remessa);
 // A title of another bank has no place in the file.
 void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QString &nome);
 
-// The header's assignor fields, taken from the batch's first title.
-void preencherHeader400(RecordWriter &header, const TbsTitulo &primeiro);
+// Starts the header at the end of the file and sets its assignor fields,
+// taken from the batch's first title.
+void iniciarHeader400(RecordWriter &header, FileRecords &remessa, const TbsTitulo &primeiro);
 
-// Starts the detail of a title: the assignor's fields, its numbers.
-void iniciarDetalhe400(RecordWriter &detalhe, const TbsTitulo &titulo, int linha);
+// Starts the detail of a title at the end of the file: the assignor's
+// fields, its numbers.
+void iniciarDetalhe400(RecordWriter &detalhe, FileRecords &remessa, const TbsTitulo &titulo);
 
 // Ends the detail of a title: the payer's fields and the record's sequence.
 void encerrarDetalhe400(RecordWriter &detalhe, const TbsPessoa &sacado, int sequencia);
