@@ -215,6 +215,31 @@ TEST_F(Relatorio, design_b_prints_the_lots_rows_totals_and_deductions_inside_the
     EXPECT_EQ(liquido->text, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bruto - funrural - 5000, 'f', 2));
     EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
 
+    // The age summary: the order's slaughter records per age band, youngest first.
+    const auto idades = admin()->exec(QStringLiteral(
+        "SELECT i.descricao, count(*), sum(c.peso1 + c.peso2) FROM xarvo_pec.registro_abate r"
+        "  JOIN xarvo_pec.idade i ON i.id_idade = r.id_idade"
+        "  JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = r.id_lote_abate"
+        "  JOIN xarvo_pec.carcaca_pesagem c ON c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+        " WHERE l.id_ordem_compra_gado = $1 GROUP BY i.descricao, i.meses_inicio ORDER BY i.meses_inicio"), {m_ordem});
+    ASSERT_GE(idades.rowCount(), 2);
+    QStringList faixas, quantidades, medias;
+    for (const LayoutItem &item : doc.pages[0].items) {
+        if (item.element == QStringLiteral("ppSubReportIdade_IDADE"))
+            faixas << item.text;
+        else if (item.element == QStringLiteral("ppSubReportIdade_QUANTIDADE"))
+            quantidades << item.text;
+        else if (item.element == QStringLiteral("ppSubReportIdade_MEDIA_KG"))
+            medias << item.text;
+    }
+    ASSERT_EQ(faixas.size(), idades.rowCount());
+    for (int i = 0; i < idades.rowCount(); ++i) {
+        EXPECT_EQ(faixas.at(i), idades.value(i, 0).toString());
+        EXPECT_EQ(quantidades.at(i), idades.value(i, 1).toString());
+        EXPECT_EQ(medias.at(i), QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                    .toString(qRound64(idades.value(i, 2).toDouble() / idades.value(i, 1).toDouble() * 100) / 100.0, 'f', 2));
+    }
+
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("acerto.pdf"));
     ASSERT_TRUE(platform::report::ReportPainter::writePdf(doc, pdf));
