@@ -1,24 +1,10 @@
--- What the settlement statement and the slaughter tickets read beyond the
--- weighing: the animals of a lot slaughtered under sanitary rules, the
--- commission and freight entries of the entities' current account with the
--- kinds that say whether an entry credits or debits, and the animal-transit
--- permits of a receiving. Other modules write them; this one only reads.
+-- What design A of the settlement statement reads beyond the settlement:
+-- the commission and freight entries of the entities' current account with
+-- the kinds that say whether an entry credits or debits, and the
+-- animal-transit permits of a receiving. Other modules write them; this one
+-- only reads.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
-
--- Animals of a lot slaughtered under sanitary rules (condemned before the
--- carcass scale): one row each, counted with its average weight.
-CREATE SEQUENCE IF NOT EXISTS xarvo_pec.sq_abate_sanitario;
-CREATE TABLE IF NOT EXISTS xarvo_pec.abate_sanitario (
-    id_abate_sanitario   integer PRIMARY KEY,
-    id_lote_abate        integer NOT NULL REFERENCES xarvo_pec.lote_abate ON DELETE CASCADE
-);
-ALTER TABLE xarvo_pec.abate_sanitario
-    ADD COLUMN IF NOT EXISTS id_especie_gado      integer REFERENCES xarvo_pec.especie_gado,
-    ADD COLUMN IF NOT EXISTS id_tipificacao_gado  integer REFERENCES xarvo_pec.tipificacao_gado,
-    ADD COLUMN IF NOT EXISTS id_qualidade_carcaca integer REFERENCES xarvo_pec.qualidade_carcaca,
-    ADD COLUMN IF NOT EXISTS peso_medio           numeric(10, 2) NOT NULL DEFAULT 0;
-CREATE INDEX IF NOT EXISTS abate_sanitario_lote ON xarvo_pec.abate_sanitario (id_lote_abate);
 
 -- Kinds of commission entries: 'C' credits the entity, 'D' debits it.
 CREATE TABLE IF NOT EXISTS xarvo_fin.especie_comissao (

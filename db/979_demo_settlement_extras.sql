@@ -1,6 +1,5 @@
 -- What the settled demo lot (977_demo_settlements.sql) adds to its statement
--- and tickets: the age band each slaughtered animal was classed in, two
--- animals of the lot slaughtered under sanitary rules, the producer's loyalty,
+-- and tickets: the age band each slaughtered animal was classed in, the producer's loyalty,
 -- EU and quality bonuses, the buyer agent's commission and the carrier's
 -- freight on the entities' current account, the transit permits of the
 -- receiving, and the accounts the order is settled into.
@@ -26,17 +25,6 @@ SELECT a.id_acerto, a.id_ordem_compra_gado AS ordem, o.codigo_empresa, o.id_enti
   JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
  ORDER BY a.id_acerto
  LIMIT 1;
-
--- Two animals of the lot condemned before the carcass scale, of the lot's
--- first species, typification and quality.
-INSERT INTO xarvo_pec.abate_sanitario (id_abate_sanitario, id_lote_abate, id_especie_gado, id_tipificacao_gado,
-                                       id_qualidade_carcaca, peso_medio)
-SELECT nextval('xarvo_pec.sq_abate_sanitario'), d.lote, w.id_especie_gado, w.id_tipificacao_gado,
-       w.id_qualidade_carcaca, v.peso
-  FROM demo_acerto d
- CROSS JOIN LATERAL (SELECT * FROM xarvo_pec.carcaca_pesagem c WHERE c.id_lote_abate = d.lote
-                      ORDER BY c.id_carcaca_pesagem LIMIT 1) w
- CROSS JOIN (VALUES (240.50), (228.00)) AS v(peso);
 
 -- Bonuses of the producer: 1.5 % loyalty; the lot 0.5 % EU and 0.25 + 0.25 + 0.5 % quality.
 UPDATE xarvo_pec.ordem_compra_gado SET participa_programa_bonus = 1
