@@ -1,8 +1,8 @@
--- What the settled demo lot (977_demo_settlements.sql) adds to its statement
--- and tickets: the age band each slaughtered animal was classed in, the producer's loyalty,
--- EU and quality bonuses, the buyer agent's commission and the carrier's
--- freight on the entities' current account, the transit permits of the
--- receiving, and the accounts the order is settled into.
+-- What the settled demo lot (977_demo_settlements.sql) adds to its
+-- statement: the age band each slaughtered animal was classed in, the
+-- producer's loyalty, EU and quality bonuses, the buyer agent's commission
+-- and the carrier's freight on the entities' current account, the transit
+-- permits of the receiving, and the accounts the order is settled into.
 SET ROLE xarvo;
 SET search_path = xarvo, public;
 
