@@ -251,9 +251,8 @@ TEST_F(BotoesAcertoEditor, the_ticket_button_prints_the_text_layouts_of_the_curr
                  auto *preview = d.findChild<platform::textprint::TextPreview *>();
                  ASSERT_NE(preview, nullptr);
                  primeiraPagina = preview->pageText();
-                 if (!c.configurado) {
-                     EXPECT_TRUE(d.grab().save(QDir::temp().filePath("romaneio_texto_preview.png")));
-                 }
+                 const QString nome = QString::fromUtf8(c.configurado ? c.configurado : "padrao").toLower();
+                 EXPECT_TRUE(d.grab().save(QDir::temp().filePath(QStringLiteral("romaneio_%1_preview.png").arg(nome))));
                  preview->findChild<QToolButton *>("B_Ultima")->click();
                  ultimaPagina = preview->pageText();
                  d.findChild<QPushButton *>("B_Sair")->click();
