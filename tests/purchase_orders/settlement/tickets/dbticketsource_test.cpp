@@ -421,6 +421,24 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
             continue;
         }
 
+        // The classification tables: carcasses only, heaviest name first.
+        if (c.layout != TicketLayout::L) {
+            const bool largo = variante == QLatin1String("LAYOUT_B");
+            std::map<int, Soma> classes;
+            for (const Carcaca& k : Carcacas) {
+                classes[k.classificacao].quantidade += 1;
+                classes[k.classificacao].peso += total(k);
+            }
+            for (const auto& [id, soma] : classes) {
+                const bool inteiro = c.arquivo || (largo && c.layout == TicketLayout::K);
+                const QString linha = esquerda(Classificacoes.at(id), 15)
+                                      + direita(numero(soma.quantidade, 4, inteiro ? 0 : 1), largo ? 12 : 8)
+                                      + direita(numero(soma.peso, 1, 2, agrupa && !largo), largo ? 18 : 15)
+                                      + direita(numero(soma.peso / soma.quantidade, 1, 2), largo ? 21 : 15);
+                EXPECT_TRUE(linhas(texto).contains(linha)) << linha.toStdString() << "\n" << texto.toStdString();
+            }
+        }
+
         // The typification table of the first species, in half or whole animals.
         const auto tipificacao = porBanda(1, true, inteiras);
         for (const auto& [descricao, soma] : tipificacao) {
