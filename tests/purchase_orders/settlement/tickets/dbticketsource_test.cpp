@@ -337,6 +337,11 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
                                        std::pair{TicketLayout::K, false}, std::pair{TicketLayout::L, false}})
             casos.push_back({layout, arquivo, v});
 
+    // Notes as long as the lot keeps them take two rows, the second up to
+    // the page's last column.
+    m_admin->exec(QStringLiteral("UPDATE xarvo_pec.lote_abate SET observacoes = repeat('Notas do lote ', 14)"
+                                 " WHERE id_lote_abate = $1"),
+                  {Lote});
     for (const Caso& c : casos) {
         configura(nullptr, c.variante);
         const std::string nome = std::to_string(int(c.layout)) + (c.arquivo ? " file " : " print ")
@@ -345,6 +350,12 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
         const TextReport r = romaneio(c.layout, c.arquivo);
         cabeNaPagina(r, nome);
         const QString texto = r.toText();
+        const QStringList obs = comecandoPor(texto, QStringLiteral("OBS:"));
+        ASSERT_EQ(obs.size(), 1);
+        EXPECT_EQ(obs[0].mid(13), QStringLiteral("Notas do lote ").repeated(14).left(75));
+        const QStringList todas = linhas(texto);
+        EXPECT_EQ(todas.value(todas.indexOf(obs[0]) + 1),
+                  QString(13, QLatin1Char(' ')) + QStringLiteral("Notas do lote ").repeated(14).mid(75, 77));
         const QString variante = c.layout == TicketLayout::L ? QString() : QString::fromUtf8(c.variante);
         const bool agrupa = c.layout == TicketLayout::Default && !c.arquivo;  // "#,##0.00"
         const bool inteiras = c.arquivo;
@@ -410,6 +421,24 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
             continue;
         }
 
+        // The classification tables: carcasses only, heaviest name first.
+        if (c.layout != TicketLayout::L) {
+            const bool largo = variante == QLatin1String("LAYOUT_B");
+            std::map<int, Soma> classes;
+            for (const Carcaca& k : Carcacas) {
+                classes[k.classificacao].quantidade += 1;
+                classes[k.classificacao].peso += total(k);
+            }
+            for (const auto& [id, soma] : classes) {
+                const bool inteiro = c.arquivo || (largo && c.layout == TicketLayout::K);
+                const QString linha = esquerda(Classificacoes.at(id), 15)
+                                      + direita(numero(soma.quantidade, 4, inteiro ? 0 : 1), largo ? 12 : 8)
+                                      + direita(numero(soma.peso, 1, 2, agrupa && !largo), largo ? 18 : 15)
+                                      + direita(numero(soma.peso / soma.quantidade, 1, 2), largo ? 21 : 15);
+                EXPECT_TRUE(linhas(texto).contains(linha)) << linha.toStdString() << "\n" << texto.toStdString();
+            }
+        }
+
         // The typification table of the first species, in half or whole animals.
         const auto tipificacao = porBanda(1, true, inteiras);
         for (const auto& [descricao, soma] : tipificacao) {
@@ -441,6 +470,8 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
             EXPECT_TRUE(comecandoPor(texto, esquerda(QStringLiteral("Boi Leve"), 15)).isEmpty());
         }
     }
+    m_admin->exec(QStringLiteral("UPDATE xarvo_pec.lote_abate SET observacoes = 'Lote de teste' WHERE id_lote_abate = $1"),
+                  {Lote});
 }
 
 TEST_F(TicketsDoBanco, layouts_i_and_j_list_the_carcasses_in_slaughter_order_with_their_discounts)
