@@ -320,6 +320,15 @@ TEST_F(TicketsDoBanco, the_carcass_list_and_the_header_come_from_the_lot)
     EXPECT_NEAR(parte.totalFinal, total(Carcacas[1]) + total(Carcacas[2]) + 560, 1e-9);
     EXPECT_EQ(fonte.speciesCount(Lote, {900001, 900003}), 1);
     EXPECT_EQ(fonte.speciesCount(Lote, todas), 2);
+
+    // Operators read the sanitary slaughters and write none.
+    EXPECT_FALSE(m_session->tryExec(QStringLiteral("DELETE FROM xarvo_pec.abate_sanitario WHERE id_lote_abate = $1"),
+                                    {Lote}));
+    EXPECT_FALSE(m_session->tryExec(QStringLiteral("UPDATE xarvo_pec.abate_sanitario SET peso_medio = 1")));
+    EXPECT_EQ(m_admin->scalar(QStringLiteral("SELECT count(*) FROM xarvo_pec.abate_sanitario WHERE id_lote_abate = $1"),
+                              {Lote})
+                  .toInt(),
+              int(std::size(Sanitarios)));
 }
 
 // Every member of the default family and every variant: the carcass rows,
