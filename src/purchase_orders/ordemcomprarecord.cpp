@@ -43,6 +43,12 @@ void MainTableAfterInsert(Query &mainTable, int empresa, int linha)
     for (const auto &[campo, valor] : padroes)
         mainTable.fieldByName(QString::fromUtf8(campo)).setValue(valor);
 
+    // The company's use of a validity date, which the row reads from its
+    // parameters once stored: a new order shows the date to fill in too.
+    mainTable.fieldByName(QStringLiteral("UTILIZA_VALIDADE_OC"))
+        .setValue(framework::DataBase().scalar(
+            QStringLiteral("SELECT UTILIZA_VALIDADE_OC FROM XARVO_PEC.PARAMETROS WHERE CODIGO_EMPRESA = $1"), {empresa}));
+
     mainTable.fieldByName(QStringLiteral("CAMPO_RESOURCE")).setValue(posicaoNoDia(hoje.date(), empresa, linha, numero));
 }
 

@@ -276,15 +276,21 @@ QStringList ordensCompraSql()
 platform::db::UpdateSql ordensCompraUpdateSql()
 {
     // Columns written by both the insert and the modify statement, with the
-    // field each takes its value from.
+    // field each takes its value from. The state and what goes with it
+    // (SITUACAO, who closed and approved the order and when, the
+    // justifications of a price above the table and of a cancellation) are
+    // the state routines' alone: the record reads them and never writes
+    // them, and operators have no right to (994_order_state_rights.sql). A
+    // new order is pending by the table's default. The future-market
+    // columns stay: the editor's check box sets the deal pending or clears
+    // it with the producer's answer.
     static const char *const comuns[][2] = {
         {"DATA_COMPRA", "Data"}, {"USUARIO", "Comprador"}, {"VALOR_TOTAL", "Valor Total"},
         {"CODIGO_EMPRESA", "Empresa"}, {"ID_PROPRIEDADE_RURAL", "ID_PROPRIEDADE_RURAL"},
         {"ID_ENTIDADE_ACESSOR", "ID_ENTIDADE_ACESSOR"}, {"ID_ENTIDADE_PROPRIETARIO", "ID_ENTIDADE_PROPRIETARIO"},
         {"DATA_EMBARQUE", "Data Embarque"}, {"DATA_ABATE", "Data Abate"}, {"PESAR_BALANCA", "Pesar Balança"},
         {"PESO_MORTO", "Peso Morto"}, {"FUNRURAL_LIVRE", "Funrural"}, {"OBSERVACAO", "Observação"},
-        {"ALIQUOTA_ICMS", "ALIQUOTA_ICMS"}, {"USUARIO_FECHAMENTO", "USUARIO_FECHAMENTO"},
-        {"DATA_FECHAMENTO", "DATA_FECHAMENTO"}, {"REDUCAO_ICMS", "REDUCAO_ICMS"}, {"VALOR_ICMS", "VALOR_ICMS"},
+        {"ALIQUOTA_ICMS", "ALIQUOTA_ICMS"}, {"REDUCAO_ICMS", "REDUCAO_ICMS"}, {"VALOR_ICMS", "VALOR_ICMS"},
         {"VALOR_FUNRURAL", "VALOR_FUNRURAL"}, {"ALIQUOTA_FUNRURAL", "ALIQUOTA_FUNRURAL"},
         {"DATA_EMISSAO", "DATA_EMISSAO"}, {"PORCENTAGEM_COMISSAO", "PORCENTAGEM_COMISSAO"},
         {"VALOR_COMISSAO", "VALOR_COMISSAO"}, {"QUANTIDADE_CAMINHAO", "Quantidade Caminhão"},
@@ -303,21 +309,19 @@ platform::db::UpdateSql ordensCompraUpdateSql()
         {"AUMENTO_DIMINUICAO_CUSTO", "AUMENTO_DIMINUICAO_CUSTO"},
         {"ID_ENTIDADE_RESPONSAVEL_ABATE", "ID_ENTIDADE_RESPONSAVEL_ABATE"},
         {"PRIORIDADE_SOLICITACAO", "PRIORIDADE_SOLICITACAO"}, {"ID_PRECO_ORIGINACAO", "ID_PRECO_ORIGINACAO"},
-        {"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA"}, {"SITUACAO", "Situação"},
         {"ID_PROPRIEDADE_RURAL_RECEB", "ID_PROPRIEDADE_RURAL_RECEB"},
         {"NUMERO_MONIT_TAC_RECEB", "NUMERO_MONIT_TAC_RECEB"},
         {"ID_ENTIDADE_PROPRIETARIO_RECEB", "ID_ENTIDADE_PROPRIETARIO_RECEB"},
         {"NEGOCIACAO_MERCADO_FUTURO", "NEGOCIACAO_MERCADO_FUTURO"},
         {"SITUACAO_NEGOCIACAO_M_FUTURO", "SITUACAO_NEGOCIACAO_M_FUTURO"},
         {"IMPRIMIR_ETIQUETA_COURO", "IMPRIMIR_ETIQUETA_COURO"}, {"DIAS_PRAZO_NEGOCIADO", "DIAS_PRAZO_NEGOCIADO"},
+        {"DATA_VALIDADE", "DATA_VALIDADE"},
     };
     static const char *const soModificacao[][2] = {
-        {"JUSTIFICATIVA_CANCELAMENTO", "JUSTIFICATIVA_CANCELAMENTO"},
         {"RESPOSTA_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO"},
         {"JUSTIFICA_RECUSA_NEGOCIACAO", "JUSTIFICA_RECUSA_NEGOCIACAO"},
     };
     static const char *const soInclusao[][2] = {
-        {"DATA_APROVACAO", "DATA_APROVACAO"}, {"USUARIO_APROVACAO", "USUARIO_APROVACAO"},
         {"ID_LINHA_PRODUCAO", "ID_LINHA_PRODUCAO"},
     };
     auto param = [](const char *field) {

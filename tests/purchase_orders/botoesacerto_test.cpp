@@ -13,6 +13,8 @@
 
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/textprint/textpreview.h"
+#include "platform/ui/modalresult.h"
 #include "platform/ui/slotguard.h"
 
 #include "purchase_orders/settlement/acerto/U_Acerto.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -207,6 +210,89 @@ TEST_F(BotoesAcertoEditor, the_ticket_button_previews_layout_h_of_the_current_lo
         }});
     m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
     EXPECT_GE(paginas, 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// The text layouts print the current lot through the print dialog and its
+// preview, from the lot's carcass list; a lot without weighings prints nothing.
+TEST_F(BotoesAcertoEditor, the_ticket_button_prints_the_text_layouts_of_the_current_lot)
+{
+    struct Caso {
+        const char *configurado;
+        const char *cabecalho;
+        const char *fim;
+    };
+    const Caso casos[] = {{nullptr, "PECUARISTA:", "RESUMO"},           {"layout_k", "PECUARISTA:", "RESUMO"},
+                          {"LAYOUT_L", "PECUARISTA:", "RESUMO"},        {"LAYOUT_I", "ROMANEIO DE ABATE", "TOTAL:"},
+                          {"LAYOUT_J", "ROMANEIO DE ABATE", "TOTAL:"}, {"LAYOUT_G", "RELATORIO DE PESAGENS", "TOTAL GERAL:"},
+                          {"OUTRO", "PECUARISTA:", "RESUMO"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.configurado ? c.configurado : "none");
+        m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = $1",
+                      {c.configurado ? QVariant(QString::fromUtf8(c.configurado)) : QVariant()});
+        int lote = 0;
+        double primeira = 0, ultima = 0;
+        QString primeiraPagina, ultimaPagina;
+        altera(
+            [&](TF_OrdemCompraDetalhe &e) {
+                lote = e.Q_LoteAbate().fieldByName("ID_LOTE_ABATE").value().toInt();
+                e.botoesAcerto->SpeedButton3->click();
+                primeira = e.botoesAcerto->primeira_cabeca;
+                ultima = e.botoesAcerto->ultima_cabeca;
+                e.close();
+            },
+            {[](QDialog &d) {
+                 EXPECT_EQ(d.objectName(), "TextPrintSetupDialog");
+                 d.findChild<QCheckBox *>("cbVisualizar")->setChecked(true);
+                 d.findChild<QPushButton *>("B_Imprimir")->click();
+             },
+             [&](QDialog &d) {
+                 EXPECT_EQ(d.objectName(), "TextPreviewDialog");
+                 auto *preview = d.findChild<platform::textprint::TextPreview *>();
+                 ASSERT_NE(preview, nullptr);
+                 primeiraPagina = preview->pageText();
+                 const QString nome = QString::fromUtf8(c.configurado ? c.configurado : "padrao").toLower();
+                 EXPECT_TRUE(d.grab().save(QDir::temp().filePath(QStringLiteral("romaneio_%1_preview.png").arg(nome))));
+                 preview->findChild<QToolButton *>("B_Ultima")->click();
+                 ultimaPagina = preview->pageText();
+                 d.findChild<QPushButton *>("B_Sair")->click();
+             }});
+        EXPECT_TRUE(primeiraPagina.contains(QString::fromUtf8(c.cabecalho))) << primeiraPagina.toStdString();
+        EXPECT_TRUE(ultimaPagina.contains(QString::fromUtf8(c.fim))) << ultimaPagina.toStdString();
+        // Layout L heads the ticket with the company's name, cut to 30 and centred.
+        if (c.configurado && QString::fromUtf8(c.configurado) == "LAYOUT_L") {
+            const QString empresa = m_admin->scalar("SELECT substr(e.razao_social, 1, 30) FROM xarvo_fis.empresa e"
+                                                    " JOIN xarvo_pec.ordem_compra_gado o ON o.codigo_empresa = e.codigo_empresa"
+                                                    " WHERE o.id_ordem_compra_gado = $1", {m_ordem}).toString();
+            EXPECT_EQ(primeiraPagina.section(QLatin1Char('\n'), 0, 0).trimmed(), empresa) << primeiraPagina.toStdString();
+        }
+        // The ticket covers the lot's weighings, first to last.
+        const auto faixa = m_admin->exec("SELECT min(id_carcaca_pesagem), max(id_carcaca_pesagem)"
+                                         " FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1", {lote});
+        EXPECT_EQ(ultima, faixa.value(0, 1).toDouble());
+        const bool familia = !c.configurado || QString::fromUtf8(c.configurado).toUpper() == "LAYOUT_K"
+                             || QString::fromUtf8(c.configurado) == "LAYOUT_L" || QString::fromUtf8(c.configurado) == "OUTRO";
+        if (familia) {
+            EXPECT_EQ(primeira, faixa.value(0, 0).toDouble());
+        }
+    }
+
+    // A lot without weighings: the message and no print dialog.
+    const int vazio = m_admin->scalar("SELECT max(id_lote_abate) + 1 FROM xarvo_pec.lote_abate").toInt();
+    m_admin->exec("INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data_abate)"
+                  " VALUES ($1, $2, 99, 9, current_date)", {vazio, m_ordem});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = 'LAYOUT_K'");
+    ScriptedMessages &caixas = m_messages;
+    caixas.answer(platform::ui::mrOk);
+    altera([&](TF_OrdemCompraDetalhe &e) {
+        ASSERT_TRUE(e.Q_LoteAbate().locate("ID_LOTE_ABATE", vazio));
+        e.botoesAcerto->SpeedButton3->click();
+        e.close();
+    });
+    m_admin->exec("DELETE FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1", {vazio});
+    m_admin->exec("UPDATE xarvo.config_xarvo SET layout_romaneio_ordem_compra = NULL");
+    ASSERT_EQ(caixas.shown().size(), 1u);
+    EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Não há dados para impressão do relatório!"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 

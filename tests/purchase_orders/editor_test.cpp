@@ -691,6 +691,40 @@ TEST_F(Editor, the_modification_request_reopens_an_approved_order_after_the_user
     m_admin->exec("UPDATE xarvo_rh.funcionario SET alterar_valor_negociado = 0 WHERE usuario = 'COMPRADOR'");
 }
 
+TEST_F(Editor, the_future_market_box_saves_the_deals_state_and_clears_the_producers_answer)
+{
+    // The deal's state and the producer's answer are written by the order's
+    // own save, as the operator (the rest of the state is the routines').
+    const int ordem = novaOrdemPendente();
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET negociacao_mercado_futuro = 1, situacao_negociacao_m_futuro = 'R',"
+                  " resposta_negociacao_m_futuro = current_date, justifica_recusa_negociacao = 'caro'"
+                  " WHERE id_ordem_compra_gado = $1", {ordem});
+    struct Caso {
+        bool marca;            // the box after the click
+        const char *gravado;   // flag|state|answered|reason as stored
+    };
+    // Unticked, the deal goes with the producer's answer; ticked again, it is pending.
+    for (const Caso &c : {Caso{false, "0|||"}, Caso{true, "1|P||"}}) {
+        m_planner->B_LocalizaClick();
+        ASSERT_TRUE(m_planner->MainTable->locate("Número Ordem Compra", ordem));
+        altera([&](TF_OrdemCompraDetalhe &editor) {
+            ASSERT_TRUE(editor.ckbNegociacaoMercadoFuturo->isEnabled());
+            editor.ckbNegociacaoMercadoFuturo->click();
+            EXPECT_EQ(editor.ckbNegociacaoMercadoFuturo->isChecked(), c.marca);
+            editor.B_Grava->click();
+            editor.B_Sair->click();
+        });
+        EXPECT_EQ(m_admin->scalar("SELECT COALESCE(negociacao_mercado_futuro, 0) || '|'"
+                                  " || COALESCE(situacao_negociacao_m_futuro, '') || '|'"
+                                  " || COALESCE(resposta_negociacao_m_futuro::text, '') || '|'"
+                                  " || COALESCE(justifica_recusa_negociacao, '')"
+                                  " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1", {ordem}).toString(),
+                  c.gravado)
+            << c.marca;
+    }
+    EXPECT_TRUE(textos(m_messages).isEmpty()) << textos(m_messages).join(" | ").toStdString();
+}
+
 TEST_F(Editor, a_user_without_the_right_to_change_the_negotiation_is_refused_after_the_login)
 {
     const int ordem = novaOrdemPendente();

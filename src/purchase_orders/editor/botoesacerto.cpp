@@ -25,6 +25,8 @@
 #include "purchase_orders/settlement/relatorio/listalotes.h"
 #include "purchase_orders/settlement/relatorio/romaneioabateh.h"
 #include "purchase_orders/settlement/relatorio/romaneioabatem.h"
+#include "purchase_orders/settlement/tickets/dbticketsource.h"
+#include "purchase_orders/settlement/tickets/ticketprinting.h"
 #include "purchase_orders/weighing/U_GeraPesagemCarcaca.h"
 #include "purchase_orders/weighing/U_ReclassificacaoPesagens.h"
 
@@ -197,48 +199,71 @@ void BotoesAcerto::SpeedButton3Click()
 {
     gravaLotePendente();
     const QString layout = framework::ValorConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString().toUpper();
-    if (layout == QLatin1String("LAYOUT_N")) {
-        TF_OrdemCompraDetalheRomaneioAbate romaneio(&m_detalhe);
-        romaneio.visualizarRomaneio(loteAtual());
-        return;
-    }
-    if (layout == QLatin1String("LAYOUT_M")) {
-        const int lote = loteAtual();
-        settlement::RomaneioAbateM romaneio(framework::DataBase(), lote, framework::RetornaUsuario(),
-                                            framework::RetornaLogotipo());
-        if (lote == 0 || !romaneio.temDados()) {
-            platform::ui::Messages::information(QStringLiteral("Não há dados para impressão do relatório!"), &m_detalhe);
-            platform::ui::abortSilently();
-        }
+    const int lote = loteAtual();
+    auto semDados = [this] {
+        platform::ui::Messages::information(QStringLiteral("Não há dados para impressão do relatório!"), &m_detalhe);
+        platform::ui::abortSilently();
+    };
+    if (layout == QLatin1String("LAYOUT_H")) {
+        settlement::RomaneioAbateH::Pedido pedido;
+        pedido.ordem = m_detalhe.MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value().toDouble();
+        pedido.lote = lote;
+        pedido.desclassificacaoBanda =
+            framework::DataBase()
+                .scalar(QStringLiteral("SELECT UTILIZA_DESCLASSIFICACAO_BANDA FROM XARVO_PEC.PARAMETROS WHERE CODIGO_EMPRESA = $1"),
+                        {m_detalhe.MainTable->fieldByName(QStringLiteral("Empresa")).value().toInt()})
+                .toInt()
+            == 1;
+        pedido.usuario = framework::RetornaUsuario();
+        pedido.logotipo = framework::RetornaLogotipo();
+        settlement::RomaneioAbateH romaneio(framework::DataBase(), pedido);
+        if (pedido.lote == 0 || !romaneio.temDados())
+            semDados();
         framework::TF_Preview preview(&m_detalhe);
         preview.Execute(romaneio.report());
         return;
     }
-    if (layout != QLatin1String("LAYOUT_H")) {
-        platform::ui::Messages::information(
-            QStringLiteral("O romaneio de abate do layout %1 não está disponível nesta versão.")
-                .arg(layout.isEmpty() ? QStringLiteral("padrão") : layout),
-            &m_detalhe);
+
+    // Every other layout starts from the lot's carcass list: none, nothing
+    // to print; the last one ends the ticket's range.
+    tickets::DbTicketSource fonte(framework::DataBase());
+    const std::vector<tickets::CarcassWeighing> carcacas = lote == 0 ? std::vector<tickets::CarcassWeighing>()
+                                                                     : fonte.carcasses(lote);
+    if (carcacas.empty()) {
+        platform::ui::Messages::information(QStringLiteral("Não há dados para impressão do relatório!"), &m_detalhe);
         return;
     }
-    settlement::RomaneioAbateH::Pedido pedido;
-    pedido.ordem = m_detalhe.MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value().toDouble();
-    pedido.lote = loteAtual();
-    pedido.desclassificacaoBanda =
-        framework::DataBase()
-            .scalar(QStringLiteral("SELECT UTILIZA_DESCLASSIFICACAO_BANDA FROM XARVO_PEC.PARAMETROS WHERE CODIGO_EMPRESA = $1"),
-                    {m_detalhe.MainTable->fieldByName(QStringLiteral("Empresa")).value().toInt()})
-            .toInt()
-        == 1;
-    pedido.usuario = framework::RetornaUsuario();
-    pedido.logotipo = framework::RetornaLogotipo();
-    settlement::RomaneioAbateH romaneio(framework::DataBase(), pedido);
-    if (pedido.lote == 0 || !romaneio.temDados()) {
-        platform::ui::Messages::information(QStringLiteral("Não há dados para impressão do relatório!"), &m_detalhe);
-        platform::ui::abortSilently();
+    ultima_cabeca = carcacas.back().id;
+
+    if (layout == QLatin1String("LAYOUT_N")) {
+        TF_OrdemCompraDetalheRomaneioAbate romaneio(&m_detalhe);
+        romaneio.visualizarRomaneio(lote);
+        return;
     }
-    framework::TF_Preview preview(&m_detalhe);
-    preview.Execute(romaneio.report());
+    if (layout == QLatin1String("LAYOUT_M")) {
+        settlement::RomaneioAbateM romaneio(framework::DataBase(), lote, framework::RetornaUsuario(),
+                                            framework::RetornaLogotipo());
+        if (!romaneio.temDados())
+            semDados();
+        framework::TF_Preview preview(&m_detalhe);
+        preview.Execute(romaneio.report());
+        return;
+    }
+    const std::optional<tickets::TicketLayout> texto = tickets::printLayoutFor(layout);
+    if (!texto)
+        return;
+    tickets::TicketRequest pedido;
+    pedido.lotId = lote;
+    // The company line names the planner's company (the order's without one).
+    const Query &empresa = m_detalhe.planejador().Q_Empresa();
+    pedido.companyCode = empresa.isActive() && !empresa.isEmpty()
+                             ? empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value().toDouble()
+                             : m_detalhe.MainTable->fieldByName(QStringLiteral("Empresa")).value().toDouble();
+    pedido.lastCarcass = ultima_cabeca;
+    tickets::CarcassRange faixa{primeira_cabeca, ultima_cabeca};
+    tickets::printTicket(*texto, RDprint1, fonte, pedido, &m_detalhe, &faixa);
+    primeira_cabeca = faixa.first;
+    ultima_cabeca = faixa.last;
 }
 
 void BotoesAcerto::SpeedButton4Click()

@@ -5,6 +5,8 @@
 // settlement statement with its lot choice, and the hidden "Visualizar Tudo"
 // item that shows the generation button after an authorised login.
 
+#include "platform/textprint/textreport.h"
+
 #include <QKeySequence>
 #include <QObject>
 
@@ -35,6 +37,12 @@ public:
     QCheckBox *cbxReciboUnico = nullptr; // "Imprimir recibo único"
     QAction *Visualizar1 = nullptr;      // "Visualizar Tudo"
 
+    // The text-report component the text tickets print on, and the
+    // carcass range the last one covered.
+    platform::textprint::TextReport RDprint1;
+    double primeira_cabeca = 0;
+    double ultima_cabeca = 0;
+
     // The reclassification of the current lot's weighings (by default its
     // window, modally).
     std::function<void(TF_OrdemCompraDetalhe &, int idLote)> abreReclassificacao;
@@ -47,7 +55,8 @@ public:
     // The settlement button by the order's prices and settlements (the lot
     // buttons follow the lots page's rules).
     void ativa();
-    // The lots page's ticket button prints through SpeedButton3Click.
+    // The lots page's ticket button prints through SpeedButton3Click: the
+    // configured layout, H, M and N as reports, the others as text.
     void ligaRomaneio(QToolButton *botao);
 
     void SpeedButton2Click();

@@ -760,19 +760,26 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
     }
     ValidaAlteracaoNegociacao();
     try {
-        db.exec(QStringLiteral("SELECT xarvo_pec.pkg_ordem_compra_gado_gera_log_modificao_oc($1)"), {ordem()});
+        // The request and, for an approved order, its return to closed (today,
+        // by this user) are the database's, together: the row takes both as
+        // read, not as an edit of ours.
+        bool reaberta = false;
+        {
+            platform::db::Transaction transacao(db);
+            db.exec(QStringLiteral("SELECT xarvo_pec.pkg_ordem_compra_gado_gera_log_modificao_oc($1)"), {ordem()});
+            if (situacao_ordem_compra(ordem().toDouble()) == Situacao::Aprovada) {
+                db.exec(QStringLiteral("SELECT xarvo_pec.pkg_ordem_compra_gado_reabrir_modificacao($1)"), {ordem()});
+                reaberta = true;
+            }
+            transacao.commit();
+        }
         v_modifica = true;
-        // The request is the database's: the row takes it as read, not as an edit of ours.
         releLinhaOrdem(*MainTable);
         garanteEdicao();
-        if (valor("Situação").toString() == Situacao::Aprovada) {
-            define("Situação", Situacao::Fechada);
-            define("SITUACAO", Situacao::Fechada);
-            define("Descrição Situação", QStringLiteral("Fechada"));
-            define("DATA_FECHAMENTO", QDateTime(framework::DataHoraServidor().date(), QTime(0, 0)));
-            define("USUARIO_FECHAMENTO", framework::RetornaUsuario());
+        if (reaberta) {
             {
-                // The state is ours to write here.
+                // The save after the state change: the checks before a post
+                // are not for it.
                 struct Marca {
                     bool &a, &b;
                     ~Marca() { a = b = false; }

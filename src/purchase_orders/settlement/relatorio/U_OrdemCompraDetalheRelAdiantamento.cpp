@@ -22,6 +22,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/slotguard.h"
 
+#include "purchase_orders/settlement/tickets/dbticketsource.h"
 #include "purchase_orders/settlement/tickets/ticketprinting.h"
 
 #include <QCheckBox>
@@ -309,8 +310,9 @@ QStringList TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const QDi
             throw std::runtime_error(erro.toStdString());
         return {nomeArquivoRomaneio};
     }
-    if (!fonteRomaneio)
-        throw std::runtime_error("romaneio de abate sem origem de dados");
+    // The tickets read the database unless the window was handed a source.
+    DbTicketSource doBanco(framework::DataBase());
+    TicketDataSource &fonte = fonteRomaneio ? *fonteRomaneio : doBanco;
     m_lotes->close();
     m_lotes->open();
     for (int i = 0; i < m_lotes->recordCount(); ++i) {
@@ -321,7 +323,7 @@ QStringList TF_OrdemCompraDetalheRelAdiantamento::GeraArquivosRomaneio(const QDi
         pedido.lotId = lote;
         pedido.companyCode = m_parametros->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value().toDouble();
         platform::textprint::TextReport relatorio;
-        writeTicketFile(*layout, relatorio, *fonteRomaneio, pedido, pasta.filePath(nomeArquivoRomaneioLotes));
+        writeTicketFile(*layout, relatorio, fonte, pedido, pasta.filePath(nomeArquivoRomaneioLotes));
         nomes << nomeArquivoRomaneioLotes;
     }
     return nomes;

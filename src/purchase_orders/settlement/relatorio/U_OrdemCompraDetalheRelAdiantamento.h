@@ -51,7 +51,8 @@ public:
     double v_aliquota_funrural = 0;
     // The detail groups its prices by the animal's age.
     bool AgruparPorIdade = false;
-    // Where the text weighing tickets read their data (not owned).
+    // Where the text weighing tickets read their data (not owned); the
+    // database when none is given.
     tickets::TicketDataSource *fonteRomaneio = nullptr;
 
     framework::TNumEdit *edtValorAdiantamento = nullptr;

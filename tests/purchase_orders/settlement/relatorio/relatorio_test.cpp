@@ -402,13 +402,21 @@ TEST_F(Relatorio, a_refused_or_failed_email_queues_nothing)
                                  " DROP FUNCTION xarvo.recusa_anexo();"));
     // A ticket that cannot be written: nothing queued, one message.
     {
+        struct FonteQueFalha : purchase_orders::tickets::testing::FakeTicketSource {
+            std::vector<purchase_orders::tickets::CarcassWeighing> carcasses(double) override
+            {
+                throw std::runtime_error("romaneio indisponível");
+            }
+        } fonte;
         auto j = janela({m_lote});
+        j->fonteRomaneio = &fonte;
         j->chkRomaneioDoAbate->setChecked(true);
         uitest::ScriptedMessages caixas;
         caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
         j->B_Envia->click();
         ASSERT_EQ(caixas.shown().size(), 2u);
         EXPECT_TRUE(caixas.shown()[1].text.startsWith(QStringLiteral("Erro ao gerar Notificação. Erro: ")));
+        EXPECT_TRUE(caixas.shown()[1].text.contains(QStringLiteral("romaneio indisponível")));
     }
     // No producer address, no sender: the Part's messages, nothing written.
     s->exec(QStringLiteral("UPDATE xarvo_ven.entidade SET email = NULL WHERE id_entidade ="
