@@ -4,15 +4,20 @@
 // transaction, the total against the title's value, the Bradesco check
 // digits of kind 31 and the payee's taxpayer number.
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "folhas.h"
 #include "titulofixture.h"
 
 #include "platform/ui/abort.h"
+#include "platform/ui/datalink.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
 
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -418,6 +423,96 @@ TEST_F(ListaModalidade, BoletoSicoobSemVencimentoFicaNaTela)
               QStringLiteral("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique."));
     EXPECT_EQ(linhasGuardadas(), antes);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// A slip added through the list and saved for real, the user's focus left in
+// the layout grid: the slip fields corrected in the grid are what the row is
+// checked and stored with; a grid value that matches none of the title's
+// values is refused and nothing is written.
+TEST_F(ListaModalidade, BoletoGravaOsCamposCorrigidosNaGradeDoLeiaute)
+{
+    struct Caso {
+        const char *valor, *nossoNumero;
+        bool grava;
+    };
+    const Caso casos[] = {{"1499.99", "00000999", false}, {"1500.00", "00000777", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        const QString antes = linhasGuardadas();
+        QVariant chave;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       // Bank 1 pays a slip of bank 341 read from its bar code.
+                       e.DBEdit2->setText(QStringLiteral("1"));
+                       platform::ui::DataLink::of(e.DBEdit2)->commit();
+                       e.DBEdit2Exit();
+                       if (e.leiaute_pagfor != QLatin1String("CNAB 240")) {
+                           e.leiaute_pagfor = QStringLiteral("CNAB 240");
+                           e.MostraTabBanco();
+                       }
+                       QComboBox *combo = e.comboForma(*e.perfilAtual());
+                       combo->setCurrentIndex(7);
+                       emit combo->activated(7);
+                       define("CODIGO_BANCO_FORNECEDOR", 341);
+                       define("ID_TIPO_CODBAR", 341);
+                       define("VALOR", 10.00);
+                       auto *folha = e.findChild<modalidade::FolhaBoleto *>(QStringLiteral("TabDupBancariaBB"));
+                       ASSERT_NE(folha, nullptr);
+                       folha->codigoBarra->setText(QStringLiteral("34194992000001234561090000012345678123412340"));
+                       folha->SetarCodBarraBoleto();
+                       e.MostraFormaLancamento();
+                       // The user corrects the slip's value and our number in the grid.
+                       // The grid keeps the focus, its current cell on another field:
+                       // the two corrections reach the row only through the
+                       // write-back of every cell before the row is posted.
+                       folha->Grid->setFocus(Qt::OtherFocusReason);
+                       const auto valorDaLinha = [&](int r) -> const char * {
+                           const QString nome = folha->Grid->item(r, 0)->data(Qt::UserRole).toString();
+                           return nome == QLatin1String("VALOR_DOCUMENTO") ? c.valor
+                               : nome == QLatin1String("NOSSO_NUMERO")   ? c.nossoNumero
+                                                                          : nullptr;
+                       };
+                       int outra = 0;
+                       while (outra < folha->Grid->rowCount() && valorDaLinha(outra))
+                           ++outra;
+                       ASSERT_LT(outra, folha->Grid->rowCount());
+                       folha->Grid->setCurrentCell(outra, 1);
+                       int corrigidas = 0;
+                       for (int r = 0; r < folha->Grid->rowCount(); ++r)
+                           if (const char *valor = valorDaLinha(r)) {
+                               folha->Grid->item(r, 1)->setText(QLatin1String(valor));
+                               ++corrigidas;
+                           }
+                       ASSERT_EQ(corrigidas, 2);
+                       EXPECT_EQ(modalidades().fieldByName(QStringLiteral("VALOR_DOCUMENTO")).asString(),
+                                 QStringLiteral("1234.56"));
+                       chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+                       if (c.grava) {
+                           e.Grava();
+                           EXPECT_FALSE(m_session->inTransaction());
+                       } else {
+                           EXPECT_THROW(e.Grava(), platform::ui::Abort);
+                           EXPECT_EQ(modalidades().state(), Query::State::Insert);
+                       }
+                   });
+        const QString guardada =
+            guardado(QStringLiteral("SELECT concat_ws('|', valor, valor_documento, nosso_numero, codigo_banco)"
+                                    "  FROM xarvo_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = %1")
+                         .arg(chave.toInt()))
+                .toString();
+        if (c.grava) {
+            EXPECT_TRUE(caixas.shown().empty()) << caixas.shown().front().text.toStdString();
+            EXPECT_EQ(guardada, QStringLiteral("10.00|1500.00|00000777|341"));
+        } else {
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Atenção! O valor aberto do título é diferente do valor "
+                                                             "contido na linha digitável do Boleto. Verifique!"));
+            EXPECT_EQ(linhasGuardadas(), antes);
+        }
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace
