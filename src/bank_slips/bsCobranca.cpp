@@ -118,11 +118,10 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
     int dv = modulo11Digit(std::string_view(digits43, 43), 9);
     if (dv == 0)
         dv = 1;
-    QString result(44, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(result.data());
-    for (int i = 0; i < 44; ++i)
-        to[i] = char16_t(code[i]);
-    to[4] = char16_t(u'0' + dv);
+    char digits44[44];
+    std::copy_n(code.view().data(), 44, digits44);
+    digits44[4] = char('0' + dv);
+    QString result = QString::fromLatin1(digits44, 44);
 
     if (banco.size() == 3 && banco[0] == u'0' && banco[1] == u'2' && banco[2] == u'1')
         ChaveASBACE = campoLivre.toString();
