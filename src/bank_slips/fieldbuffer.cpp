@@ -88,6 +88,11 @@ inline bool allDigits(std::string_view digits)
 
 } // namespace
 
+bool asciiDigits(std::string_view text)
+{
+    return allDigits(text);
+}
+
 int modulo10(std::string_view digits)
 {
     if (!allDigits(digits))
@@ -128,15 +133,8 @@ int modulo11Remainder(std::string_view digits, int base)
     const char *d = digits.data();
     size_t i = digits.size();
     int sum = 0;
-    if (base == 9) {
-        // The bar code's weights, 2 to 9 from the right: eight digits a step.
-        for (; i >= 8; i -= 8)
-            sum += 2 * d[i - 1] + 3 * d[i - 2] + 4 * d[i - 3] + 5 * d[i - 4] + 6 * d[i - 5] + 7 * d[i - 6]
-                + 8 * d[i - 7] + 9 * d[i - 8] - 44 * '0';
-        for (int weight = 2; i-- > 0; ++weight)
-            sum += (d[i] - '0') * weight;
-        return sum % 11;
-    }
+    if (base == 9)
+        return modulo11Base9RemainderOfDigits(d, int(i));
     int weight = 2;
     for (; i-- > 0;) {
         sum += (d[i] - '0') * weight;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
             char *at = m_data + m_size;
             const qsizetype pad = width - n;
             const char16_t *in = text.utf16();
+            // Zeros eight at a time over the padding (the buffer has room
+            // past its capacity for the last eight), then the digits.
+            constexpr std::uint64_t zeros = 0x3030303030303030u;
+            for (qsizetype k = 0; k < pad; k += 8)
+                std::memcpy(at + k, &zeros, 8);
             unsigned notDigit = 0;
             for (qsizetype i = 0; i < n; ++i) {
                 const unsigned d = unsigned(in[i]) - u'0';
@@ -35,7 +41,6 @@ public:
                 at[pad + i] = char('0' + d);
             }
             if (!notDigit) {
-                std::memset(at, '0', size_t(pad));
                 m_size += width;
                 return *this;
             }
@@ -80,7 +85,7 @@ private:
         return at;
     }
     [[noreturn]] void overflow(int count) const;
-    char m_data[Capacity];
+    char m_data[Capacity + 8];
     int m_size = 0;
 };
 
@@ -102,6 +107,23 @@ inline int modulo10OfDigits(const char *digits, int count)
     const int r = sum % 10;
     return r == 0 ? 0 : 10 - r;
 }
+
+// The modulo-11 remainder with weights 2 to 9 from the right, of count
+// characters already known to be ASCII digits: eight digits a step.
+inline int modulo11Base9RemainderOfDigits(const char *d, int count)
+{
+    int i = count;
+    int sum = 0;
+    for (; i >= 8; i -= 8)
+        sum += 2 * d[i - 1] + 3 * d[i - 2] + 4 * d[i - 3] + 5 * d[i - 4] + 6 * d[i - 5] + 7 * d[i - 6]
+            + 8 * d[i - 7] + 9 * d[i - 8] - 44 * '0';
+    for (int weight = 2; i-- > 0; ++weight)
+        sum += (d[i] - '0') * weight;
+    return sum % 11;
+}
+
+// True when every character is an ASCII digit.
+bool asciiDigits(std::string_view text);
 
 // Copies count UTF-16 characters to ASCII; true when every one of them is
 // a digit (otherwise what is copied is of no use).
