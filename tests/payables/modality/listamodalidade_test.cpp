@@ -15,6 +15,7 @@
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -425,10 +426,11 @@ TEST_F(ListaModalidade, BoletoSicoobSemVencimentoFicaNaTela)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
-// A slip added through the list and saved for real, the user's focus left in
-// the layout grid: the slip fields corrected in the grid are what the row is
-// checked and stored with; a grid value that matches none of the title's
-// values is refused and nothing is written.
+// A slip added through the list and saved for real: the slip fields the user
+// corrected in the layout grid are what the row is checked and stored with,
+// whichever cell was current when each correction was committed; a grid
+// value that matches none of the title's values is refused and nothing is
+// written.
 TEST_F(ListaModalidade, BoletoGravaOsCamposCorrigidosNaGradeDoLeiaute)
 {
     struct Caso {
@@ -463,11 +465,10 @@ TEST_F(ListaModalidade, BoletoGravaOsCamposCorrigidosNaGradeDoLeiaute)
                        folha->codigoBarra->setText(QStringLiteral("34194992000001234561090000012345678123412340"));
                        folha->SetarCodBarraBoleto();
                        e.MostraFormaLancamento();
-                       // The user corrects the slip's value and our number in the grid.
-                       // The grid keeps the focus, its current cell on another field:
-                       // the two corrections reach the row only through the
-                       // write-back of every cell before the row is posted.
-                       folha->Grid->setFocus(Qt::OtherFocusReason);
+                       // The user corrects the slip's value and our number in the
+                       // grid, each typed in the cell's editor and left by clicking
+                       // another cell (which becomes current before the typed text
+                       // is committed), and then goes back to the paying bank.
                        const auto valorDaLinha = [&](int r) -> const char * {
                            const QString nome = folha->Grid->item(r, 0)->data(Qt::UserRole).toString();
                            return nome == QLatin1String("VALOR_DOCUMENTO") ? c.valor
@@ -478,16 +479,27 @@ TEST_F(ListaModalidade, BoletoGravaOsCamposCorrigidosNaGradeDoLeiaute)
                        while (outra < folha->Grid->rowCount() && valorDaLinha(outra))
                            ++outra;
                        ASSERT_LT(outra, folha->Grid->rowCount());
-                       folha->Grid->setCurrentCell(outra, 1);
                        int corrigidas = 0;
-                       for (int r = 0; r < folha->Grid->rowCount(); ++r)
-                           if (const char *valor = valorDaLinha(r)) {
-                               folha->Grid->item(r, 1)->setText(QLatin1String(valor));
-                               ++corrigidas;
-                           }
+                       for (int r = 0; r < folha->Grid->rowCount(); ++r) {
+                           const char *valor = valorDaLinha(r);
+                           if (!valor)
+                               continue;
+                           folha->Grid->setFocus(Qt::OtherFocusReason);
+                           folha->Grid->setCurrentCell(r, 1);
+                           folha->Grid->editItem(folha->Grid->item(r, 1));
+                           auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                           ASSERT_NE(celula, nullptr) << r;
+                           ASSERT_TRUE(folha->Grid->isAncestorOf(celula)) << r;
+                           celula->setText(QLatin1String(valor));
+                           folha->Grid->setCurrentCell(outra, 1);
+                           EXPECT_EQ(folha->Grid->item(r, 1)->text(), QLatin1String(valor)) << r;
+                           ++corrigidas;
+                       }
                        ASSERT_EQ(corrigidas, 2);
-                       EXPECT_EQ(modalidades().fieldByName(QStringLiteral("VALOR_DOCUMENTO")).asString(),
-                                 QStringLiteral("1234.56"));
+                       e.DBEdit2->setFocus(Qt::OtherFocusReason);
+                       // Each correction is in the row as soon as it is left.
+                       EXPECT_EQ(modalidades().fieldByName(QStringLiteral("NOSSO_NUMERO")).asString(),
+                                 QLatin1String(c.nossoNumero));
                        chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
                        if (c.grava) {
                            e.Grava();
