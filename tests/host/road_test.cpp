@@ -14,7 +14,9 @@
 #include "testdatabase.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
@@ -143,7 +145,7 @@ protected:
 
 xarvo::test::TestDatabase *Estrada::s_db = nullptr;
 
-TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_the_plugin)
+TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
 {
     Leitor &db = *m_leitor;
     db.valor(QStringLiteral("CREATE TEMP TABLE ordens_antes AS SELECT id_ordem_compra_gado FROM xarvo_pec.ordem_compra_gado"));
@@ -262,6 +264,123 @@ TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_t
                                       " FROM xarvo_pec.lote_abate l JOIN xarvo_pec.ordem_compra_gado o USING (id_ordem_compra_gado)"
                                       " WHERE l.id_lote_abate = $1"), {lote}),
               QStringLiteral("A/true/1/0"));
+
+    // The heads received into the lot's pens: the cattle receiving (another
+    // road, the editor's "Recebimento" page and the yard) written as it leaves them.
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_recebimento,"
+                            " id_propriedade_rural, id_entidade_proprietario, pecuarista_principal)"
+                            " SELECT 979001, id_ordem_compra_gado, data_abate - interval '14 hours', id_propriedade_rural,"
+                            " id_entidade_proprietario, 0 FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"),
+             {id});
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado,"
+                            " id_especie_gado, quantidade) VALUES (9790011, 979001, 1, 12)"));
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate,"
+                            " id_item_recebimento_gado, numero_curral, quantidade) VALUES (9790011, $1, 9790011, '21', 12)"),
+             {lote});
+
+    // 4. Its carcass weighings generated, behind "Visualizar Tudo" and the billing login.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            auto *gera = filho<QAbstractButton>(editor, QStringLiteral("SpeedButton2"));
+            if (!gera->isHidden())
+                throw Falha{QStringLiteral("the generation shows before the login")};
+            // Its short-cut (the company's Ctrl+Shift+F12) triggers the hidden item.
+            filho<QAction>(editor, QStringLiteral("Visualizar1"))->trigger();
+            clica(gera);
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_LoginFaturamento"), [](QWidget &login) {
+            digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
+            clica(login, QStringLiteral("B_Ok"));
+        });
+        r.janela(QStringLiteral("F_GeraPesagemCarcaca"), [&](QWidget &g) {
+            if (filho<QLineEdit>(g, QStringLiteral("NumEdit1"))->text() != QLatin1String("12"))
+                throw Falha{QStringLiteral("the order's 12 heads are not offered")};
+            digita(g, QStringLiteral("NumEdit3"), QStringLiteral("1"));
+            digita(g, QStringLiteral("NumEdit2"), QStringLiteral("270"));
+            retrato(g, QStringLiteral("05_geracao"));
+            clica(g, QStringLiteral("B_Sair"));   // "&Executa"
+            g.close();
+        });
+        r.mensagem(QStringLiteral("Deseja Gerar Pesagens para o Lote selecionado?"), QStringLiteral("Sim"));
+        r.mensagem(QStringLiteral("Processamento Concluído com Sucesso!"), QStringLiteral("OK"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || count(*) FILTER (WHERE origem = 'M') || '/'"
+                                      " || count(DISTINCT id_especie_gado) || '/' || (abs(avg(peso1 + peso2) / 2 - 270) < 15)"
+                                      " FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("12/12/1/true"));
+
+    // 5. The weighing closed with "Encerrar Lote": the dead animals confirmed
+    // against the pens and the weighings, then the lot's prices generated.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton4"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_ReclassificacaoPesagens"), [&](QWidget &f) {
+            retrato(f, QStringLiteral("06_pesagens"));
+            clica(f, QStringLiteral("btnEncerrarLote"));
+        });
+        r.mensagem(QStringLiteral("Deseja Encerrar o Lote?"), QStringLiteral("Sim"));
+        r.janela(QStringLiteral("F_LoteAbateQuantidadeMortos"), [&](QWidget &m) {
+            retrato(m, QStringLiteral("07_mortos"));
+            for (const char *campo : {"DBEdit8", "DBEdit9", "DBEdit10"})
+                if (filho<QLineEdit>(m, QString::fromLatin1(campo))->text() != QLatin1String("0"))
+                    throw Falha{QStringLiteral("%1 shows %2 dead animals").arg(QString::fromLatin1(campo),
+                                filho<QLineEdit>(m, QString::fromLatin1(campo))->text())};
+            digita(m, QStringLiteral("DBEdit9"), QStringLiteral("0"));
+            clica(m, QStringLiteral("B_Grava"));
+        });
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    // Zero dead animals are kept as no count (the form reads an empty count as 0).
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COALESCE(qtde_mortos_viagem, 0) || '/' || COALESCE(qtde_mortos_sequestro, 0) || '/'"
+                                      " || (data_encerramento IS NOT NULL) || '/' || usuario_encerramento"
+                                      " FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("0/0/true/COMPRADOR"))
+        << db.valor(QStringLiteral("SELECT row_to_json(l)::text FROM xarvo_pec.lote_abate l WHERE id_lote_abate = $1"), {lote}).toStdString();
+    const QString pesado = db.valor(QStringLiteral("SELECT sum(peso1 + peso2) FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {lote});
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT sum(quantidade)::integer || '/' || sum(peso)"
+                                      " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote}),
+              QStringLiteral("12/") + pesado);
+
+    // 6. Reclassified: the first carcass was held back by the inspection.
+    const QString primeira = db.valor(QStringLiteral("SELECT min(id_carcaca_pesagem) FROM xarvo_pec.carcaca_pesagem"
+                                                     " WHERE id_lote_abate = $1"), {lote});
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton4"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_ReclassificacaoPesagens"), [&](QWidget &f) {
+            escolhe(f, QStringLiteral("CXG_PesagensDBTV"), 0, QStringLiteral("Tipificação"), QStringLiteral("Sequestro"));
+            retrato(f, QStringLiteral("08_reclassificacao"));
+            clica(f, QStringLiteral("B_Confirma"));
+            f.close();
+        });
+        r.mensagem(QStringLiteral("Carcaças Abatidas atualizadas com Sucesso!"), QStringLiteral("OK"));
+        // Leaving the editor offers to bring the net weights in line with the typifications' discounts.
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT id_tipificacao_gado || '/' || modificado FROM xarvo_pec.carcaca_pesagem"
+                                      " WHERE id_carcaca_pesagem = $1"), {primeira}),
+              QStringLiteral("61/1"));
+    // The prices follow: one head priced apart under its new typification.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT sum(quantidade)::integer || '/' || sum(quantidade) FILTER (WHERE id_tipificacao_gado = 61)::integer"
+                                      " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote}),
+              QStringLiteral("12/1"));
+    // The sequestered carcass is discounted whole: its net weight went to zero with the editor's question.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT string_agg(DISTINCT (peso_liquido = 0)::text, ',') FROM xarvo_pec.lote_abate_preco"
+                                      " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND id_tipificacao_gado = 61"), {lote}),
+              QStringLiteral("true"));
 }
 
 } // namespace
