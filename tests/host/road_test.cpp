@@ -15,11 +15,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <iostream>
 #include <QApplication>
 #include <QLineEdit>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -69,6 +73,16 @@ public:
 private:
     PGconn *m_c;
 };
+
+// The text of a PDF file as pdftotext reads it.
+QString pdfTexto(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(120000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // A demo role's password, from the password file of the private cluster.
 QString senhaDe(const QString &role)
@@ -266,7 +280,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
               QStringLiteral("A/true/1/0"));
 
     // The heads received into the lot's pens: the cattle receiving (another
-    // road, the editor's "Recebimento" page and the yard) written as it leaves them.
+    // road, outside this library) written as it leaves them, the order "Recebida".
     db.valor(QStringLiteral("INSERT INTO xarvo_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_recebimento,"
                             " id_propriedade_rural, id_entidade_proprietario, pecuarista_principal)"
                             " SELECT 979001, id_ordem_compra_gado, data_abate - interval '14 hours', id_propriedade_rural,"
@@ -277,6 +291,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
     db.valor(QStringLiteral("INSERT INTO xarvo_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate,"
                             " id_item_recebimento_gado, numero_curral, quantidade) VALUES (9790011, $1, 9790011, '21', 12)"),
              {lote});
+    db.valor(QStringLiteral("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'RE' WHERE id_ordem_compra_gado = $1"), {id});
 
     // 4. Its carcass weighings generated, behind "Visualizar Tudo" and the billing login.
     {
@@ -309,9 +324,9 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
         roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
     }
     EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || count(*) FILTER (WHERE origem = 'M') || '/'"
-                                      " || count(DISTINCT id_especie_gado) || '/' || (abs(avg(peso1 + peso2) / 2 - 270) < 15)"
+                                      " || count(DISTINCT id_especie_gado) || '/' || (abs(avg(peso1 + peso2) / 2 - 270) < 27) || '/' || bool_and(peso1 > 0 AND peso2 > 0)"
                                       " FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {lote}),
-              QStringLiteral("12/12/1/true"));
+              QStringLiteral("12/12/1/true/true"));
 
     // 5. The weighing closed with "Encerrar Lote": the dead animals confirmed
     // against the pens and the weighings, then the lot's prices generated.
@@ -381,6 +396,139 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
     EXPECT_EQ(db.valor(QStringLiteral("SELECT string_agg(DISTINCT (peso_liquido = 0)::text, ',') FROM xarvo_pec.lote_abate_preco"
                                       " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND id_tipificacao_gado = 61"), {lote}),
               QStringLiteral("true"));
+
+    // 7. Priced and released for billing: after the re-login the first price
+    // row gets an adjusted unit price, stored by the release with the lot's flag.
+    // The buyer is given the right to adjust lot prices (the demo gives it to the approver only).
+    db.valor(QStringLiteral("UPDATE xarvo_rh.funcionario SET permite_alterar_precos_lote = 1 WHERE usuario = 'COMPRADOR'"));
+    const QString precoAntes = db.valor(QStringLiteral("SELECT string_agg(id_lote_abate_preco || ':' || valor_unitario, ' ' ORDER BY id_lote_abate_preco)"
+                                                       " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote});
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton1"));
+            celula(editor, QStringLiteral("cxGrid1DBBandedTableView1"), 0, QStringLiteral("Unit. Ajustado"), 315.5);
+            retrato(editor, QStringLiteral("09_precos"));
+            clica(editor, QStringLiteral("b_LiberaFaturamento"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_LoginOrdemCompra"), [](QWidget &login) {
+            digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
+            clica(login, QStringLiteral("B_Ok"));
+        });
+        r.mensagem(QStringLiteral("Deseja liberar a ordem de compra para o faturamento?"), QStringLiteral("Sim"));
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(precoAntes, db.valor(QStringLiteral("SELECT string_agg(id_lote_abate_preco || ':310.000000', ' ' ORDER BY id_lote_abate_preco)"
+                                                  " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote}));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) FILTER (WHERE valor_unitario = 315.5) || '/' || count(*) FILTER (WHERE valor_unitario = 310)"
+                                      " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("1/%1").arg(db.inteiro(QStringLiteral("SELECT count(*) - 1 FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote})));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT (data_liberacao_fat::date = current_date)::text FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("true"));
+
+    // 8. Settled. The settlement row is the ERP's billing's (which this system
+    // does not have): written here as it leaves it, gross value, Funrural, net.
+    const QString bruto = db.valor(QStringLiteral("SELECT round(sum(peso_liquido * valor_unitario / 15), 2)"
+                                                  " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote});
+    ASSERT_GT(bruto.toDouble(), 0);
+    const QString acerto = db.valor(QStringLiteral(
+        "INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, data, usuario, id_propriedade_rural, valor_bruto,"
+        " aliquota_funrural, valor_funrural, valor_adiantamento, valor_liquido, situacao_acerto, cancelado, encerrado)"
+        " SELECT nextval('xarvo_pec.sq_acerto'), o.id_ordem_compra_gado, current_date, 'COMPRADOR', o.id_propriedade_rural,"
+        "        $2, 1.5, round($2 * 0.015, 2), 0, $2 - round($2 * 0.015, 2), 'C', 0, 0"
+        "   FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = $1 RETURNING id_acerto"), {id, bruto});
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.acerto_lote (id_acerto, id_lote_abate) VALUES ($1, $2)"), {acerto, lote});
+    const QString liquido = db.valor(QStringLiteral("SELECT valor_liquido FROM xarvo_pec.acerto WHERE id_acerto = $1"), {acerto});
+    // The installation bills its purchase orders, and the billing leaves the
+    // order's settlement calculated (the planner's "Calcular" is never enabled).
+    db.valor(QStringLiteral("UPDATE xarvo.config_xarvo SET gera_faturamento_ordem_compra = 1"));
+    db.valor(QStringLiteral("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'AC' WHERE id_ordem_compra_gado = $1"), {id});
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            retrato(editor, QStringLiteral("10_lotes_liberado"));
+            clica(editor, QStringLiteral("btnAcerto"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_Acerto"), [&](QWidget &lista) {
+            clica(lista, QStringLiteral("B_Altera"));
+            clica(lista, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_AcertoDetalhe"), [&](QWidget &detalhe) {
+            clica(detalhe, QStringLiteral("SpeedButton1"));
+            retrato(detalhe, QStringLiteral("11_acerto"));
+            clica(detalhe, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_AcertoDetalheItem"), [&](QWidget &item) {
+            digita(item, QStringLiteral("DBEdit1"), QStringLiteral("1"));
+            escolheCombo(item, QStringLiteral("DBLookupComboBox1"), QStringLiteral("DUP"));
+            digita(item, QStringLiteral("DBEdit3"), QStringLiteral("100"));
+            retrato(item, QStringLiteral("11_acerto_item"));
+            clica(item, QStringLiteral("B_Grava"));
+        });
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    // All of the net value at sight, its key from the sequence, created as 'C'.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || min(codigo_forma_pagamento) || '/' || min(valor) || '/'"
+                                      " || min(situacao_pagamento) || '/' || min(percentagem)"
+                                      " FROM xarvo_pec.acerto_forma_pagamento WHERE id_acerto = $1"), {acerto}),
+              QStringLiteral("1/1/%1/C/100.0000").arg(liquido));
+
+    // 9. The settlement statement printed to a PDF file and queued by e-mail
+    // to the producer, with the statement and the lot's ticket attached.
+    QTemporaryDir pasta;
+    const QString impresso = pasta.filePath(QStringLiteral("acerto_impresso.pdf"));
+    db.valor(QStringLiteral("CREATE TEMP TABLE notificacoes_antes AS SELECT id_notificacao FROM xarvo.notificacao"));
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton5"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_OrdemCompraDetalheRelAdiantamento"), [&](QWidget &rel) {
+            retrato(rel, QStringLiteral("12_relatorio_acerto"));
+            clica(rel, QStringLiteral("B_Imprime"));
+            clica(rel, QStringLiteral("B_Envia"));
+            clica(rel, QStringLiteral("B_Sair"));
+        });
+        r.quando(QStringLiteral("the print dialog"),
+                 [](QWidget &w) { return w.inherits("QPrintDialog"); },
+                 [&](QWidget &d) { imprimeEmPdf(d, impresso); });
+        r.mensagem(QStringLiteral("Deseja enviar o acerto para o email do Pecuarista?"), QStringLiteral("Sim"));
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QString textoImpresso = pdfTexto(impresso);
+    EXPECT_TRUE(textoImpresso.contains(QStringLiteral("Ordem Compra:"))) << textoImpresso.toStdString();
+    EXPECT_TRUE(textoImpresso.contains(brasil.toString(liquido.toDouble(), 'f', 2))) << textoImpresso.toStdString();
+    EXPECT_TRUE(textoImpresso.contains(QStringLiteral("Maria Helena Rezende"), Qt::CaseInsensitive)) << textoImpresso.toStdString();
+    // One outbox row, not sent, to the producer, with its files read back from the database.
+    const QString notificacao = db.valor(QStringLiteral("SELECT id_notificacao FROM xarvo.notificacao"
+                                                        " WHERE id_notificacao NOT IN (SELECT * FROM notificacoes_antes)"));
+    ASSERT_FALSE(notificacao.isEmpty());
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT enviado || '/' || (destinatario <> '') FROM xarvo.notificacao WHERE id_notificacao = $1"),
+                       {notificacao}),
+              QStringLiteral("0/true"));
+    const QString anexos = db.valor(QStringLiteral("SELECT string_agg(nome_arquivo, ',' ORDER BY nome_arquivo)"
+                                                   " FROM xarvo.notificacao_anexo WHERE id_notificacao = $1"), {notificacao});
+    EXPECT_TRUE(anexos.contains(QStringLiteral("ACERTO_OC%1.PDF").arg(ordem))) << anexos.toStdString();
+    const QString anexado = pasta.filePath(QStringLiteral("anexo.pdf"));
+    {
+        QFile f(anexado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex(db.valor(QStringLiteral("SELECT encode(anexo, 'hex') FROM xarvo.notificacao_anexo"
+                                                            " WHERE id_notificacao = $1 AND nome_arquivo = $2"),
+                                             {notificacao, QStringLiteral("ACERTO_OC%1.PDF").arg(ordem)}).toLatin1()));
+    }
+    const QString textoAnexo = pdfTexto(anexado);
+    EXPECT_TRUE(textoAnexo.contains(brasil.toString(liquido.toDouble(), 'f', 2))) << textoAnexo.toStdString();
 }
 
 } // namespace

@@ -257,6 +257,38 @@ void escolhe(QWidget &pai, const QString &grade, int linha, const QString &colun
     QApplication::processEvents();
 }
 
+void escolheCombo(QWidget &pai, const QString &nome, const QString &opcao)
+{
+    auto *combo = filho<QComboBox>(pai, nome);
+    if (!combo->isEnabled())
+        throw Falha{QStringLiteral("%1 is disabled").arg(nome)};
+    const int n = combo->findText(opcao);
+    if (n < 0)
+        throw Falha{QStringLiteral("%1 does not offer %2").arg(nome, opcao)};
+    combo->setCurrentIndex(n);
+    emit combo->activated(n);
+}
+
+void imprimeEmPdf(QWidget &dialogo, const QString &arquivo)
+{
+    auto *impressoras = filho<QComboBox>(dialogo, QStringLiteral("printers"));
+    int pdf = -1;
+    for (int i = 0; i < impressoras->count(); ++i)
+        if (impressoras->itemText(i).contains(QLatin1String("PDF")))
+            pdf = i;
+    if (pdf < 0)
+        throw Falha{QStringLiteral("the print dialog offers no PDF file")};
+    impressoras->setCurrentIndex(pdf);
+    emit impressoras->activated(pdf);
+    auto *nome = filho<QLineEdit>(dialogo, QStringLiteral("filename"));
+    nome->setText(arquivo);
+    emit nome->editingFinished();
+    auto *d = qobject_cast<QDialog *>(&dialogo);
+    if (!d)
+        throw Falha{QStringLiteral("%1 is not a dialog").arg(dialogo.objectName())};
+    d->accept();
+}
+
 QString textoCelula(QWidget &pai, const QString &grade, int linha, const QString &coluna)
 {
     auto *v = filho<QAbstractItemView>(pai, grade);

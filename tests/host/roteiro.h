@@ -96,6 +96,10 @@ void celula(QWidget &pai, const QString &grade, int linha, const QString &coluna
 // Picks `opcao` in the list a grid's cell edits through (its combo editor),
 // confirmed with Enter as a user does.
 void escolhe(QWidget &pai, const QString &grade, int linha, const QString &coluna, const QString &opcao);
+// Picks `opcao` in a bound combo box as a user does (the choice is taken on activation).
+void escolheCombo(QWidget &pai, const QString &nome, const QString &opcao);
+// Answers a print dialog with "print to file" as PDF into `arquivo`.
+void imprimeEmPdf(QWidget &dialogo, const QString &arquivo);
 // The text a grid shows in a cell (column by its header).
 QString textoCelula(QWidget &pai, const QString &grade, int linha, const QString &coluna);
 // Shows the tab holding the page named `pagina`.
