@@ -221,16 +221,84 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " WHERE f.id_ordem_compra_gado = $1"), {id}),
               QStringLiteral("1/100.0000/66960.00/1"));
 
-    // 2. Closed and approved in the editor; the approval calls the webhook.
+    // 2. Closed in the editor.
     {
         Roteiro r;
         r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
             clica(editor, QStringLiteral("SpeedButton25"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.mensagem(QStringLiteral("Deseja fechar a ordem selecionada?"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT situacao || '/' || usuario_fechamento || '/' || (data_fechamento::date = current_date)"
+                                      " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"), {id}),
+              QStringLiteral("FE/COMPRADOR/true"));
+
+    // 3. An advance paid before the slaughter, on the "Adiantamentos" page of the
+    // closed order: its payable title generated and paid through a modality of the producer's bank.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet5"));
+            clica(editor, QStringLiteral("SpeedButton18"));
+            retrato(editor, QStringLiteral("13_adiantamentos"));
+            clica(editor, QStringLiteral("SpeedButton7"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_OrdemCompraAdiantamento"), [&](QWidget &a) {
+            escolheCombo(a, QStringLiteral("DBLookupComboBox1"), QStringLiteral("Adiantamento"));
+            escolheCombo(a, QStringLiteral("DBComboBox1"), QStringLiteral("COMPRA"));
+            digita(a, QStringLiteral("DBEdit1"), QStringLiteral("5000"));
+            digita(a, QStringLiteral("DBEdit3"), QStringLiteral("237"));
+            digita(a, QStringLiteral("DBEdit4"), QStringLiteral("0456"));
+            digita(a, QStringLiteral("DBEdit5"), QStringLiteral("998877"));
+            retrato(a, QStringLiteral("13_adiantamento"));
+            clica(a, QStringLiteral("B_Grava"));
+        });
+        r.janela(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](QWidget &t) {
+            retrato(t, QStringLiteral("14_titulo"));
+            abreAba(t, QStringLiteral("TabSheet4"));
+            clica(t, QStringLiteral("SpeedButton1"));
+            retrato(t, QStringLiteral("15_titulo_modalidade"));
+            clica(t, QStringLiteral("B_Grava"));
+        });
+        r.janela(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QWidget &m) {
+            digita(m, QStringLiteral("DBEdit2"), QStringLiteral("237"));
+            // The value of the page the bank's layout shows.
+            QString valor;
+            for (QLineEdit *e : m.findChildren<QLineEdit *>())
+                if (e->objectName().startsWith(QLatin1String("dbeValor")) && e->isVisibleTo(&m))
+                    valor = e->objectName();
+            if (valor.isEmpty())
+                throw Falha{QStringLiteral("the modality shows no value to type")};
+            digita(m, valor, QStringLiteral("5000"));
+            retrato(m, QStringLiteral("15_modalidade"));
+            clica(m, QStringLiteral("B_Grava"));
+        });
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    const QString titulo = db.valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM xarvo_pec.adiantamento_compra_gado"
+                                                   " WHERE id_ordem_compra_gado = $1"), {id});
+    ASSERT_FALSE(titulo.isEmpty());
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT valor || '|' || tipo || '|' || codigo_banco || '|' || agencia || '|' || conta_corrente"
+                                      " FROM xarvo_pec.adiantamento_compra_gado WHERE id_ordem_compra_gado = $1"), {id}),
+              QStringLiteral("5000.00|COMPRA|237|0456|998877"));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT origem || '|' || valor || '|' || numero_titulo || '|' || codigo_fornecedor"
+                                      " FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = $1"), {titulo}),
+              QStringLiteral("A|5000.00|%1|102").arg(ordem));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '|' || sum(valor) || '|' || min(codigo_banco_modalidade)"
+                                      " FROM xarvo_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = $1"), {titulo}),
+              QStringLiteral("1|5000.00|237"));
+
+    // 4. Approved after the re-login; the approval calls the webhook.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
             clica(editor, QStringLiteral("SpeedButton38"));
             retrato(editor, QStringLiteral("03_editor_aprovado"));
             clica(editor, QStringLiteral("B_Sair"));
         });
-        r.mensagem(QStringLiteral("Deseja fechar a ordem selecionada?"), QStringLiteral("Sim"));
         r.janela(QStringLiteral("F_LoginOrdemCompra"), [](QWidget &login) {
             digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
             clica(login, QStringLiteral("B_Ok"));
@@ -254,7 +322,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
         EXPECT_EQ(pedidos.back()["path"].get<std::string>(), "/ordem-compra-animais");
     }
 
-    // 3. The lots page: the slaughter schedule creates the order's lot.
+    // 5. The lots page: the slaughter schedule creates the order's lot.
     {
         Roteiro r;
         r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
@@ -293,7 +361,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
              {lote});
     db.valor(QStringLiteral("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'RE' WHERE id_ordem_compra_gado = $1"), {id});
 
-    // 4. Its carcass weighings generated, behind "Visualizar Tudo" and the billing login.
+    // 6. Its carcass weighings generated, behind "Visualizar Tudo" and the billing login.
     {
         Roteiro r;
         r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
@@ -328,7 +396,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {lote}),
               QStringLiteral("12/12/1/true/true"));
 
-    // 5. The weighing closed with "Encerrar Lote": the dead animals confirmed
+    // 7. The weighing closed with "Encerrar Lote": the dead animals confirmed
     // against the pens and the weighings, then the lot's prices generated.
     {
         Roteiro r;
@@ -364,7 +432,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote}),
               QStringLiteral("12/") + pesado);
 
-    // 6. Reclassified: the first carcass was held back by the inspection.
+    // 8. Reclassified: the first carcass was held back by the inspection.
     const QString primeira = db.valor(QStringLiteral("SELECT min(id_carcaca_pesagem) FROM xarvo_pec.carcaca_pesagem"
                                                      " WHERE id_lote_abate = $1"), {lote});
     {
@@ -397,7 +465,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND id_tipificacao_gado = 61"), {lote}),
               QStringLiteral("true"));
 
-    // 7. Priced and released for billing: after the re-login the first price
+    // 9. Priced and released for billing: after the re-login the first price
     // row gets an adjusted unit price, stored by the release with the lot's flag.
     // The buyer is given the right to adjust lot prices (the demo gives it to the approver only).
     db.valor(QStringLiteral("UPDATE xarvo_rh.funcionario SET permite_alterar_precos_lote = 1 WHERE usuario = 'COMPRADOR'"));
@@ -429,7 +497,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
     EXPECT_EQ(db.valor(QStringLiteral("SELECT (data_liberacao_fat::date = current_date)::text FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1"), {lote}),
               QStringLiteral("true"));
 
-    // 8. Settled. The settlement row is the ERP's billing's (which this system
+    // 10. Settled. The settlement row is the ERP's billing's (which this system
     // does not have): written here as it leaves it, gross value, Funrural, net.
     const QString bruto = db.valor(QStringLiteral("SELECT round(sum(peso_liquido * valor_unitario / 15), 2)"
                                                   " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote});
@@ -438,7 +506,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
         "INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, data, usuario, id_propriedade_rural, valor_bruto,"
         " aliquota_funrural, valor_funrural, valor_adiantamento, valor_liquido, situacao_acerto, cancelado, encerrado)"
         " SELECT nextval('xarvo_pec.sq_acerto'), o.id_ordem_compra_gado, current_date, 'COMPRADOR', o.id_propriedade_rural,"
-        "        $2, 1.5, round($2 * 0.015, 2), 0, $2 - round($2 * 0.015, 2), 'C', 0, 0"
+        "        $2, 1.5, round($2 * 0.015, 2), 5000, $2 - round($2 * 0.015, 2) - 5000, 'C', 0, 0"
         "   FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = $1 RETURNING id_acerto"), {id, bruto});
     db.valor(QStringLiteral("INSERT INTO xarvo_pec.acerto_lote (id_acerto, id_lote_abate) VALUES ($1, $2)"), {acerto, lote});
     const QString liquido = db.valor(QStringLiteral("SELECT valor_liquido FROM xarvo_pec.acerto WHERE id_acerto = $1"), {acerto});
@@ -479,7 +547,7 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " FROM xarvo_pec.acerto_forma_pagamento WHERE id_acerto = $1"), {acerto}),
               QStringLiteral("1/1/%1/C/100.0000").arg(liquido));
 
-    // 9. The settlement statement printed to a PDF file and queued by e-mail
+    // 11. The settlement statement printed to a PDF file and queued by e-mail
     // to the producer, with the statement and the lot's ticket attached.
     QTemporaryDir pasta;
     const QString impresso = pasta.filePath(QStringLiteral("acerto_impresso.pdf"));
