@@ -100,7 +100,7 @@ GRANT INSERT (
     quebra_sobra_cb, prejuizo_lucro_lote, observacao_transporte, aumento_diminuicao_custo,
     id_entidade_responsavel_abate, prioridade_solicitacao, id_preco_originacao, id_propriedade_rural_receb,
     numero_monit_tac_receb, id_entidade_proprietario_receb, negociacao_mercado_futuro, imprimir_etiqueta_couro,
-    dias_prazo_negociado, situacao_negociacao_m_futuro
+    dias_prazo_negociado, situacao_negociacao_m_futuro, data_validade
 ) ON xarvo_pec.ordem_compra_gado TO xarvo_user;
 GRANT UPDATE (
     data_compra, usuario, valor_total, codigo_empresa, id_propriedade_rural, id_entidade_acessor,
@@ -114,7 +114,7 @@ GRANT UPDATE (
     id_entidade_responsavel_abate, prioridade_solicitacao, id_preco_originacao, id_propriedade_rural_receb,
     numero_monit_tac_receb, id_entidade_proprietario_receb, negociacao_mercado_futuro, imprimir_etiqueta_couro,
     dias_prazo_negociado, situacao_negociacao_m_futuro, resposta_negociacao_m_futuro, justifica_recusa_negociacao,
-    pdf_aceite_negociacao_m_futuro
+    pdf_aceite_negociacao_m_futuro, data_validade
 ) ON xarvo_pec.ordem_compra_gado TO xarvo_user;
 
 -- The forecast of a day is read by the planner and written by its routines.

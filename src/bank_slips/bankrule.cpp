@@ -28,14 +28,14 @@ void BankRule::FormatarBoleto(const TbsTitulo &, QString &, QString &, QString &
 {
 }
 
-bool BankRule::GerarRemessa(TbsCobranca &, QStringList &) const
+bool BankRule::GerarRemessa(TbsCobranca &, FileRecords &) const
 {
     if (arquivos() == Arquivos::Nenhum)
         return false;
     recusarRemessa();
 }
 
-bool BankRule::LerRetorno(TbsCobranca &, const QStringList &) const
+bool BankRule::LerRetorno(TbsCobranca &, const FileLines &) const
 {
     if (arquivos() == Arquivos::Nenhum)
         return false;

@@ -13,6 +13,8 @@
 // and registers itself under the same class name, replacing the base rule.
 
 #include "fieldbuffer.h"
+#include "filelines.h"
+#include "filerecords.h"
 
 #include <QFlags>
 #include <QString>
@@ -57,16 +59,16 @@ public:
     virtual void FormatarBoleto(const TbsTitulo &ATitulo, QString &AAgenciaCodigoCedente,
                                 QString &ANossoNumero, QString &ACarteira,
                                 QString &AEspecieDocumento, QString &AUsoBanco) const;
-    // Appends the remittance file's lines for all titles of ACobranca to
-    // Remessa (empty on entry); true = the lines are to be saved. The base
+    // Appends the remittance file's records for all titles of ACobranca to
+    // Remessa (empty on entry); true = the records are to be saved. The base
     // answers as arquivos() says: raises "Geração de arquivo remessa não está
     // disponível para o banco ...", or writes nothing and returns false.
-    virtual bool GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const;
+    virtual bool GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const;
     // Reads the return file's lines into ACobranca (whose Titulos the caller
     // has emptied). The base answers as arquivos() says: raises
     // "Processamento de arquivo retorno não está disponível para o banco ...",
     // or reads nothing.
-    virtual bool LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const;
+    virtual bool LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const;
 
     // The fast forms of the check digit and the free field, writing into a
     // stack buffer. These are what a bank overrides.

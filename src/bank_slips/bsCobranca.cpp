@@ -4,6 +4,7 @@
 #include "bankslipserror.h"
 #include "routines.h"
 
+#include <algorithm>
 
 namespace bank_slips {
 
@@ -140,16 +141,45 @@ void TbsTituloList::checkIndex(int Index, int upper) const
 
 int TbsTituloList::Add(const TbsTitulo &ATitulo)
 {
-    m_items.push_back({std::make_unique<TbsTitulo>(ATitulo), nullptr});
+    m_items.push_back({std::make_unique<TbsTitulo>(ATitulo)});
     return Count() - 1;
 }
+
+namespace {
+
+// One title's source as the source of a range of one.
+class FonteUnica : public TbsFonteTitulos
+{
+public:
+    explicit FonteUnica(std::unique_ptr<const TbsFonteTitulo> fonte) : m_fonte(std::move(fonte)) {}
+    std::unique_ptr<TbsTitulo> Criar(int) const override { return m_fonte->Criar(); }
+
+private:
+    std::unique_ptr<const TbsFonteTitulo> m_fonte;
+};
+
+} // namespace
 
 int TbsTituloList::Add(std::unique_ptr<const TbsFonteTitulo> AFonte)
 {
     if (!AFonte)
         throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
-    m_items.push_back({nullptr, std::move(AFonte)});
+    AddRange(std::make_shared<const FonteUnica>(std::move(AFonte)), 1);
     return Count() - 1;
+}
+
+void TbsTituloList::AddRange(std::shared_ptr<const TbsFonteTitulos> AFonte, int ACount)
+{
+    if (!AFonte)
+        throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
+    if (ACount <= 0)
+        return;
+    const size_t needed = m_items.size() + size_t(ACount);
+    if (m_items.capacity() < needed)
+        m_items.reserve(std::max(needed, 2 * m_items.capacity()));
+    for (int i = 0; i < ACount; ++i)
+        m_items.push_back({nullptr, AFonte.get(), i});
+    m_fontes.push_back(std::move(AFonte));
 }
 
 void TbsTituloList::Insert(int Index, std::unique_ptr<TbsTitulo> ATitulo)
@@ -157,7 +187,7 @@ void TbsTituloList::Insert(int Index, std::unique_ptr<TbsTitulo> ATitulo)
     checkIndex(Index, Count());
     if (!ATitulo)
         throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
-    m_items.insert(m_items.begin() + Index, Item{std::move(ATitulo), nullptr});
+    m_items.insert(m_items.begin() + Index, Item{std::move(ATitulo)});
 }
 
 void TbsTituloList::SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo)
@@ -165,7 +195,7 @@ void TbsTituloList::SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo)
     checkIndex(Index, Count() - 1);
     if (!ATitulo)
         throw BankSlipError(QStringLiteral("Título vazio não pode ser incluído na lista"));
-    m_items[size_t(Index)] = Item{std::move(ATitulo), nullptr};
+    m_items[size_t(Index)] = Item{std::move(ATitulo)};
 }
 
 int TbsTituloList::Remove(const TbsTitulo *ATitulo)
@@ -190,8 +220,8 @@ TbsTitulo &TbsTituloList::GetItem(int Index) const
     checkIndex(Index, Count() - 1);
     const Item &item = m_items[size_t(Index)];
     if (!item.titulo) {
-        item.titulo = item.fonte->Criar();
-        item.fonte.reset();
+        item.titulo = item.fonte->Criar(item.indice);
+        item.fonte = nullptr;
     }
     return *item.titulo;
 }

@@ -281,6 +281,16 @@ public:
     virtual std::unique_ptr<TbsTitulo> Criar() const = 0;
 };
 
+// What the titles of a whole file are made from: one object for all of
+// them, each title made from its index.
+class TbsFonteTitulos
+{
+public:
+    virtual ~TbsFonteTitulos() = default;
+    // The title of that index; every call makes the same one.
+    virtual std::unique_ptr<TbsTitulo> Criar(int AIndice) const = 0;
+};
+
 // The titles of a batch. The list owns its titles. A title appended from
 // its source is made the first time it is reached, and kept from then on.
 class TbsTituloList
@@ -296,6 +306,9 @@ public:
     int Add(const TbsTitulo &ATitulo);
     // Appends the title its source makes, made when first reached.
     int Add(std::unique_ptr<const TbsFonteTitulo> AFonte);
+    // Appends ACount titles, the i-th made from AFonte's index i when first
+    // reached; the list shares the source until it is cleared.
+    void AddRange(std::shared_ptr<const TbsFonteTitulos> AFonte, int ACount);
     // Stores the given title itself; the list then owns it.
     void Insert(int Index, std::unique_ptr<TbsTitulo> ATitulo);
     void SetItem(int Index, std::unique_ptr<TbsTitulo> ATitulo);
@@ -306,7 +319,11 @@ public:
     TbsTitulo &GetItem(int Index) const;
     TbsTitulo &operator[](int Index) const { return GetItem(Index); }
     int Count() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        m_fontes.clear();
+    }
 
     // From AStartAt upward, the first index whose title is of the exact
     // class (AExact) or of it or a class derived from it; -1 when none.
@@ -324,13 +341,16 @@ public:
 private:
     void checkIndex(int Index, int upper) const;
 
-    // A title, or the source it is made from until it is reached.
+    // A title, or the source and index it is made from until it is reached.
     struct Item
     {
         mutable std::unique_ptr<TbsTitulo> titulo;
-        mutable std::unique_ptr<const TbsFonteTitulo> fonte;
+        mutable const TbsFonteTitulos *fonte = nullptr;
+        int indice = 0;
     };
     std::vector<Item> m_items;
+    // The sources the items not yet reached are made from.
+    std::vector<std::shared_ptr<const TbsFonteTitulos>> m_fontes;
 };
 
 // A remittance or return batch. Writing and reading its files is the CNAB

@@ -556,53 +556,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         DBGridBaixa = new platform::ui::QueryGrid(m_baixa.get(), TabSheet3);
         DBGridBaixa->setObjectName(QStringLiteral("DBGridBaixa"));
         v->addWidget(DBGridBaixa, 1);
-        auto *resumo = new QHBoxLayout;
-        v->addLayout(resumo);
-        auto *nacional = new QGroupBox(TabSheet3);
-        nacional->setObjectName(QStringLiteral("pMoedaNacional"));
-        auto *g = new QGridLayout(nacional);
-        lbMoedaNacional = rotulo(QStringLiteral("Moeda Nacional"), nacional, "lbMoedaNacional");
-        lbMoedaNacional->setStyleSheet(QStringLiteral("font-weight: bold"));
-        g->addWidget(lbMoedaNacional, 0, 0, 1, 2);
-        g->addWidget(rotulo(QStringLiteral("Original"), nacional), 1, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("VALOR_TITULO"), nacional, "DBText20"), 1, 1);
-        g->addWidget(rotulo(QStringLiteral("Atualizado"), nacional), 2, 0);
-        g->addWidget(texto(MainTable, QStringLiteral("VALOR_ATUALIZADO"), nacional, "DBText21"), 2, 1);
-        LbNacional = rotulo(QStringLiteral("Liquidado"), nacional, "LbNacional");
-        g->addWidget(LbNacional, 3, 0);
-        LbEstrangeira1 = rotulo(QStringLiteral("Liquidado"), nacional, "LbEstrangeira1");
-        LbEstrangeira2 = rotulo(QStringLiteral("Liquidado"), nacional, "LbEstrangeira2");
-        g->addWidget(LbEstrangeira1, 4, 0);
-        g->addWidget(LbEstrangeira2, 5, 0);
-        DBText *liquidados[3] = {};
-        const char *const camposLiquidados[] = {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"};
-        const char *const nomesLiquidados[] = {"DBText22", "DBTextLiquidado1", "DBTextLiquidado2"};
-        for (int i = 0; i < 3; ++i) {
-            liquidados[i] = new DBText(m_resumo.get(), QLatin1String(camposLiquidados[i]), nacional);
-            liquidados[i]->setObjectName(QLatin1String(nomesLiquidados[i]));
-            g->addWidget(liquidados[i], 3 + i, 1);
-        }
-        DBText22 = liquidados[0];
-        DBTextLiquidado1 = liquidados[1];
-        DBTextLiquidado2 = liquidados[2];
-        g->addWidget(rotulo(QStringLiteral("Em Aberto"), nacional), 6, 0);
-        DBText11 = new DBText(MainTable, QStringLiteral("VALOR_ATUALIZADO"), nacional);
-        DBText11->setObjectName(QStringLiteral("DBText11"));
-        g->addWidget(DBText11, 6, 1);
-        resumo->addWidget(nacional);
-        auto *estrangeira = new QGroupBox(TabSheet3);
-        estrangeira->setObjectName(QStringLiteral("pMoedaEstrangeira"));
-        auto *ge = new QGridLayout(estrangeira);
-        lbMoedaEstrangeira = rotulo(QString(), estrangeira, "lbMoedaEstrangeira");
-        lbMoedaEstrangeira->setStyleSheet(QStringLiteral("font-weight: bold"));
-        ge->addWidget(lbMoedaEstrangeira, 0, 0, 1, 2);
-        ge->addWidget(rotulo(QStringLiteral("Atualizado"), estrangeira), 1, 0);
-        ge->addWidget(texto(MainTable, QStringLiteral("VALOR_ATUALIZADO_DOLAR"), estrangeira, "DBText23"), 1, 1);
-        ge->addWidget(rotulo(QStringLiteral("Liquidado"), estrangeira), 2, 0);
-        ge->addWidget(texto(MainTable, QStringLiteral("VALOR_LIQUIDO_DOLAR"), estrangeira, "DBText24"), 2, 1);
-        ge->setRowStretch(3, 1);
-        resumo->addWidget(estrangeira);
-        resumo->addStretch(1);
+        montaResumoPagamento(v);
         b_imprimir = botaoTexto("b_imprimir", QStringLiteral("Im&prime"), TabSheet3);
         v->addWidget(b_imprimir, 0, Qt::AlignLeft);
     }
@@ -815,6 +769,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(int index)
     } else if (aba == TabSheet2) {
         GeraCustoTituloPagar();
     } else if (aba == TabSheet3) {
+        ArrumaPaineisMoeda(tituloEmMoedaEstrangeira());
         if (Decimal::fromVariant(titulo().fieldByName(QStringLiteral("VALOR_ABERTO")).value()).isZero() && editando())
             titulo().fieldByName(QStringLiteral("COTACAO_HOJE")).setValue(0);
     } else if (aba == tbFavorecido) {

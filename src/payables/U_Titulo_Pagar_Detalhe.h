@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -152,7 +153,8 @@ public:
     QAction *MenuItem1 = nullptr, *MenuItem2 = nullptr, *MenuItem3 = nullptr;
     QToolButton *b_add_ocorrencia = nullptr, *b_del_ocorrencia = nullptr;
     QToolButton *b_imprimir = nullptr;
-    // Payment summary.
+    // Payment summary: its panels, left to right, and their captions and values.
+    QGroupBox *pLegenda = nullptr, *pMoedaNacional = nullptr, *pCotacao = nullptr, *pMoedaEstrangeira = nullptr;
     QLabel *lbMoedaNacional = nullptr, *lbMoedaEstrangeira = nullptr, *LbNacional = nullptr,
            *LbEstrangeira1 = nullptr, *LbEstrangeira2 = nullptr;
     DBText *DBText11 = nullptr;  // "Em Aberto"
@@ -190,6 +192,9 @@ public:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void Edit2Exit();
+    // Shows and places the summary panels of the payment history: the rates
+    // and foreign values only for a title in a foreign currency.
+    void ArrumaPaineisMoeda(bool estrangeira);
     // Shows its message and aborts when the user may not change the distribution.
     void VerificaPermissaoDistribuicao(AcaoDistribuicao acao);
     // Reopens the totals and shows them on the tab and in the line editor.
@@ -309,6 +314,8 @@ private:
     void PageControl1Change(int index);
     bool prazoMinimoAtendido();
     void legendasDoResumo();
+    void montaResumoPagamento(QBoxLayout *destino);
+    bool tituloEmMoedaEstrangeira() const;
     void abreResumo();
     void montaAbaCusto();
     void montaAbaAnexos();

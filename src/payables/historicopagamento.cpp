@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reportlayouter.h"
 
+#include <QFont>
 #include <QPageSize>
 
 namespace payables {
@@ -110,7 +111,7 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
 
     auto &cabecalho = r.addBand(BandKind::PageHeader, 110, QStringLiteral("ppHeaderBand1"));
     // A company without a logo leaves the picture empty.
-    cabecalho.add(ReportElement::image(QStringLiteral("ppImageLogo"), {560, 0, 160, 60}, framework::RetornaLogotipo()));
+    cabecalho.add(ReportElement::image(QStringLiteral("ppImageLogo"), {558, 0, 160, 60}, framework::RetornaLogotipo()));
     cabecalho.add(ReportElement::label(QStringLiteral("ppLabelTitulo"), {0, 0, 540, 22}, QStringLiteral("Histórico Pagamento")));
     const std::pair<const char *, QString> linhas[] = {
         {"Empresa:", campo("RAZAO_SOCIAL_EMPRESA").asString()},
@@ -123,27 +124,56 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
     int n = 0;
     for (const auto &[rotulo, valor] : linhas) {
         const QString sufixo = QString::number(++n);
-        cabecalho.add(ReportElement::label(QStringLiteral("ppRotulo") + sufixo, {0, y, 80, 14}, QString::fromUtf8(rotulo)));
+        cabecalho.add(ReportElement::label(QStringLiteral("ppRotulo") + sufixo, {0, y, 76, 14}, QString::fromUtf8(rotulo)));
         cabecalho.add(ReportElement::label(QStringLiteral("ppValor") + sufixo, {82, y, 460, 14}, valor));
         y += 14;
     }
-    // The columns: caption, field, left edge, width, mask.
-    static const std::tuple<const char *, const char *, double, double, const char *> colunas[] = {
-        {"Conc.", "CONCILIADO", 0, 30, ""},          {"Data", "DATA", 32, 58, "DD/MM/YYYY"},
-        {"Tipo", "CODIGO_TIPO_BAIXA", 92, 24, ""},   {"Moeda", "CIFRA", 118, 36, ""},
-        {"Bruto", "VALOR_BRUTO", 156, 60, "#,0.00;-#,0.00"}, {"Acréscimos", "ACRESCIMOS", 218, 60, "#,0.00;-#,0.00"},
-        {"Descontos", "DESCONTOS", 280, 56, "#,0.00;-#,0.00"}, {"Líquido", "VALOR_LIQUIDO", 338, 60, "#,0.00;-#,0.00"},
-        {"Banco", "CODIGO_BANCO", 400, 34, ""},      {"Agência", "CODIGO_AGENCIA", 436, 40, ""},
-        {"Conta", "NUMERO_CONTA", 478, 50, ""},      {"Documento", "DOCUMENTO", 530, 100, ""},
-        {"Usuário", "USUARIO", 632, 86, ""}};
-    auto &detalhe = r.addBand(BandKind::Detail, 16, QStringLiteral("ppDetailBand1"));
+    // The columns, left to right across the page with a gap between each two:
+    // caption, field, width, mask; amounts are right-aligned. Thirteen columns
+    // take a smaller type than the header so that a full date, an amount of
+    // millions and the captions fit their columns.
+    // The bank columns stand a little further from the amounts.
+    struct Coluna {
+        const char *titulo, *campo;
+        double largura;
+        const char *formato;
+        double antes = 0;
+    };
+    static const Coluna colunas[] = {
+        {"Conc.", "CONCILIADO", 28, ""},         {"Data", "DATA", 54, "DD/MM/YYYY"},
+        {"Tipo", "CODIGO_TIPO_BAIXA", 24, ""},   {"Moeda", "CIFRA", 32, ""},
+        {"Bruto", "VALOR_BRUTO", 60, "#,0.00;-#,0.00"},
+        {"Acréscimos", "ACRESCIMOS", 60, "#,0.00;-#,0.00"},
+        {"Descontos", "DESCONTOS", 60, "#,0.00;-#,0.00"},
+        {"Líquido", "VALOR_LIQUIDO", 60, "#,0.00;-#,0.00"},
+        {"Banco", "CODIGO_BANCO", 30, "", 8},    {"Agência", "CODIGO_AGENCIA", 40, ""},
+        {"Conta", "NUMERO_CONTA", 48, ""},       {"Documento", "DOCUMENTO", 80, ""},
+        {"Usuário", "USUARIO", 0, ""}, // what is left of the line
+    };
+    const double folga = 6;
+    const double larguraLinha = r.bodyRect().width();
+    QFont letraColunas = r.defaultFont();
+    letraColunas.setPointSizeF(7);
+    auto &detalhe = r.addBand(BandKind::Detail, 14, QStringLiteral("ppDetailBand1"));
     QStringList nomes;
-    for (const auto &[texto, nome, x, largura, formato] : colunas) {
-        cabecalho.add(ReportElement::label(QStringLiteral("ppTitulo") + QLatin1String(nome), {x, 96, largura, 14},
-                                           QString::fromUtf8(texto)));
-        detalhe.add(ReportElement::field(QStringLiteral("pp") + QLatin1String(nome), {x, 0, largura, 14},
-                                         QLatin1String(nome), QLatin1String(formato)));
-        nomes << QLatin1String(nome);
+    double x = 0;
+    for (const Coluna &c : colunas) {
+        x += c.antes;
+        const double largura = c.largura > 0 ? c.largura : larguraLinha - x;
+        const Qt::Alignment alinhamento =
+            (*c.formato == '#' ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        ReportElement titulo = ReportElement::label(QStringLiteral("ppTitulo") + QLatin1String(c.campo),
+                                                    {x, 96, largura, 14}, QString::fromUtf8(c.titulo));
+        ReportElement campo = ReportElement::field(QStringLiteral("pp") + QLatin1String(c.campo), {x, 0, largura, 14},
+                                                   QLatin1String(c.campo), QLatin1String(c.formato));
+        for (ReportElement *e : {&titulo, &campo}) {
+            e->setFont(letraColunas);
+            e->setAlignment(alinhamento);
+        }
+        cabecalho.add(std::move(titulo));
+        detalhe.add(std::move(campo));
+        nomes << QLatin1String(c.campo);
+        x += largura + folga;
     }
 
     // The summary: original, updated, liquidated in national and in foreign
@@ -172,15 +202,17 @@ platform::report::ReportDocument documentoHistoricoPagamento(Query &titulo, Quer
         if (!l.mostra)
             continue;
         const QString sufixo = QLatin1String(l.nome);
-        resumoBanda.add(ReportElement::label(QStringLiteral("ppResumo") + sufixo, {400, y, 130, 14}, l.rotulo));
-        resumoBanda.add(ReportElement::label(QStringLiteral("ppTotal") + sufixo, {530, y, 110, 14},
-                                             platform::db::formatDisplay(l.valor, dinheiro)));
+        resumoBanda.add(ReportElement::label(QStringLiteral("ppResumo") + sufixo, {400, y, 124, 14}, l.rotulo));
+        resumoBanda
+            .add(ReportElement::label(QStringLiteral("ppTotal") + sufixo, {530, y, 110, 14},
+                                      platform::db::formatDisplay(l.valor, dinheiro)))
+            .setAlignment(Qt::AlignRight | Qt::AlignTop);
         y += 16;
     }
 
     auto &rodape = r.addBand(BandKind::PageFooter, 22, QStringLiteral("ppFooterBand1"));
     rodape.add(ReportElement::label(QStringLiteral("ppLabelProduto"), {0, 4, 300, 16}, QStringLiteral("Corvanta ERP")));
-    rodape.add(ReportElement::label(QStringLiteral("ppLabelEmissao"), {380, 4, 60, 16}, QStringLiteral("Emissão :")));
+    rodape.add(ReportElement::label(QStringLiteral("ppLabelEmissao"), {380, 4, 54, 16}, QStringLiteral("Emissão :")));
     rodape.add(ReportElement::system(QStringLiteral("ppSystemVariable1"), {440, 4, 110, 16},
                                      platform::report::SystemData::PrintDateTime));
     rodape.add(ReportElement::system(QStringLiteral("ppSystemVariable2"), {600, 4, 60, 16},

@@ -147,15 +147,18 @@ const char *const ObjetosDoUsuario =
     "  JOIN XARVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO"
     " WHERE F.USERNAME = upper(session_user) AND O.ATIVO = 1";
 
-} // namespace
+// Ledger accounts numbered as the commitment ($1) together with the cost
+// objects configured for them (alias X), for the unified chart.
+const char *const ContasDoEmpenho =
+    "SELECT 1 FROM XARVO_FIS.CONTA_CONTABIL CC"
+    "  JOIN XARVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X ON X.CONTA_CONTABIL = CC.CONTA_CONTABIL"
+    " WHERE CC.CONTA = CAST($1 AS integer)";
 
-RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVariant &sequencialTitulo,
-                             const QVariant &codigoEmpresa)
+// Checks A to D of the commitment chart: the commitment links of
+// XARVO_GER.EMPENHO_CONTA in the title's company.
+RecusaLinha recusaEmpenhoConta(Session &db, const LinhaCusto &linha, const QVariant &codigoEmpresa, bool metodoC)
 {
     const QString objetosDoUsuario = QLatin1String(ObjetosDoUsuario);
-    const bool metodoC =
-        db.scalar(QStringLiteral("SELECT MAX(CALCULO_FATURAMENTO) FROM XARVO.CONFIG_XARVO")).toString()
-        == QLatin1String("METODO_C");
     const bool temObjeto = !linha.objetoCusto.isNull() && !linha.objetoCusto.toString().isEmpty();
     const QVariant objeto = temObjeto ? linha.objetoCusto : QVariant(0);
     // A. The commitment is booked by one of the user's cost objects.
@@ -186,6 +189,54 @@ RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVarian
         return {QStringLiteral("Empenho não cadastrado ou não permitido para o objeto de custo!")};
     if (temObjeto && !existe(db, objetoDoUsuario, {linha.empenho, codigoEmpresa, objeto}))
         return {QStringLiteral("Objeto Custo não cadastrado ou não permitido para o usuário!")};
+    return {};
+}
+
+// Checks A to D of the unified chart: the commitment is the number of a
+// ledger account, and the account's configured cost objects take the place
+// of the commitment links. Only an account of more than one cost object
+// refuses (one of a single object gets it from the ledger-account rules).
+RecusaLinha recusaContaUnificada(Session &db, const LinhaCusto &linha, const ContaDoEmpenho &conta, bool metodoC)
+{
+    if (conta.possuiObjetoCusto <= 1)
+        return {};
+    const QString contas = QLatin1String(ContasDoEmpenho);
+    const QString doUsuario = QStringLiteral(" AND X.CODIGO_OBJETO_CUSTO IN (") + QLatin1String(ObjetosDoUsuario)
+        + QLatin1Char(')');
+    const QString doObjeto = QStringLiteral(" AND X.CODIGO_OBJETO_CUSTO = CAST($2 AS integer)");
+    const bool temObjeto = !linha.objetoCusto.isNull() && !linha.objetoCusto.toString().isEmpty();
+    const QVariant objeto = temObjeto ? linha.objetoCusto : QVariant(0);
+    // A. The account is configured for one of the user's cost objects.
+    if (!metodoC && !existe(db, contas + doUsuario, {linha.empenho}))
+        return {QStringLiteral("Conta Contábil Inexistente ou não permitida para o usuário!")};
+    // B. The cost object is the user's and configured for the account.
+    if (!metodoC && temObjeto && !existe(db, contas + doObjeto + doUsuario, {linha.empenho, objeto}))
+        return {QStringLiteral("Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a "
+                               "conta, verifique no Plano de Contas Unificado, aba Objeto Custo!")};
+    // C. The cost object (none counting as 0) is configured for the account.
+    if (!existe(db, contas + doObjeto, {linha.empenho, objeto}))
+        return {QStringLiteral("Conta Contábil não cadastrada ou não permitida para o objeto de custo!")};
+    // D. The condition of B, also under "METODO_C".
+    if (temObjeto && !existe(db, contas + doObjeto + doUsuario, {linha.empenho, objeto}))
+        return {QStringLiteral("Objeto Custo não cadastrado ou não permitido para o usuário!")};
+    return {};
+}
+
+} // namespace
+
+RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVariant &sequencialTitulo,
+                             const QVariant &codigoEmpresa)
+{
+    const bool metodoC =
+        db.scalar(QStringLiteral("SELECT MAX(CALCULO_FATURAMENTO) FROM XARVO.CONFIG_XARVO")).toString()
+        == QLatin1String("METODO_C");
+    {
+        const RecusaLinha recusa = linha.contaUnificada && linha.checagensDaConta
+            ? recusaContaUnificada(db, linha, *linha.contaUnificada, metodoC)
+            : recusaEmpenhoConta(db, linha, codigoEmpresa, metodoC);
+        if (!recusa.isEmpty())
+            return recusa;
+    }
     // E. Commitment group of expenses or non-operating items.
     if (!existe(db,
                 QStringLiteral("SELECT 1 FROM XARVO_GER.EMPENHO E"
@@ -224,7 +275,7 @@ RecusaLinha recusaLinhaCusto(Session &db, const LinhaCusto &linha, const QVarian
     // visibility to finance; the account may fix or clear the cost object.
     RecusaLinha aceita;
     QVariant objetoPostado = linha.objetoCusto;
-    if (linha.contaUnificada) {
+    if (linha.contaUnificada && linha.regrasDaConta) {
         const QString recusa = recusaContaContabil(db, *linha.contaUnificada, linha.empenho, objetoPostado, codigoEmpresa);
         if (!recusa.isEmpty())
             return {recusa, true};

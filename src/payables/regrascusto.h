@@ -61,13 +61,20 @@ struct LinhaCusto {
     QVariant empenho;       // CODIGO_EMPENHO
     QVariant objetoCusto;   // CODIGO_OBJETO_CUSTO, null when none
     QVariant codigoHistorico;
-    // Under the unified chart, the ledger account of the line's commitment
-    // (the ledger-account check then runs); null in the commitment chart.
+    // Under the unified chart, the ledger account of the line's commitment:
+    // the checks of the commitment and cost object allowed to the user and
+    // valid for each other ask the ledger accounts and their configured cost
+    // objects instead of the commitment links, and refuse only when the
+    // account has more than one cost object. Null in the commitment chart.
     const ContaDoEmpenho *contaUnificada = nullptr;
+    // With an account, whether the user's checks take their unified form (the
+    // title editor's reading of the chart) and whether the ledger-account
+    // rules run (the line editor's own reading).
+    bool checagensDaConta = true;
+    bool regrasDaConta = true;
 };
-// The checks before a line of the commitment chart is posted, in their
-// order; the first refusal's message, or empty. `codigoEmpresa` is the
-// title's company.
+// The checks before a line is posted, in their order; the first refusal's
+// message, or empty. `codigoEmpresa` is the title's company.
 struct RecusaLinha {
     QString mensagem;
     bool erro = false;        // an error box rather than a warning

@@ -402,11 +402,7 @@ void TF_Titulo_Pagar_Detalhe::legendasDoResumo()
         m_moedaPagamento1 = m_moedaPagamento2 = QVariant();
     }
     const LegendasResumo legendas = legendasResumo(moedas);
-    // The foreign panel shows for a title in a foreign currency.
-    const QString indice = t.fieldByName(QStringLiteral("CODIGO_INDICE")).asString();
-    if (auto *estrangeira = TabSheet3->findChild<QGroupBox *>(QStringLiteral("pMoedaEstrangeira")))
-        estrangeira->setVisible(!indice.isEmpty()
-                                && indice != framework::ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString());
+    ArrumaPaineisMoeda(tituloEmMoedaEstrangeira());
     lbMoedaNacional->setText(legendas.moedaNacional);
     lbMoedaEstrangeira->setText(legendas.moedaEstrangeira);
     QLabel *linhas[] = {LbEstrangeira1, LbEstrangeira2};

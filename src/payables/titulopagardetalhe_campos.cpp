@@ -476,6 +476,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit()
     Label45->setVisible(cotacao);
     DBText28->setVisible(cotacao);
     AtualizaFechamentoCambio();
+    ArrumaPaineisMoeda(tituloEmMoedaEstrangeira());
 }
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit()

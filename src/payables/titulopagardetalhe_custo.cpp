@@ -219,10 +219,15 @@ void TF_Titulo_Pagar_Detalhe::regrasLinhaCusto()
             linha.id = q.fieldByName(Campo("ID_CUSTO_TITULO_PAGAR")).value();
         linha.empenho = q.fieldByName(Campo("CODIGO_EMPENHO")).value();
         linha.objetoCusto = q.fieldByName(Campo("CODIGO_OBJETO_CUSTO")).value();
+        // The editor's reading of the chart decides the form of the user's
+        // checks; the line editor's own reading, its ledger-account rules.
         ContaDoEmpenho conta;
-        if (m_editorCusto && m_editorCusto->plano_contas_unificado == 1) {
+        const bool regrasDaConta = m_editorCusto && m_editorCusto->plano_contas_unificado == 1;
+        if (plano_contas_unificado == 1 || regrasDaConta) {
             conta = leContaDoEmpenho(db, linha.empenho, t.fieldByName(Campo("CODIGO_EMPRESA")).value());
             linha.contaUnificada = &conta;
+            linha.checagensDaConta = plano_contas_unificado == 1;
+            linha.regrasDaConta = regrasDaConta;
         }
         const RecusaLinha recusa = recusaLinhaCusto(db, linha, t.fieldByName(Campo("SEQUENCIAL_TITULO_PAGAR")).value(),
                                                     t.fieldByName(Campo("CODIGO_EMPRESA")).value());

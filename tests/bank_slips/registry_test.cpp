@@ -20,6 +20,17 @@ QString messageOf(const std::function<void()> &call)
     return QStringLiteral("<no error>");
 }
 
+// Three one-character lines, as a file holds them.
+FileLines tresLinhas()
+{
+    FileLines lines;
+    char *bytes = lines.addBuffer(3);
+    std::copy_n("abc", 3, bytes);
+    for (int i = 0; i < 3; ++i)
+        lines.append(QLatin1StringView(bytes + i, 1));
+    return lines;
+}
+
 TbsTitulo tituloDoBanco(const QString &codigo)
 {
     TbsTitulo t;
@@ -200,7 +211,8 @@ TEST(BankRuleRegistry, bank_names_and_file_operations_follow_the_bank_table)
 
         TbsCobranca c;
         c.Titulos.Add(tituloDoBanco(row.code));
-        QStringList lines{"kept"};
+        FileRecords lines;
+        lines.append("kept");
         const QString nome = QString::fromUtf8(row.nome);
         const QString codigo = QString::fromLatin1(row.codigoMensagem);
         switch (row.arquivo) {
@@ -209,7 +221,7 @@ TEST(BankRuleRegistry, bank_names_and_file_operations_follow_the_bank_table)
             EXPECT_FALSE(rule->GerarRemessa(c, lines));
             EXPECT_TRUE(lines.isEmpty());
             c.Titulos.Clear();
-            rule->LerRetorno(c, QStringList{"a", "b", "c"});
+            rule->LerRetorno(c, tresLinhas());
             EXPECT_EQ(c.Titulos.Count(), 0);
             break;
         case Recusa:
@@ -217,7 +229,7 @@ TEST(BankRuleRegistry, bank_names_and_file_operations_follow_the_bank_table)
             EXPECT_EQ(messageOf([&] { rule->GerarRemessa(c, lines); }),
                       QString("Geração de arquivo remessa não está disponível para o banco %1 - %2").arg(codigo, nome));
             EXPECT_EQ(c.Titulos.Count(), 1);
-            EXPECT_EQ(messageOf([&] { rule->LerRetorno(c, lines); }),
+            EXPECT_EQ(messageOf([&] { rule->LerRetorno(c, tresLinhas()); }),
                       QString(row.arquivo == Recusa
                                   ? "Processamento de arquivo retorno não está disponível para o banco %1 - %2"
                                   : "Processamento de arquivo remessa não está disponível para o banco %1 - %2")
@@ -239,9 +251,9 @@ class Itau341ComArquivos : public TbsBanco341
 {
 public:
     Operations_t Operations() const override { return TbsBanco341::Operations() | OpGerarRemessa; }
-    bool GerarRemessa(TbsCobranca &, QStringList &remessa) const override
+    bool GerarRemessa(TbsCobranca &, FileRecords &remessa) const override
     {
-        remessa << "REMESSA";
+        remessa.append("REMESSA");
         return true;
     }
 };
@@ -254,9 +266,10 @@ TEST(BankRuleRegistry, a_rule_registered_under_an_existing_name_replaces_it)
     const BankRule &rule = regraParaOperacao(u"341", BankRule::OpGerarRemessa, Mensagens::ArquivosIndisponiveis,
                                              Mensagens::RemessaIndisponivel);
     TbsCobranca c;
-    QStringList lines;
+    FileRecords lines;
     EXPECT_TRUE(rule.GerarRemessa(c, lines));
-    EXPECT_EQ(lines, QStringList{"REMESSA"});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0), "REMESSA");
     EXPECT_EQ(registry.findClass(u"TbsBanco341"), &rule);
     EXPECT_EQ(rule.GetNomeBanco(), QStringLiteral("Banco Itaú S.A.")); // the rest stays the bank's
     registry.registerRule(std::make_shared<TbsBanco341>());

@@ -282,12 +282,17 @@ TEST_F(Custo, the_ledger_account_check_of_a_line_under_the_unified_chart)
             EXPECT_EQ(r.objetoAjustado, c.postado.toString() != c.objeto.toString()) << c.nome;
         }
     }
-    // A cost object the account does not take is refused; the commitment
-    // chart never asks the ledger account.
+    // A cost object the account does not take is refused by the user's
+    // checks and, on their own, by the account's rules; the commitment chart
+    // never asks the ledger account.
     admin->exec(QStringLiteral("DELETE FROM xarvo_fis.conta_contabil_objeto_custo"
                                " WHERE conta_contabil = '9.20' AND codigo_objeto_custo = 120"));
     const auto semO120 = leContaDoEmpenho(*s, 20, 1);
-    const auto recusada = recusaLinhaCusto(*s, {{}, 20, 120, {}, &semO120}, 4021, 1);
+    const auto doUsuario = recusaLinhaCusto(*s, {{}, 20, 120, {}, &semO120}, 4021, 1);
+    EXPECT_TRUE(doUsuario.mensagem.startsWith(QStringLiteral("Objeto Custo não permitido para o usuário")))
+        << doUsuario.mensagem.toStdString();
+    EXPECT_FALSE(doUsuario.erro);
+    const auto recusada = recusaLinhaCusto(*s, {{}, 20, 120, {}, &semO120, false, true}, 4021, 1);
     EXPECT_EQ(recusada.mensagem, objetoDaConta);
     EXPECT_TRUE(recusada.erro);
     EXPECT_TRUE(recusaLinhaCusto(*s, {{}, 20, 120, {}}, 4021, 1).isEmpty());

@@ -265,7 +265,8 @@ TEST_F(CustoTela, under_the_unified_chart_the_line_editor_follows_the_ledger_acc
             c.B_Grava->click();
             ASSERT_FALSE(caixas.shown().empty());
             EXPECT_EQ(caixas.shown().back().text,
-                      QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
+                      QStringLiteral("Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a "
+                                     "conta, verifique no Plano de Contas Unificado, aba Objeto Custo!"));
             EXPECT_EQ(linhas(4021), antes);
             EXPECT_TRUE(c.isVisible());
             EXPECT_EQ(c.DBEdit3->text(), QStringLiteral("20"));

@@ -6,10 +6,14 @@
 #include "titulofixture.h"
 
 #include "platform/report/reportpainter.h"
+#include "platform/ui/exithandler.h"
 
+#include "caixasdapagina.h"
 #include "scriptedmodalrunner.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -36,31 +40,6 @@ QString impresso(const platform::report::ReportDocument &documento, const char *
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Texts of a printed page wider than their box, one line each (measured at 96 dpi, as laid out).
-QStringList foraDaCaixa(const platform::report::ReportDocument &documento)
-{
-    static QImage a96 = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(qRound(96 / 0.0254));
-        i.setDotsPerMeterY(qRound(96 / 0.0254));
-        return i;
-    }();
-    QStringList erros;
-    for (const auto &pagina : documento.pages)
-        for (const auto &item : pagina.items) {
-            if (item.kind != platform::report::LayoutItem::Kind::Text || item.text.isEmpty()
-                || (item.flags & Qt::TextWordWrap))
-                continue;
-            const QFontMetricsF m(item.font, &a96);
-            if (m.horizontalAdvance(item.text) > item.rect.width() + 0.5)
-                erros << QStringLiteral("%1 \"%2\" is %3 wide in %4")
-                             .arg(item.element, item.text)
-                             .arg(m.horizontalAdvance(item.text))
-                             .arg(item.rect.width());
-        }
-    return erros;
 }
 
 class HistoricoTela : public TituloTest<HistoricoTela> {
@@ -103,8 +82,10 @@ TEST_F(HistoricoTela, every_source_shows_and_only_approved_payments_count_as_liq
         EXPECT_TRUE(e.grab().toImage().save(QDir::tempPath() + QStringLiteral("/payables/historico_pagamento.png")));
 
         texto = impresso(payables::documentoHistoricoPagamento(titulos(), b, e.resumoImpresso()), "4013");
-        // Every printed text keeps inside its box.
-        EXPECT_EQ(foraDaCaixa(payables::documentoHistoricoPagamento(titulos(), b, e.resumoImpresso())), QStringList());
+        // Every printed text keeps inside its box, and no two texts of a line meet.
+        const auto pagina = payables::documentoHistoricoPagamento(titulos(), b, e.resumoImpresso());
+        EXPECT_EQ(xarvo::test::foraDaCaixa(pagina), QStringList());
+        EXPECT_EQ(xarvo::test::encostados(pagina, 4), QStringList());
         // The "Liquidado" lines the screen does not show leave the print, the lines below moving up.
         payables::ResumoImpresso soNacional = e.resumoImpresso();
         soNacional.mostraEstrangeiro = false;
@@ -192,7 +173,10 @@ TEST_F(HistoricoTela, liquidated_totals_per_currency_show_on_the_tab_and_the_pri
         QDir().mkpath(QDir::tempPath() + QStringLiteral("/payables"));
         EXPECT_TRUE(e.grab().toImage().save(QDir::tempPath() + QStringLiteral("/payables/historico_moedas.png")));
 
-        texto = impresso(payables::documentoHistoricoPagamento(titulos(), e.Q_Baixa(), e.resumoImpresso()), "4990");
+        const auto pagina = payables::documentoHistoricoPagamento(titulos(), e.Q_Baixa(), e.resumoImpresso());
+        EXPECT_EQ(xarvo::test::foraDaCaixa(pagina), QStringList());
+        EXPECT_EQ(xarvo::test::encostados(pagina, 4), QStringList());
+        texto = impresso(pagina, "4990");
         titulos().cancel();
         e.close();
     });
@@ -209,6 +193,109 @@ TEST_F(HistoricoTela, liquidated_totals_per_currency_show_on_the_tab_and_the_pri
                               "DELETE FROM xarvo_fin.movimento_bancario WHERE sequencial_movimento_bancario IN (9901, 9902)",
                               "DELETE FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = 4990"})
         admin->exec(QString::fromUtf8(limpa));
+}
+
+// The summary panels under the payment history, left to right: the legend,
+// the national values and, for a title in a foreign currency, its rates and
+// the foreign values; with one, two and three currencies, every caption and
+// value readable in full.
+TEST_F(HistoricoTela, the_summary_panels_follow_the_title_currency)
+{
+    auto admin = platform::db::Session::open(s_db->dsn());
+    admin->execScript(QStringLiteral(
+        "INSERT INTO xarvo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,"
+        "    sequencial_especie_titulo, origem, numero_titulo, numero_titulo_banco, codigo_fornecedor, data_emissao,"
+        "    data_vencimento_original, data_vencimento, valor, codigo_indice, situacao_aprovacao, usuario_criacao,"
+        "    modalidade_pagamento)"
+        " VALUES (4991, 2, 2, 1, 'D', 'IMP-301', '.', 9304, current_date - 8, current_date + 10, current_date + 10,"
+        "         1000.00, 2, 'N', 'APROVADOR', '00'),"
+        "        (4992, 2, 2, 1, 'D', 'IMP-302', '.', 9304, current_date - 8, current_date + 10, current_date + 10,"
+        "         3000.00, 2, 'N', 'APROVADOR', '00');"
+        "INSERT INTO xarvo_fin.movimento_bancario (sequencial_movimento_bancario, id_conta_corrente, tipo_movimento,"
+        "    documento, data) VALUES (9911, 1, 'CAM', '000911', current_date - 3), (9912, 1, 'CAM', '000912', current_date - 2),"
+        "    (9913, 1, 'CAM', '000913', current_date - 1);"
+        "INSERT INTO xarvo_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario,"
+        "    data_pagamento, valor_bruto, valor_liquido, moeda_pagamento, valor_cotacao)"
+        " VALUES (9911, 4991, 9911, current_date - 3, 400.00, 400.00, 2, 5.15),"
+        "        (9912, 4992, 9912, current_date - 2, 500.00, 500.00, 2, 5.15),"
+        "        (9913, 4992, 9913, current_date - 1, 320.00, 300.00, 3, 5.50)"));
+    struct Caso {
+        int titulo;
+        const char *nome;
+        bool estrangeira;
+        QStringList liquidados;  // the "Liquidado" captions shown
+    };
+    const Caso casos[] = {
+        {4013, "uma_moeda", false, {QStringLiteral("Liquidado"), QStringLiteral("Liquidado US$")}},
+        {4991, "duas_moedas", true, {QStringLiteral("Liquidado"), QStringLiteral("Liquidado US$")}},
+        {4992, "tres_moedas", true,
+         {QStringLiteral("Liquidado"), QStringLiteral("Liquidado US$"), QStringLiteral("Liquidado €")}},
+    };
+    entra("aprovador");
+    for (const auto &c : casos) {
+        lista->carregaTitulo(c.titulo);
+        ASSERT_EQ(titulos().recordCount(), 1) << c.nome;
+        uitest::ScriptedModalRunner janela;
+        janela.then([&](QDialog &) {
+            TF_Titulo_Pagar_Detalhe &e = editor();
+            e.PageControl1->setCurrentWidget(e.TabSheet3);
+            e.resize(1000, 640);
+            QApplication::processEvents();
+            EXPECT_TRUE(e.pLegenda->isVisible()) << c.nome;
+            EXPECT_TRUE(e.pMoedaNacional->isVisible()) << c.nome;
+            EXPECT_EQ(e.pCotacao->isVisible(), c.estrangeira) << c.nome;
+            EXPECT_EQ(e.pMoedaEstrangeira->isVisible(), c.estrangeira) << c.nome;
+            EXPECT_GE(e.pMoedaNacional->width(), c.estrangeira ? 409 : 608) << c.nome;
+            // Left to right, side by side, inside the tab.
+            QList<QWidget *> visiveis;
+            for (QWidget *p : std::initializer_list<QWidget *>{e.pLegenda, e.pMoedaNacional, e.pCotacao,
+                                                               e.pMoedaEstrangeira})
+                if (p->isVisible())
+                    visiveis << p;
+            for (int i = 1; i < visiveis.size(); ++i)
+                EXPECT_GE(visiveis[i]->x(), visiveis[i - 1]->geometry().right()) << c.nome << " " << i;
+            EXPECT_LE(visiveis.last()->geometry().right(), e.TabSheet3->width()) << c.nome;
+            // Every caption and value shows in full.
+            QStringList liquidados;
+            for (QWidget *p : visiveis)
+                for (QLabel *l : p->findChildren<QLabel *>()) {
+                    if (!l->isVisible())
+                        continue;
+                    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width())
+                        << c.nome << " " << l->text().toStdString();
+                    if (l->text().startsWith(QStringLiteral("Liquidado")) && p == e.pMoedaNacional)
+                        liquidados << l->text();
+                }
+            for (QWidget *p : visiveis)
+                for (DBText *t : p->findChildren<DBText *>()) {
+                    if (t->isVisible()) {
+                        EXPECT_LE(t->fontMetrics().horizontalAdvance(t->text()), t->contentsRect().width() - 4)
+                            << c.nome << " " << t->objectName().toStdString() << " " << t->text().toStdString();
+                    }
+                }
+            EXPECT_EQ(liquidados, c.liquidados) << c.nome;
+            QDir().mkpath(QDir::tempPath() + QStringLiteral("/payables"));
+            EXPECT_TRUE(e.TabSheet3->grab().toImage().save(
+                QDir::tempPath() + QStringLiteral("/payables/resumo_%1.png").arg(QLatin1String(c.nome))));
+            // Changing the title's currency rearranges them.
+            if (!c.estrangeira) {
+                titulos().edit();
+                titulos().fieldByName(QStringLiteral("CODIGO_INDICE")).setValue(2);
+                platform::ui::ExitHandler::of(e.DBEdit4)->run();
+                EXPECT_TRUE(e.pCotacao->isVisibleTo(e.TabSheet3));
+                EXPECT_TRUE(e.pMoedaEstrangeira->isVisibleTo(e.TabSheet3));
+            }
+            titulos().cancel();
+            e.close();
+        });
+        lista->B_AlteraClick();
+        EXPECT_TRUE(janela.allRun()) << c.nome;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    admin->execScript(QStringLiteral(
+        "DELETE FROM xarvo_fin.pagamento_titulo WHERE sequencial_titulo_pagar IN (4991, 4992);"
+        "DELETE FROM xarvo_fin.movimento_bancario WHERE sequencial_movimento_bancario IN (9911, 9912, 9913);"
+        "DELETE FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar IN (4991, 4992)"));
 }
 
 } // namespace

@@ -397,4 +397,61 @@ TEST_F(TituloPagar, changing_the_payee_of_a_vistoed_title_is_accepted_and_finds_
               1);
 }
 
+// The sales orders behind a title's entry note and their two reference
+// numbers, each list distinct and cut to 100 characters: through the due
+// dates of the notes the title pays, or else through its own note.
+TEST_F(TituloPagar, the_sales_orders_of_the_entry_note_are_read_with_the_title)
+{
+    auto admin = platform::db::Session::open(s_db->dsn());
+    const auto referencias = [&](int chave) {
+        lista->carregaTitulo(chave);
+        EXPECT_EQ(titulos().recordCount(), 1) << chave;
+        QStringList r;
+        for (const char *c : {"NUMERO_ORDEM_VENDA", "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE"})
+            r << valor(c).toString();
+        return r.join(QLatin1Char('|'));
+    };
+    struct Caso {
+        const char *nome;
+        const char *preparo;
+        int chave;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"through the title's own note", "", 4020, QStringLiteral("2291, 2304|FRG-2291, FRG-2304|PO-88120-A, PO-88175")},
+        {"through the due date the title paid", "", 4007, QStringLiteral("2310||PO-88175")},
+        {"no entry note", "", 4001, QStringLiteral("||")},
+        {"each list is cut to 100 characters",
+         "INSERT INTO xarvo_ven.ordem_venda SELECT 900 + i, 900000 + i, 'FRIGORIFICO-' || (900 + i), 'CLIENTE-' || i"
+         "  FROM generate_series(1, 20) i;"
+         "INSERT INTO xarvo_ven.invoice SELECT 900 + i, 'EXP-9' || i, 900 + i FROM generate_series(1, 20) i;"
+         "INSERT INTO xarvo_mat.nota_entrada_invoice SELECT 9501, 900 + i FROM generate_series(1, 20) i",
+         4020, {}},
+        {"a due date of another note paid by the title replaces its own note",
+         "INSERT INTO xarvo_mat.vencimentos_nota (id_vencimento_nota, sequencial_nota_entrada, sequencial_titulo_pagar,"
+         " valor_pago) VALUES (9901, 9502, 4020, 10)",
+         4020, QStringLiteral("2310||PO-88175")},
+    };
+    entra("aprovador");
+    for (const auto &c : casos) {
+        if (*c.preparo)
+            admin->execScript(QString::fromUtf8(c.preparo));
+        const QString lido = referencias(c.chave);
+        if (!c.esperado.isEmpty()) {
+            EXPECT_EQ(lido, c.esperado) << c.nome;
+            continue;
+        }
+        const QStringList listas = lido.split(QLatin1Char('|'));
+        ASSERT_EQ(listas.size(), 3) << c.nome;
+        EXPECT_EQ(listas[0], QStringLiteral("2291, 2304, 900001, 900002, 900003, 900004, 900005, 900006, 900007, 900008, "
+                                            "900009, 900010, 900011, ")) << c.nome;
+        for (const QString &l : listas)
+            EXPECT_EQ(l.size(), 100) << c.nome << ": " << l.toStdString();
+    }
+    admin->execScript(QStringLiteral("DELETE FROM xarvo_mat.vencimentos_nota WHERE id_vencimento_nota = 9901;"
+                                     "DELETE FROM xarvo_mat.nota_entrada_invoice WHERE id_invoice > 900;"
+                                     "DELETE FROM xarvo_ven.invoice WHERE id_invoice > 900;"
+                                     "DELETE FROM xarvo_ven.ordem_venda WHERE id_ordem_venda > 900"));
+}
+
 } // namespace

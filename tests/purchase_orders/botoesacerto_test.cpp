@@ -251,15 +251,21 @@ TEST_F(BotoesAcertoEditor, the_ticket_button_prints_the_text_layouts_of_the_curr
                  auto *preview = d.findChild<platform::textprint::TextPreview *>();
                  ASSERT_NE(preview, nullptr);
                  primeiraPagina = preview->pageText();
-                 if (!c.configurado) {
-                     EXPECT_TRUE(d.grab().save(QDir::temp().filePath("romaneio_texto_preview.png")));
-                 }
+                 const QString nome = QString::fromUtf8(c.configurado ? c.configurado : "padrao").toLower();
+                 EXPECT_TRUE(d.grab().save(QDir::temp().filePath(QStringLiteral("romaneio_%1_preview.png").arg(nome))));
                  preview->findChild<QToolButton *>("B_Ultima")->click();
                  ultimaPagina = preview->pageText();
                  d.findChild<QPushButton *>("B_Sair")->click();
              }});
         EXPECT_TRUE(primeiraPagina.contains(QString::fromUtf8(c.cabecalho))) << primeiraPagina.toStdString();
         EXPECT_TRUE(ultimaPagina.contains(QString::fromUtf8(c.fim))) << ultimaPagina.toStdString();
+        // Layout L heads the ticket with the company's name, cut to 30 and centred.
+        if (c.configurado && QString::fromUtf8(c.configurado) == "LAYOUT_L") {
+            const QString empresa = m_admin->scalar("SELECT substr(e.razao_social, 1, 30) FROM xarvo_fis.empresa e"
+                                                    " JOIN xarvo_pec.ordem_compra_gado o ON o.codigo_empresa = e.codigo_empresa"
+                                                    " WHERE o.id_ordem_compra_gado = $1", {m_ordem}).toString();
+            EXPECT_EQ(primeiraPagina.section(QLatin1Char('\n'), 0, 0).trimmed(), empresa) << primeiraPagina.toStdString();
+        }
         // The ticket covers the lot's weighings, first to last.
         const auto faixa = m_admin->exec("SELECT min(id_carcaca_pesagem), max(id_carcaca_pesagem)"
                                          " FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1", {lote});

@@ -450,3 +450,24 @@ TEST_F(Documento, the_planner_prints_and_sends_the_current_order)
 }
 
 } // namespace
+
+TEST_F(Documento, an_advance_whose_bank_is_not_registered_still_prints)
+{
+    // The demo order with advances: one of them names bank 999, which has no bank row.
+    const int ordem = m_admin->scalar("SELECT min(id_ordem_compra_gado) FROM xarvo_pec.adiantamento_compra_gado"
+                                      " WHERE codigo_banco = 999").toInt();
+    ASSERT_GT(ordem, 0);
+    ASSERT_TRUE(m_admin->scalar("SELECT 1 FROM xarvo_fin.banco WHERE codigo_banco = 999").isNull());
+    const int advances = m_admin->scalar("SELECT count(*) FROM xarvo_pec.adiantamento_compra_gado"
+                                         " WHERE id_ordem_compra_gado = $1", {ordem}).toInt();
+    const double total = m_admin->scalar("SELECT sum(valor) FROM xarvo_pec.adiantamento_compra_gado"
+                                         " WHERE id_ordem_compra_gado = $1", {ordem}).toDouble();
+    ASSERT_GE(advances, 2);
+
+    const DadosOrdem dados = carregaDadosOrdem(*m_session, ordem);
+    EXPECT_EQ(dados.Q_RelatorioAdiantamento.rowCount(), advances);
+    const QString t = pdfTexto(pdfOrdem(ModeloOrdem::Ordem, dados, QImage(), "adiantamentos.pdf"));
+    EXPECT_TRUE(t.contains("AGÊNCIA DE DEFESA ANIMAL")) << t.toStdString();
+    EXPECT_TRUE(t.contains("7777"));
+    EXPECT_TRUE(t.contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 2))) << t.toStdString();
+}

@@ -23,7 +23,7 @@ BankRule::Operations_t CnabBanco104::Operations() const
     return TbsBanco104::Operations() | kArquivos;
 }
 
-bool CnabBanco104::GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const
+bool CnabBanco104::GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const
 {
     switch (ACobranca.LayoutArquivo) {
     case laCNAB240:
@@ -37,7 +37,7 @@ bool CnabBanco104::GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) co
     }
 }
 
-bool CnabBanco104::LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const
+bool CnabBanco104::LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const
 {
     if (Retorno.isEmpty())
         throw CnabError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
@@ -57,13 +57,13 @@ BankRule::Operations_t CnabBanco341::Operations() const
     return TbsBanco341::Operations() | kArquivos;
 }
 
-bool CnabBanco341::GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const
+bool CnabBanco341::GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const
 {
     Remessa400Banco341::gerar(*this, ACobranca, Remessa);
     return true;
 }
 
-bool CnabBanco341::LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const
+bool CnabBanco341::LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const
 {
     Retorno400Banco341::ler(*this, ACobranca, Retorno);
     return true;
@@ -74,13 +74,13 @@ BankRule::Operations_t CnabBanco653::Operations() const
     return TbsBanco653::Operations() | kArquivos;
 }
 
-bool CnabBanco653::GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const
+bool CnabBanco653::GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const
 {
     Remessa400Banco341::gerar(*this, ACobranca, Remessa);
     return true;
 }
 
-bool CnabBanco653::LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const
+bool CnabBanco653::LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const
 {
     Retorno400Banco341::ler(*this, ACobranca, Retorno);
     return true;

@@ -16,25 +16,25 @@ public:
     Operations_t Operations() const override;
     // laCNAB240 or laCNAB400 by the batch's LayoutArquivo; any other layout
     // writes nothing and returns false.
-    bool GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const override;
+    bool GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const override;
     // Either layout, told apart by the first line's length.
-    bool LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const override;
+    bool LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const override;
 };
 
 class CnabBanco341 : public TbsBanco341
 {
 public:
     Operations_t Operations() const override;
-    bool GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const override;
-    bool LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const override;
+    bool GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const override;
+    bool LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const override;
 };
 
 class CnabBanco653 : public TbsBanco653
 {
 public:
     Operations_t Operations() const override;
-    bool GerarRemessa(TbsCobranca &ACobranca, QStringList &Remessa) const override;
-    bool LerRetorno(TbsCobranca &ACobranca, const QStringList &Retorno) const override;
+    bool GerarRemessa(TbsCobranca &ACobranca, FileRecords &Remessa) const override;
+    bool LerRetorno(TbsCobranca &ACobranca, const FileLines &Retorno) const override;
 };
 
 // Puts the three classes above into the bank rule registry in place of the

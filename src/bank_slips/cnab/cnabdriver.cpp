@@ -21,7 +21,7 @@ bool CnabDriver::gerarRemessa(TbsCobranca &cobranca)
     const BankRule &regra = regraParaOperacao(
         cobranca.Titulos[0].Cedente.ContaBancaria.Banco.Codigo(), BankRule::OpGerarRemessa,
         Mensagens::ArquivosIndisponiveis, Mensagens::RemessaIndisponivel);
-    QStringList linhas;
+    FileRecords linhas;
     const bool gerou = regra.GerarRemessa(cobranca, linhas);
     if (gerou)
         CnabFile::save(cobranca.NomeArquivo, linhas);
@@ -37,27 +37,53 @@ bool CnabDriver::lerRetorno(TbsCobranca &cobranca)
 
 bool CnabDriver::lerRetorno(TbsCobranca &cobranca, const QStringList &linhas)
 {
+    if (linhas.size() < 3)
+        return lerRetorno(cobranca, FileLines());
+    FileLines bytes;
+    qsizetype total = 0;
+    for (const QString &linha : linhas)
+        total += linha.size();
+    char *out = bytes.addBuffer(std::max<qsizetype>(total, 1));
+    bytes.reserve(linhas.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QString &linha = linhas.at(i);
+        for (qsizetype c = 0; c < linha.size(); ++c) {
+            const char16_t u = linha.at(c).unicode();
+            if (u > 0xff)
+                throw CnabError(QStringLiteral("Linha %1, coluna %2: caractere que um arquivo não "
+                                               "pode conter").arg(i + 1).arg(c + 1),
+                                int(i + 1), int(c + 1));
+            out[c] = char(u);
+        }
+        bytes.append(QLatin1StringView(out, linha.size()));
+        out += linha.size();
+    }
+    return lerRetorno(cobranca, bytes);
+}
+
+bool CnabDriver::lerRetorno(TbsCobranca &cobranca, const FileLines &linhas)
+{
     registrarRegrasCnab();
     if (linhas.size() < 3)
         return false;
 
-    const QString &primeira = linhas.first();
+    const QLatin1StringView primeira = linhas.first();
     TLayoutArquivo layout = laOutro;
     QString banco;
     if (primeira.size() == 240) {
-        if (primeira.at(142) != u'2')
+        if (primeira.data()[142] != '2')
             throw CnabError(cobranca.NomeArquivo
                                 + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"),
                             1, 143);
         layout = laCNAB240;
-        banco = primeira.left(3);
+        banco = QString(primeira.left(3));
     } else if (primeira.size() == 400) {
-        if (!primeira.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        if (!primeira.startsWith(QLatin1StringView("02RETORNO01COBRANCA")))
             throw CnabError(cobranca.NomeArquivo
                                 + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),
                             1, 1);
         layout = laCNAB400;
-        banco = primeira.mid(76, 3);
+        banco = QString(primeira.mid(76, 3));
     } else {
         throw CnabError(cobranca.NomeArquivo
                             + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bsCobranca.h"
+#include "filelines.h"
 
 #include <QStringList>
 
@@ -29,8 +30,11 @@ public:
     static bool lerRetorno(TbsCobranca &cobranca);
 
     // The same recognition and dispatch for lines already in memory (the
-    // file's name only appears in messages).
+    // file's name only appears in messages). A file holds one byte per
+    // character: a line with a character beyond U+00FF is refused, naming
+    // its line and column.
     static bool lerRetorno(TbsCobranca &cobranca, const QStringList &linhas);
+    static bool lerRetorno(TbsCobranca &cobranca, const FileLines &linhas);
 };
 
 } // namespace bank_slips::cnab

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace bank_slips::cnab {
 
@@ -27,7 +27,57 @@ bool copyRecord(const char16_t *__restrict in, char *__restrict out)
     return outside != 0;
 }
 
+// True when one of the Length bytes is outside printable ASCII; vectorised
+// the same way.
+template<qsizetype Length>
+bool outsideAscii(const char *in)
+{
+    unsigned char outside = 0;
+    for (qsizetype c = 0; c < Length; ++c)
+        outside |= (unsigned char)(uchar(in[c] - 0x20) > 0x5e);
+    return outside != 0;
+}
+
+// Refuses the first record with a byte outside printable ASCII.
+void checkAscii(const FileRecords &records)
+{
+    const qsizetype length = records.recordLength();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QByteArrayView record = records.at(i);
+        if (length == 400 ? outsideAscii<400>(record.data()) : outsideAscii<240>(record.data())) {
+            qsizetype c = 0;
+            while (record[c] >= 0x20 && record[c] <= 0x7e)
+                ++c;
+            throw CnabError(QStringLiteral("Linha %1, coluna %2: caractere fora do padrão "
+                                           "ASCII no registro").arg(i + 1).arg(c + 1),
+                            int(i + 1), int(c + 1));
+        }
+    }
+}
+
 } // namespace
+
+void CnabFile::save(const QString &path, const FileRecords &records)
+{
+    if (records.isEmpty())
+        throw CnabError(QStringLiteral("Não há registros para gravar em %1").arg(path));
+    const qsizetype length = records.recordLength();
+    if (length != 240 && length != 400)
+        throw CnabError(QStringLiteral("Linha 1: um registro deve ter 240 ou 400 caracteres, "
+                                       "não %1").arg(length), 1, int(length) + 1);
+    checkAscii(records);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                            .arg(path, file.errorString()));
+    // The records are the file's bytes already. A failed write makes
+    // commit() fail, and an uncommitted QSaveFile leaves the target as it was.
+    file.write(records.bytes());
+    if (!file.commit())
+        throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                            .arg(path, file.errorString()));
+}
 
 void CnabFile::save(const QString &path, const QStringList &lines)
 {
@@ -79,40 +129,59 @@ void CnabFile::save(const QString &path, const QStringList &lines)
                             .arg(path, file.errorString()));
 }
 
-QStringList CnabFile::load(const QString &path)
+FileLines CnabFile::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw CnabError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                             .arg(path, file.errorString()));
-    // Read in blocks, never the whole file at once: what is held is the
-    // lines themselves and one block, and a file is refused at its first
-    // line that is no record of the file's length, before the rest is read.
-    // A line is its bytes up to a line feed among its first kLongest bytes;
-    // a longer one is refused unless the file ends there.
+    // Read in blocks, never the whole file at once, straight into buffers
+    // that the lines then point into: what is held is the bytes read so
+    // far, and a file is refused at its first line that is no record of the
+    // file's length, before the rest is read. The buffers grow with the
+    // file, from kFirstBuffer up to kLargestBuffer; a line begun at the end
+    // of a full buffer moves to the next. A line is its bytes up to a line
+    // feed among its first kLongest bytes; a longer one is refused unless
+    // the file ends there.
     constexpr qsizetype kLongest = 1023;
-    constexpr qsizetype kBlock = 1 << 18;
-    std::vector<char> buffer(size_t(kBlock + kLongest + 1));
+    constexpr qsizetype kFirstBuffer = 1 << 14;
+    constexpr qsizetype kLargestBuffer = 1 << 22;
+    FileLines lines;
+    qsizetype capacity = kFirstBuffer;
+    qsizetype held = 0; // the bytes of the buffers before the current one
+    char *buffer = lines.addBuffer(capacity);
     qsizetype from = 0, size = 0;
+    bool lineInBuffer = false; // a line points into the current buffer
     bool atEnd = false;
     auto readMore = [&] {
-        std::copy(buffer.data() + from, buffer.data() + size, buffer.data());
-        size -= from;
-        from = 0;
-        const qint64 got = file.read(buffer.data() + size, qint64(buffer.size()) - size);
+        if (size == capacity && !lineInBuffer) {
+            // Nothing but blank lines read into it: the buffer is reused.
+            std::memmove(buffer, buffer + from, size_t(size - from));
+            size -= from;
+            from = 0;
+        } else if (size == capacity) {
+            lineInBuffer = false;
+            held += capacity;
+            capacity = std::clamp(held, kFirstBuffer, kLargestBuffer);
+            char *next = lines.addBuffer(capacity);
+            std::memcpy(next, buffer + from, size_t(size - from));
+            buffer = next;
+            size -= from;
+            from = 0;
+        }
+        const qint64 got = file.read(buffer + size, qint64(capacity - size));
         if (got <= 0)
             atEnd = true;
         else
             size += qsizetype(got);
     };
 
-    QStringList lines;
     qsizetype length = -1;
     int blankTail = 0; // blank lines (or an end-of-file mark) seen since the last record
     int number = 0;
     for (;;) {
         qsizetype available = size - from;
-        const char *begin = buffer.data() + from;
+        const char *begin = buffer + from;
         const char *feed = static_cast<const char *>(std::memchr(begin, '\n', size_t(std::min(available, kLongest))));
         if (!feed && !atEnd && available <= kLongest) {
             readMore();
@@ -150,7 +219,8 @@ QStringList CnabFile::load(const QString &path)
                                            "como os demais").arg(at).arg(shown).arg(length),
                             at, int(std::min(shown, length)) + 1);
         }
-        lines.append(QString::fromLatin1(begin, lineSize));
+        lines.append(QLatin1StringView(begin, lineSize));
+        lineInBuffer = true;
         // A first line that is no record of either layout is refused by
         // the reader from the first three lines alone.
         if (length != 240 && length != 400 && lines.size() == 3)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "filelines.h"
+#include "filerecords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +20,8 @@ public:
     // refused with a CnabError naming the line and column, and the target
     // is left as it was.
     static void save(const QString &path, const QStringList &lines);
+    // The same for records already in the file's bytes.
+    static void save(const QString &path, const FileRecords &records);
 
     // The lines of a file, one character per byte (the banks write in an
     // 8-bit code page), without their line ends; CR LF and a bare LF are both
@@ -26,8 +31,9 @@ public:
     // with a CnabError naming it before the rest is read, so reading never
     // holds much more than the records themselves. A file whose first line
     // is no record of 240 or 400 characters is read up to its third line.
-    // Raises CnabError when the file cannot be read.
-    static QStringList load(const QString &path);
+    // Raises CnabError when the file cannot be read. The lines are views of
+    // the file's bytes, which the result holds.
+    static FileLines load(const QString &path);
 };
 
 } // namespace bank_slips::cnab

@@ -42,33 +42,52 @@ char16_t upper(char16_t c)
     return QChar(c).toUpper().unicode();
 }
 
-// The byte of each ASCII character, upper-cased.
-struct AsciiTable
+// The byte of each character of code below 256 by the rules above, worked
+// out once.
+struct Latin1Table
 {
-    char bytes[128];
-    constexpr AsciiTable() : bytes()
+    char bytes[256];
+    Latin1Table() : bytes()
     {
-        for (char16_t c = 0; c < 128; ++c)
-            bytes[c] = asciiFor(c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c);
+        for (char16_t c = 0; c < 256; ++c)
+            bytes[c] = asciiFor(upper(c));
     }
 };
-constexpr AsciiTable kAscii;
 
 } // namespace
 
-qsizetype cnabTextInto(QStringView text, char *out)
+QStringView cnabTrimmed(QStringView text)
 {
+    const char16_t *chars = text.utf16();
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= ' ')
+    while (begin < end && chars[begin] <= u' ')
         ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= ' ')
+    while (end > begin && chars[end - 1] <= u' ')
         --end;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text.at(i).unicode();
-        out[i - begin] = c < 128 ? kAscii.bytes[c] : asciiFor(upper(c));
+    return text.sliced(begin, end - begin);
+}
+
+void cnabBytesInto(QStringView trimmed, char *out)
+{
+    static const Latin1Table latin1;
+    const char16_t *chars = trimmed.utf16();
+    const qsizetype size = trimmed.size();
+    qsizetype i = 0;
+    // Characters of code below 256 by the table, without a call.
+    for (; i < size && chars[i] < 256; ++i)
+        out[i] = latin1.bytes[chars[i]];
+    for (; i < size; ++i) {
+        const char16_t c = chars[i];
+        out[i] = c < 256 ? latin1.bytes[c] : asciiFor(upper(c));
     }
-    return end - begin;
+}
+
+qsizetype cnabTextInto(QStringView text, char *out)
+{
+    const QStringView trimmed = cnabTrimmed(text);
+    cnabBytesInto(trimmed, out);
+    return trimmed.size();
 }
 
 QString cnabText(QStringView text)

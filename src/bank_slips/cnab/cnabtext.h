@@ -14,8 +14,13 @@ namespace bank_slips::cnab {
 QString cnabText(QStringView text);
 
 // The same, written into out (room for at least text.size() bytes, which is
-// always enough); returns the number of bytes written. No allocation: this
-// is what the record writer runs for every field.
+// always enough); returns the number of bytes written. No allocation.
 qsizetype cnabTextInto(QStringView text, char *out);
+
+// The two steps of the above, for a writer that places the bytes itself:
+// the text without the blanks and control characters at its ends, and its
+// characters each turned into its byte (out has room for text.size()).
+QStringView cnabTrimmed(QStringView text);
+void cnabBytesInto(QStringView trimmed, char *out);
 
 } // namespace bank_slips::cnab

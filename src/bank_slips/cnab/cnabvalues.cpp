@@ -2,6 +2,9 @@
 
 #include "routines.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace bank_slips::cnab {
 
 int codigoInscricao400(TTipoInscricao tipo)
@@ -13,27 +16,40 @@ int codigoInscricao400(TTipoInscricao tipo)
     }
 }
 
-TTipoInscricao inscricao400(QStringView codigo)
+TTipoInscricao inscricao400(QLatin1StringView codigo)
 {
-    if (codigo == u"01")
+    if (codigo == QLatin1StringView("01"))
         return tiPessoaFisica;
-    if (codigo == u"02")
+    if (codigo == QLatin1StringView("02"))
         return tiPessoaJuridica;
     return tiOutro;
 }
 
-TTipoInscricao inscricao240(QStringView codigo)
+TTipoInscricao inscricao240(QLatin1StringView codigo)
 {
-    if (codigo == u"1")
+    if (codigo == QLatin1StringView("1"))
         return tiPessoaFisica;
-    if (codigo == u"2")
+    if (codigo == QLatin1StringView("2"))
         return tiPessoaJuridica;
     return tiOutro;
 }
 
-QString enderecoSacado(const TbsPessoa &sacado)
+EnderecoSacado::EnderecoSacado(const TbsPessoa &sacado)
 {
-    return sacado.Endereco.Rua + u' ' + sacado.Endereco.Numero + u' ' + sacado.Endereco.Complemento;
+    const TbsEndereco &e = sacado.Endereco;
+    const qsizetype tamanho = e.Rua.size() + e.Numero.size() + e.Complemento.size() + 2;
+    if (tamanho > qsizetype(std::size(m_curto))) {
+        m_longo = e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
+        return;
+    }
+    char16_t *out = m_curto;
+    for (const QString *parte : {&e.Rua, &e.Numero, &e.Complemento}) {
+        if (out != m_curto)
+            *out++ = u' ';
+        const char16_t *in = reinterpret_cast<const char16_t *>(parte->constData());
+        out = std::copy(in, in + parte->size(), out);
+    }
+    m_tamanho = out - m_curto;
 }
 
 QString contextoTitulo(const TbsTitulo &titulo)

@@ -11,12 +11,23 @@ namespace bank_slips::cnab {
 // "01" individual, "02" company, "03" other: the CNAB 400 inscription codes.
 int codigoInscricao400(TTipoInscricao tipo);
 // Inscription type read from a CNAB 400 record ("01", "02", anything else other).
-TTipoInscricao inscricao400(QStringView codigo);
+TTipoInscricao inscricao400(QLatin1StringView codigo);
 // Inscription type read from a CNAB 240 record ("1", "2", anything else other).
-TTipoInscricao inscricao240(QStringView codigo);
+TTipoInscricao inscricao240(QLatin1StringView codigo);
 
-// The payer's street, number and complement as one text, blank-separated.
-QString enderecoSacado(const TbsPessoa &sacado);
+// The payer's street, number and complement as one text, blank-separated;
+// on the stack when it is as short as addresses are.
+class EnderecoSacado
+{
+public:
+    explicit EnderecoSacado(const TbsPessoa &sacado);
+    QStringView texto() const { return m_longo.isNull() ? QStringView(m_curto, m_tamanho) : QStringView(m_longo); }
+
+private:
+    char16_t m_curto[256];
+    qsizetype m_tamanho = 0;
+    QString m_longo;
+};
 
 // An amount in hundredths as the files carry it (half a cent away from zero).
 inline qint64 centavos(Currency valor) { return valor.roundedCents(); }

@@ -69,6 +69,10 @@ RecordLayout::RecordLayout(std::string_view name, int length, Coverage coverage,
             m_byId[f.id] = i;
         }
     }
+    m_byPointer.assign(m_byId.size(), nullptr);
+    for (size_t id = 0; id < m_byId.size(); ++id)
+        if (m_byId[id] != -1)
+            m_byPointer[id] = &m_fields[size_t(m_byId[id])];
 }
 
 void RecordLayout::missingField(int id) const

@@ -56,6 +56,9 @@ public:
 
     RecordLayout(std::string_view name, int length, Coverage coverage,
                  std::initializer_list<FieldDef> fields);
+    // Fields are addressed by pointers into the table.
+    RecordLayout(const RecordLayout &) = delete;
+    RecordLayout &operator=(const RecordLayout &) = delete;
 
     std::string_view name() const { return m_name; }
     int length() const { return m_length; }
@@ -69,6 +72,11 @@ public:
         return m_fields[size_t(m_byId[size_t(id)])];
     }
     bool hasField(int id) const { return id >= 0 && id < int(m_byId.size()) && m_byId[size_t(id)] != -1; }
+    // The field with this identifier, or null.
+    const FieldDef *find(int id) const
+    {
+        return unsigned(id) < m_byPointer.size() ? m_byPointer[size_t(id)] : nullptr;
+    }
     // Number of identifiers the table uses (highest id + 1).
     int idCount() const { return int(m_byId.size()); }
 
@@ -83,6 +91,7 @@ private:
     int m_length;
     std::vector<FieldDef> m_fields;
     std::vector<int> m_byId;
+    std::vector<const FieldDef *> m_byPointer;
     QByteArray m_pattern;
 };
 

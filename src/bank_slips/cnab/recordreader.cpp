@@ -11,9 +11,14 @@ QString latin1(std::string_view s)
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
+QString notADigit(char c)
+{
+    return QStringLiteral("\"%1\" não é um dígito").arg(QChar(uchar(c)));
+}
+
 } // namespace
 
-RecordReader::RecordReader(const RecordLayout &layout, QStringView line, int lineNumber)
+RecordReader::RecordReader(const RecordLayout &layout, QLatin1StringView line, int lineNumber)
     : m_layout(layout)
     , m_line(line)
     , m_lineNumber(lineNumber)
@@ -40,6 +45,20 @@ void RecordReader::refuse(const FieldDef &f, int column, const QString &why) con
                     m_lineNumber, column, latin1(f.name));
 }
 
+void atribuir(QString &target, QLatin1StringView text)
+{
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        if (target.size() != text.size())
+            target.resize(text.size());
+        const uchar *in = reinterpret_cast<const uchar *>(text.data());
+        char16_t *out = reinterpret_cast<char16_t *>(target.data());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = in[i];
+    } else {
+        target = QString(text);
+    }
+}
+
 void atribuir(QString &target, QStringView text)
 {
     if (target.isDetached() && target.capacity() >= text.size()) {
@@ -51,43 +70,33 @@ void atribuir(QString &target, QStringView text)
     }
 }
 
-QString RecordReader::text(int id) const
-{
-    return slice(m_layout.field(id)).toString();
-}
-
-QString RecordReader::trimmedText(int id) const
-{
-    return slice(m_layout.field(id)).trimmed().toString();
-}
-
 qint64 RecordReader::number(int id) const
 {
     const FieldDef &f = m_layout.field(id);
-    const QStringView s = slice(f);
+    const QLatin1StringView s = slice(f);
+    const char *chars = s.data();
     int begin = 0;
     int end = int(s.size());
     if (f.flags & LooseBlanks) {
-        while (begin < end && s.at(begin) == u' ')
+        while (begin < end && chars[begin] == ' ')
             ++begin;
-        while (end > begin && s.at(end - 1) == u' ')
+        while (end > begin && chars[end - 1] == ' ')
             --end;
     }
-    const char16_t *chars = s.utf16();
     qint64 value = 0;
     int i = begin;
     // Two digits a step; a non-digit is reported at its own column.
     for (; i + 1 < end; i += 2) {
-        const unsigned high = unsigned(chars[i]) - u'0';
-        const unsigned low = unsigned(chars[i + 1]) - u'0';
+        const unsigned high = unsigned(uchar(chars[i])) - '0';
+        const unsigned low = unsigned(uchar(chars[i + 1])) - '0';
         if (high > 9 || low > 9)
             break;
         value = value * 100 + high * 10 + low;
     }
     for (; i < end; ++i) {
-        const unsigned d = unsigned(chars[i]) - u'0';
+        const unsigned d = unsigned(uchar(chars[i])) - '0';
         if (d > 9)
-            refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(s.at(i)));
+            refuse(f, f.start + i, notADigit(chars[i]));
         value = value * 10 + d;
     }
     return value;
@@ -96,21 +105,22 @@ qint64 RecordReader::number(int id) const
 QDate RecordReader::date(int id) const
 {
     const FieldDef &f = m_layout.field(id);
-    const QStringView s = slice(f);
+    const QLatin1StringView s = slice(f);
+    const char *chars = s.data();
     bool allZeros = true;
     bool allBlanks = true;
-    for (QChar c : s) {
-        allZeros = allZeros && c == u'0';
-        allBlanks = allBlanks && c == u' ';
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        allZeros = allZeros && chars[i] == '0';
+        allBlanks = allBlanks && chars[i] == ' ';
     }
     if (allZeros || allBlanks)
         return {};
     int digits[8] = {};
     for (int i = 0; i < int(s.size()); ++i) {
-        const QChar c = s.at(i);
-        if (c < u'0' || c > u'9')
-            refuse(f, f.start + i, QStringLiteral("\"%1\" não é um dígito").arg(c));
-        digits[i] = c.unicode() - u'0';
+        const unsigned d = unsigned(uchar(chars[i])) - '0';
+        if (d > 9)
+            refuse(f, f.start + i, notADigit(chars[i]));
+        digits[i] = int(d);
     }
     const int day = digits[0] * 10 + digits[1];
     const int month = digits[2] * 10 + digits[3];
@@ -121,7 +131,7 @@ QDate RecordReader::date(int id) const
         year += year > 69 ? 1900 : 2000;
     const QDate date(year, month, day);
     if (!date.isValid())
-        refuse(f, f.start, QStringLiteral("\"%1\" não é uma data válida").arg(s.toString()));
+        refuse(f, f.start, QStringLiteral("\"%1\" não é uma data válida").arg(QString(s)));
     return date;
 }
 

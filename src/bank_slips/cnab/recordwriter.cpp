@@ -26,10 +26,26 @@ void RecordWriter::setContext(const QString &context)
 RecordWriter::RecordWriter(const RecordLayout &layout)
     : m_layout(layout)
     , m_record(layout.pattern())
-    , m_set(size_t(layout.idCount()), false)
+    , m_out(m_record.data())
 {
+    if (layout.idCount() > kMaxIds)
+        throw std::logic_error(std::string(layout.name()) + ": identificadores demais para o registro");
     for (int id = 0; id < layout.idCount(); ++id)
-        m_fieldCount += layout.hasField(id) ? 1 : 0;
+        if (layout.hasField(id))
+            m_required[id >> 6] |= std::uint64_t(1) << (id & 63);
+}
+
+void RecordWriter::clearSet()
+{
+    std::fill(std::begin(m_set), std::end(m_set), 0);
+}
+
+void RecordWriter::start(FileRecords &records)
+{
+    const QByteArray &pattern = m_layout.pattern();
+    m_out = records.appendRecord(pattern);
+    m_linha = int(records.size());
+    clearSet();
 }
 
 void RecordWriter::reset()
@@ -41,24 +57,15 @@ void RecordWriter::reset()
         std::copy(pattern.cbegin(), pattern.cend(), m_record.data());
     else
         m_record = pattern;
-    std::fill(m_set.begin(), m_set.end(), false);
-    m_setCount = 0;
+    m_out = m_record.data();
+    clearSet();
 }
 
-const FieldDef &RecordWriter::take(int id, std::initializer_list<FieldKind> kinds)
+void RecordWriter::wrongField(int id) const
 {
-    const FieldDef &f = m_layout.field(id);
-    unsigned accepted = 0;
-    for (FieldKind k : kinds)
-        accepted |= 1u << unsigned(k);
-    if (!(accepted & (1u << unsigned(f.kind))))
-        throw std::logic_error(std::string(m_layout.name()) + ", campo " + std::string(f.name)
-                               + ": tipo de valor errado para o campo");
-    if (!m_set[size_t(id)]) {
-        m_set[size_t(id)] = true;
-        ++m_setCount;
-    }
-    return f;
+    const FieldDef &f = m_layout.field(id); // throws for a field the layout lacks
+    throw std::logic_error(std::string(m_layout.name()) + ", campo " + std::string(f.name)
+                           + ": tipo de valor errado para o campo");
 }
 
 void RecordWriter::refuse(const FieldDef &f, const QString &why) const
@@ -83,83 +90,77 @@ void RecordWriter::putDigits(const FieldDef &f, qint64 value)
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    char *out = m_record.data() + f.start - 1;
+    char *out = m_out + f.start - 1;
     int i = f.width;
-    for (; i >= 2; i -= 2) {
+    for (; i >= 2 && value != 0; i -= 2) {
         const int pair = int(value % 100);
         value /= 100;
         out[i - 1] = pairs[2 * pair + 1];
         out[i - 2] = pairs[2 * pair];
     }
-    if (i == 1)
-        out[0] = char('0' + value % 10);
+    // The value fits the field: what is left of it are zeros, or one digit.
+    if (value == 0)
+        std::fill(out, out + i, '0');
+    else
+        out[0] = char('0' + value);
 }
 
 void RecordWriter::setText(int id, QStringView value)
 {
-    const FieldDef &f = take(id, {FieldKind::Text, FieldKind::TextRight, FieldKind::TextZeros,
-                                   FieldKind::ZerosText, FieldKind::Numeric});
-    // Fields are short: a value that fits the stack buffer costs no
-    // allocation. A longer one is converted whole, since the checks below
-    // read every character (leading zeros of a numeric value included).
-    char buffer[512];
-    QByteArray longText;
-    const char *text = buffer;
-    qsizetype length;
-    if (value.size() <= qsizetype(sizeof buffer)) {
-        length = cnabTextInto(value, buffer);
-    } else {
-        longText = cnabText(value).toLatin1();
-        text = longText.constData();
-        length = longText.size();
-    }
-    char *out = m_record.data() + f.start - 1;
+    const FieldDef &f = take<kind(FieldKind::Text) | kind(FieldKind::TextRight) | kind(FieldKind::TextZeros)
+                             | kind(FieldKind::ZerosText) | kind(FieldKind::Numeric)>(id);
+    // The text as cnabText() gives it, placed straight into the record: a
+    // character turns into one byte, and a digit, a zero or a blank is one
+    // only when it was one before, so the checks read the characters.
+    QStringView text = cnabTrimmed(value);
+    const char16_t *chars = text.utf16();
+    char *out = m_out + f.start - 1;
 
     if (f.kind == FieldKind::Numeric) {
-        for (qsizetype i = 0; i < length; ++i) {
-            if (text[i] < '0' || text[i] > '9')
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (chars[i] < u'0' || chars[i] > u'9')
                 refuse(f, QStringLiteral("aceita só dígitos, mas recebeu \"%1\"").arg(value));
         }
-        while (length > 1 && *text == '0') {
-            ++text;
-            --length;
-        }
+        qsizetype skip = 0;
+        while (text.size() - skip > 1 && chars[skip] == u'0')
+            ++skip;
+        const qsizetype length = text.size() - skip;
         if (length > f.width)
             refuse(f, QStringLiteral("aceita %1 dígitos, mas \"%2\" tem %3")
                           .arg(f.width).arg(value).arg(length));
         const qsizetype pad = f.width - length;
         std::fill(out, out + pad, '0');
-        std::copy(text, text + length, out + pad);
+        for (qsizetype i = 0; i < length; ++i)
+            out[pad + i] = char(chars[skip + i]);
         return;
     }
 
     if (f.kind == FieldKind::ZerosText) {
         // Zero-filled: read as a number, so zeros in front may go and a
         // significant character may not.
-        while (length > f.width && *text == '0') {
-            ++text;
-            --length;
-        }
-        if (length > f.width)
+        qsizetype skip = 0;
+        while (text.size() - skip > f.width && chars[skip] == u'0')
+            ++skip;
+        text = text.sliced(skip);
+        if (text.size() > f.width)
             refuse(f, QStringLiteral("aceita %1 caracteres, mas \"%2\" tem %3")
-                          .arg(f.width).arg(cnabText(value)).arg(length));
-    } else if (length > f.width) {
+                          .arg(f.width).arg(cnabText(value)).arg(text.size()));
+    } else if (text.size() > f.width) {
         // Ln and the postcode keep their leftmost characters, Rn its
         // rightmost, as the layouts write them.
-        if (f.kind == FieldKind::TextRight)
-            text += length - f.width;
-        length = f.width;
+        text = f.kind == FieldKind::TextRight ? text.last(f.width) : text.first(f.width);
     }
-    const qsizetype pad = f.width - length;
+    const qsizetype pad = f.width - text.size();
     const char fill = f.kind == FieldKind::TextZeros || f.kind == FieldKind::ZerosText ? '0' : ' ';
     const qsizetype offset = f.kind == FieldKind::TextRight || f.kind == FieldKind::ZerosText ? pad : 0;
-    std::fill(out, out + f.width, fill);
-    std::copy(text, text + length, out + offset);
+    std::fill(out, out + offset, fill);
+    cnabBytesInto(text, out + offset);
+    std::fill(out + offset + text.size(), out + f.width, fill);
 }
 
 void RecordWriter::setNumber(int id, qint64 value)
 {
-    const FieldDef &f = take(id, {FieldKind::Numeric});
+    const FieldDef &f = take<kind(FieldKind::Numeric)>(id);
     if (value < 0)
         refuse(f, QStringLiteral("não aceita o número negativo %1").arg(value));
     qint64 limit = 1;
@@ -172,7 +173,7 @@ void RecordWriter::setNumber(int id, qint64 value)
 
 void RecordWriter::setMoney(int id, qint64 hundredths)
 {
-    const FieldDef &f = take(id, {FieldKind::Money});
+    const FieldDef &f = take<kind(FieldKind::Money)>(id);
     if (hundredths < 0)
         refuse(f, QStringLiteral("não aceita o valor negativo %1").arg(double(hundredths) / 100, 0, 'f', 2));
     qint64 limit = 1;
@@ -186,8 +187,8 @@ void RecordWriter::setMoney(int id, qint64 hundredths)
 
 void RecordWriter::setDate(int id, const QDate &date)
 {
-    const FieldDef &f = take(id, {FieldKind::Date6, FieldKind::Date8});
-    char *out = m_record.data() + f.start - 1;
+    const FieldDef &f = take<kind(FieldKind::Date6) | kind(FieldKind::Date8)>(id);
+    char *out = m_out + f.start - 1;
     if (!date.isValid()) {
         std::fill(out, out + f.width, '0');
         return;
@@ -209,21 +210,29 @@ void RecordWriter::setDate(int id, const QDate &date)
 
 void RecordWriter::setTime(int id, const QTime &time)
 {
-    const FieldDef &f = take(id, {FieldKind::Time6});
+    const FieldDef &f = take<kind(FieldKind::Time6)>(id);
     const QTime t = time.isValid() ? time : QTime(0, 0);
     putDigits(f, (qint64(t.hour()) * 100 + t.minute()) * 100 + t.second());
 }
 
-QByteArray RecordWriter::record() const
+void RecordWriter::finish() const
 {
-    if (m_setCount == m_fieldCount)
-        return m_record;
-    for (int id = 0; id < int(m_set.size()); ++id) {
-        if (m_layout.hasField(id) && !m_set[size_t(id)])
+    bool complete = true;
+    for (int w = 0; w < kMaxIds / 64; ++w)
+        complete = complete && (m_set[w] & m_required[w]) == m_required[w];
+    if (complete)
+        return;
+    for (int id = 0; id < m_layout.idCount(); ++id) {
+        if (m_layout.hasField(id) && !(m_set[id >> 6] & (std::uint64_t(1) << (id & 63))))
             throw std::logic_error(std::string(m_layout.name()) + ": campo "
                                    + std::string(m_layout.field(id).name) + " não preenchido");
     }
-    return m_record;
+}
+
+QByteArray RecordWriter::record() const
+{
+    finish();
+    return QByteArray(m_out, m_layout.length());
 }
 
 } // namespace bank_slips::cnab

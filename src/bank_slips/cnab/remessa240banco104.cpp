@@ -311,7 +311,7 @@ qint64 diasApos(const QDate &de, const QDate &ate)
 
 } // namespace
 
-void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa)
+void Remessa240Banco104::gerar(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     remessa.clear();
     if (cobranca.Titulos.Count() == 0)
@@ -324,26 +324,26 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
     const TbsTitulo &primeiro = cobranca.Titulos[0];
     conferirBanco(primeiro);
     const TbsCedente &cedente = primeiro.Cedente;
-    remessa.reserve(2 * cobranca.Titulos.Count() + 4);
+    remessa.reserve(2 * cobranca.Titulos.Count() + 4, 240);
 
     RecordWriter fh(fileHeader());
+    fh.start(remessa);
     fh.setContext(QStringLiteral("Header de arquivo"));
-    fh.setLinha(1);
     setCedente(fh, cedente);
     fh.setDate(FData, cobranca.DataArquivo.date());
     fh.setTime(FHora, cobranca.DataArquivo.time());
     fh.setNumber(FNumero, cobranca.NumeroArquivo);
     fh.setText(FTeste, cobranca.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
                                                                 : QString());
-    remessa.append(QString::fromLatin1(fh.record()));
+    fh.finish();
 
     RecordWriter lh(lotHeader());
+    lh.start(remessa);
     lh.setContext(QStringLiteral("Header de lote"));
-    lh.setLinha(2);
     setCedente(lh, cedente);
     lh.setNumber(LNumero, cobranca.NumeroArquivo);
     lh.setDate(LData, cobranca.DataArquivo.date());
-    remessa.append(QString::fromLatin1(lh.record()));
+    lh.finish();
 
     RecordWriter p(segmentP());
     RecordWriter q(segmentQ());
@@ -352,9 +352,8 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         conferirBanco(t);
         const int movimento = codigoMovimento(t);
 
-        p.reset();
+        p.start(remessa);
         p.setContext([&t] { return contextoTitulo(t); });
-        p.setLinha(int(remessa.size()) + 1);
         p.setNumber(PNumeroRegistro, 2 * i + 1);
         p.setNumber(PMovimento, movimento);
         setConta(p, t.Cedente.ContaBancaria);
@@ -383,34 +382,35 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         const qint64 diasBaixa = diasApos(t.DataVencimento, t.DataBaixa);
         p.setNumber(PBaixaCodigo, diasBaixa > 0 ? 1 : 2);
         p.setNumber(PBaixaDias, diasBaixa);
-        remessa.append(QString::fromLatin1(p.record()));
+        p.finish();
 
         const TbsPessoa &sacado = t.Sacado;
-        q.reset();
+        q.start(remessa);
         q.setContext([&t] { return contextoTitulo(t); });
-        q.setLinha(int(remessa.size()) + 1);
         q.setNumber(QNumeroRegistro, 2 * i + 2);
         q.setNumber(QMovimento, movimento);
         q.setNumber(QInscricao, inscricaoSacado(sacado.TipoInscricao));
         q.setText(QCpfCnpj, sacado.NumeroCPFCGC);
         q.setText(QNome, sacado.Nome);
-        q.setText(QEndereco, enderecoSacado(sacado));
+        q.setText(QEndereco, EnderecoSacado(sacado).texto());
         q.setText(QBairro, sacado.Endereco.Bairro);
         q.setText(QCep, sacado.Endereco.CEP());
         q.setText(QCidade, sacado.Endereco.Cidade);
         q.setText(QEstado, sacado.Endereco.Estado());
-        remessa.append(QString::fromLatin1(q.record()));
+        q.finish();
     }
 
+    // The lot trailer counts the lines before it, the file trailer every line.
     RecordWriter lt(lotTrailer());
-    lt.setLinha(int(remessa.size()) + 1);
-    lt.setNumber(TQuantidade, remessa.size());
-    remessa.append(QString::fromLatin1(lt.record()));
+    const qsizetype antes = remessa.size();
+    lt.start(remessa);
+    lt.setNumber(TQuantidade, antes);
+    lt.finish();
 
     RecordWriter ft(fileTrailer());
-    ft.setLinha(int(remessa.size()) + 1);
-    ft.setNumber(AQuantidade, remessa.size() + 1);
-    remessa.append(QString::fromLatin1(ft.record()));
+    ft.start(remessa);
+    ft.setNumber(AQuantidade, remessa.size());
+    ft.finish();
 }
 
 } // namespace bank_slips::cnab

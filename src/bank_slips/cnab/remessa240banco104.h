@@ -2,7 +2,8 @@
 
 #include "bsCobranca.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -11,7 +12,7 @@ namespace bank_slips::cnab {
 class Remessa240Banco104
 {
 public:
-    static void gerar(const TbsCobranca &cobranca, QStringList &remessa);
+    static void gerar(const TbsCobranca &cobranca, FileRecords &remessa);
 };
 
 } // namespace bank_slips::cnab

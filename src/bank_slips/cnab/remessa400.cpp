@@ -6,12 +6,12 @@
 
 namespace bank_slips::cnab {
 
-void iniciarRemessa400(const TbsCobranca &cobranca, QStringList &remessa)
+void iniciarRemessa400(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     remessa.clear();
     if (cobranca.Titulos.Count() == 0)
         throw CnabError(QStringLiteral("Não há títulos para gerar remessa"));
-    remessa.reserve(cobranca.Titulos.Count() + 2);
+    remessa.reserve(cobranca.Titulos.Count() + 2, 400);
 }
 
 void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QString &nome)
@@ -20,11 +20,11 @@ void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QStr
         throw CnabError(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
 }
 
-void preencherHeader400(RecordWriter &h, const TbsTitulo &primeiro)
+void iniciarHeader400(RecordWriter &h, FileRecords &remessa, const TbsTitulo &primeiro)
 {
     const TbsContaBancaria &conta = primeiro.Cedente.ContaBancaria;
+    h.start(remessa);
     h.setContext(QStringLiteral("Cabeçalho da remessa"));
-    h.setLinha(1);
     h.setText(HAgencia, conta.CodigoAgencia);
     h.setText(HConta, conta.NumeroConta);
     h.setText(HDigitoConta, conta.DigitoConta);
@@ -32,12 +32,11 @@ void preencherHeader400(RecordWriter &h, const TbsTitulo &primeiro)
     h.setText(HBanco, codigoBancoTitulo(primeiro));
 }
 
-void iniciarDetalhe400(RecordWriter &d, const TbsTitulo &t, int linha)
+void iniciarDetalhe400(RecordWriter &d, FileRecords &remessa, const TbsTitulo &t)
 {
     const TbsContaBancaria &conta = t.Cedente.ContaBancaria;
-    d.reset();
+    d.start(remessa);
     d.setContext([&t] { return contextoTitulo(t); });
-    d.setLinha(linha);
     d.setNumber(DInscricaoCedente, codigoInscricao400(t.Cedente.TipoInscricao));
     d.setText(DCpfCnpjCedente, t.Cedente.NumeroCPFCGC);
     d.setText(DAgencia, conta.CodigoAgencia);
@@ -52,20 +51,21 @@ void encerrarDetalhe400(RecordWriter &d, const TbsPessoa &sacado, int sequencia)
     d.setNumber(DInscricaoSacado, codigoInscricao400(sacado.TipoInscricao));
     d.setText(DCpfCnpjSacado, sacado.NumeroCPFCGC);
     d.setText(DNomeSacado, sacado.Nome);
-    d.setText(DEndereco, enderecoSacado(sacado));
+    d.setText(DEndereco, EnderecoSacado(sacado).texto());
     d.setText(DBairro, sacado.Endereco.Bairro);
     d.setText(DCep, sacado.Endereco.CEP());
     d.setText(DCidade, sacado.Endereco.Cidade);
     d.setText(DEstado, sacado.Endereco.Estado());
     d.setNumber(DSequencia, sequencia);
+    d.finish();
 }
 
-void fecharRemessa400(const TbsCobranca &cobranca, QStringList &remessa)
+void fecharRemessa400(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     RecordWriter tr(trailer400());
-    tr.setLinha(int(remessa.size()) + 1);
+    tr.start(remessa);
     tr.setNumber(int(Trailer400::Sequencia), cobranca.Titulos.Count() + 2);
-    remessa.append(QString::fromLatin1(tr.record()));
+    tr.finish();
 }
 
 } // namespace bank_slips::cnab

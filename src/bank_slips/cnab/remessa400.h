@@ -3,7 +3,8 @@
 #include "bsCobranca.h"
 #include "recordwriter.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -21,21 +22,23 @@ enum Remessa400Detalhe {
 };
 
 // Empties the file; refuses a batch without titles.
-void iniciarRemessa400(const TbsCobranca &cobranca, QStringList &remessa);
+void iniciarRemessa400(const TbsCobranca &cobranca, FileRecords &remessa);
 
 // A title of another bank has no place in the file.
 void conferirBanco400(const TbsTitulo &titulo, const QString &codigo, const QString &nome);
 
-// The header's assignor fields, taken from the batch's first title.
-void preencherHeader400(RecordWriter &header, const TbsTitulo &primeiro);
+// Starts the header at the end of the file and sets its assignor fields,
+// taken from the batch's first title.
+void iniciarHeader400(RecordWriter &header, FileRecords &remessa, const TbsTitulo &primeiro);
 
-// Starts the detail of a title: the assignor's fields, its numbers.
-void iniciarDetalhe400(RecordWriter &detalhe, const TbsTitulo &titulo, int linha);
+// Starts the detail of a title at the end of the file: the assignor's
+// fields, its numbers.
+void iniciarDetalhe400(RecordWriter &detalhe, FileRecords &remessa, const TbsTitulo &titulo);
 
 // Ends the detail of a title: the payer's fields and the record's sequence.
 void encerrarDetalhe400(RecordWriter &detalhe, const TbsPessoa &sacado, int sequencia);
 
 // Appends the trailer after the header and one detail per title.
-void fecharRemessa400(const TbsCobranca &cobranca, QStringList &remessa);
+void fecharRemessa400(const TbsCobranca &cobranca, FileRecords &remessa);
 
 } // namespace bank_slips::cnab

@@ -106,15 +106,15 @@ QString naoTransmitido(const TbsTitulo &t)
 
 } // namespace
 
-void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa)
+void Remessa400Banco104::gerar(const TbsCobranca &cobranca, FileRecords &remessa)
 {
     iniciarRemessa400(cobranca, remessa);
 
     RecordWriter h(header());
-    preencherHeader400(h, cobranca.Titulos[0]);
+    iniciarHeader400(h, remessa, cobranca.Titulos[0]);
     h.setDate(HData, cobranca.DataArquivo.date());
     h.setNumber(HNumero, cobranca.NumeroArquivo);
-    remessa.append(QString::fromLatin1(h.record()));
+    h.finish();
 
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
@@ -124,7 +124,7 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         if (!recusa.isEmpty())
             throw CnabError(QStringLiteral("%1: %2; use o layout CNAB240 para este título")
                                 .arg(contextoTitulo(t), recusa));
-        iniciarDetalhe400(d, t, i + 2);
+        iniciarDetalhe400(d, remessa, t);
         d.setText(DDigitoNossoNumero, t.CalcularDigitoNossoNumero());
         d.setText(DInstrucoes, t.Instrucoes.join(u' '));
         d.setText(DCarteira, t.Carteira);
@@ -134,7 +134,6 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, QStringList &remessa
         d.setText(DBanco, kBanco);
         d.setDate(DDataDocumento, t.DataDocumento);
         encerrarDetalhe400(d, t.Sacado, i + 2);
-        remessa.append(QString::fromLatin1(d.record()));
     }
 
     fecharRemessa400(cobranca, remessa);

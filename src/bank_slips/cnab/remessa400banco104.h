@@ -2,7 +2,8 @@
 
 #include "bsCobranca.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -14,7 +15,7 @@ namespace bank_slips::cnab {
 class Remessa400Banco104
 {
 public:
-    static void gerar(const TbsCobranca &cobranca, QStringList &remessa);
+    static void gerar(const TbsCobranca &cobranca, FileRecords &remessa);
 };
 
 } // namespace bank_slips::cnab

@@ -122,23 +122,23 @@ int codigoEspecie(TEspecieDocumento especie)
 } // namespace
 
 void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranca,
-                               QStringList &remessa)
+                               FileRecords &remessa)
 {
     iniciarRemessa400(cobranca, remessa);
     const QString codigo = banco.CodigoBanco();
     const QString nome = banco.GetNomeBanco();
 
     RecordWriter h(header());
-    preencherHeader400(h, cobranca.Titulos[0]);
+    iniciarHeader400(h, remessa, cobranca.Titulos[0]);
     h.setText(HNomeBanco, nome);
     h.setDate(HData, cobranca.DataArquivo.date());
-    remessa.append(QString::fromLatin1(h.record()));
+    h.finish();
 
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
         const TbsTitulo &t = cobranca.Titulos[i];
         conferirBanco400(t, codigo, nome);
-        iniciarDetalhe400(d, t, i + 2);
+        iniciarDetalhe400(d, remessa, t);
         d.setText(DCarteira, t.Carteira);
         d.setNumber(DOcorrencia, codigoOcorrencia(t));
         d.setText(DNumeroDocumento, t.NumeroDocumento);
@@ -154,7 +154,6 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
         d.setMoney(DIof, centavos(t.ValorIOF));
         d.setMoney(DAbatimento, centavos(t.ValorAbatimento));
         encerrarDetalhe400(d, t.Sacado, i + 2);
-        remessa.append(QString::fromLatin1(d.record()));
     }
 
     fecharRemessa400(cobranca, remessa);

@@ -3,7 +3,8 @@
 #include "bankrule.h"
 #include "bsCobranca.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -13,7 +14,7 @@ namespace bank_slips::cnab {
 class Remessa400Banco341
 {
 public:
-    static void gerar(const BankRule &banco, const TbsCobranca &cobranca, QStringList &remessa);
+    static void gerar(const BankRule &banco, const TbsCobranca &cobranca, FileRecords &remessa);
 };
 
 } // namespace bank_slips::cnab

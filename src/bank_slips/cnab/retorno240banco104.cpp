@@ -111,13 +111,13 @@ TTipoOcorrencia ocorrencia(qint64 codigo)
 }
 
 // Record type (position 8) and segment (position 14) of a line of the lot.
-QChar at(const QString &line, int position)
+char at(QLatin1StringView line, int position)
 {
-    return line.size() >= position ? line.at(position - 1) : QChar();
+    return line.size() >= position ? line.data()[position - 1] : '\0';
 }
 
 // A title's segment T, and its segment U when one follows.
-void lerSegmentoT(const TbsCedente &cedente, const QString &linha, int numeroLinha, TbsTitulo &novo)
+void lerSegmentoT(const TbsCedente &cedente, QLatin1StringView linha, int numeroLinha, TbsTitulo &novo)
 {
     const RecordReader t(segmentT(), linha, numeroLinha);
     novo.Cedente = cedente;
@@ -127,14 +127,14 @@ void lerSegmentoT(const TbsCedente &cedente, const QString &linha, int numeroLin
     novo.SeuNumero = t.trimmedText(TSeuNumero);
     novo.DataVencimento = t.date(TVencimento);
     novo.ValorDocumento = valorDeCentavos(t.money(TValor));
-    novo.Sacado.TipoInscricao = inscricao240(t.text(TInscricaoSacado));
+    novo.Sacado.TipoInscricao = inscricao240(t.view(TInscricaoSacado));
     novo.Sacado.NumeroCPFCGC = t.trimmedText(TCpfCnpjSacado);
     novo.Sacado.Nome = t.trimmedText(TNomeSacado);
     novo.ValorDespesaCobranca = valorDeCentavos(t.money(TDespesa));
     novo.MotivoRejeicaoComando = t.trimmedText(TMotivo);
 }
 
-void lerSegmentoU(const QString &linha, int numeroLinha, TbsTitulo &atual)
+void lerSegmentoU(QLatin1StringView linha, int numeroLinha, TbsTitulo &atual)
 {
     const RecordReader u(segmentU(), linha, numeroLinha);
     atual.ValorMoraJuros = valorDeCentavos(u.money(UJuros));
@@ -146,61 +146,67 @@ void lerSegmentoU(const QString &linha, int numeroLinha, TbsTitulo &atual)
     atual.DataCredito = u.date(UDataCredito);
 }
 
-// A title's segments, already read once without fault, kept until the
-// title is reached (their text is shared with the lines of the file; the
-// assignor with every title of the file).
-class Segmentos : public TbsFonteTitulo
+// The titles' segments, already read once without fault, kept until each
+// title is reached; they are views of the file's own bytes, which this
+// keeps, and every title of the file shares the assignor.
+class Segmentos : public TbsFonteTitulos
 {
 public:
-    Segmentos(std::shared_ptr<const TbsCedente> cedente, QString t, int linhaT)
-        : m_cedente(std::move(cedente))
-        , m_t(std::move(t))
-        , m_linhaT(linhaT)
+    Segmentos(const FileLines &linhas, TbsCedente cedente)
+        : m_bytes(linhas.keeper())
+        , m_cedente(std::move(cedente))
     {
     }
 
-    void juntarU(QString u) { m_u = std::move(u); }
+    void juntarT(QLatin1StringView t, int linhaT) { m_titulos.push_back({t, {}, linhaT}); }
+    void juntarU(QLatin1StringView u) { m_titulos.back().u = u; }
+    int count() const { return int(m_titulos.size()); }
 
-    std::unique_ptr<TbsTitulo> Criar() const override
+    std::unique_ptr<TbsTitulo> Criar(int indice) const override
     {
+        const Titulo &lido = m_titulos[size_t(indice)];
         auto titulo = std::make_unique<TbsTitulo>();
-        lerSegmentoT(*m_cedente, m_t, m_linhaT, *titulo);
-        if (!m_u.isNull())
-            lerSegmentoU(m_u, m_linhaT + 1, *titulo); // a U is taken only on the line after its T
+        lerSegmentoT(m_cedente, lido.t, lido.linhaT, *titulo);
+        if (!lido.u.isNull())
+            lerSegmentoU(lido.u, lido.linhaT + 1, *titulo); // a U is taken only on the line after its T
         return titulo;
     }
 
 private:
-    std::shared_ptr<const TbsCedente> m_cedente;
-    QString m_t, m_u;
-    int m_linhaT;
+    struct Titulo
+    {
+        QLatin1StringView t, u;
+        int linhaT;
+    };
+    std::shared_ptr<const void> m_bytes;
+    TbsCedente m_cedente;
+    std::vector<Titulo> m_titulos;
 };
 
 } // namespace
 
-void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
+void Retorno240Banco104::ler(TbsCobranca &cobranca, const FileLines &retorno)
 {
     if (retorno.isEmpty())
         throw CnabError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const QString &primeira = retorno.first();
+    const QLatin1StringView primeira = retorno.first();
     if (primeira.size() != 240)
         throw CnabError(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
                             .arg(primeira.size()), 1, int(std::min<qsizetype>(primeira.size(), 240)) + 1);
 
     const RecordReader fh(fileHeader(), primeira, 1);
-    if (fh.text(FCodigoRetorno) != QLatin1String("2"))
+    if (fh.view(FCodigoRetorno) != QLatin1StringView("2"))
         throw CnabError(cobranca.NomeArquivo
                             + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"),
                         1, 143);
-    if (fh.text(FBanco) != QLatin1String("104"))
+    if (fh.view(FBanco) != QLatin1StringView("104"))
         throw CnabError(QStringLiteral("Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal"),
                         1, 1);
-    if (fh.text(FTipoRegistro) != QLatin1String("0"))
+    if (fh.view(FTipoRegistro) != QLatin1StringView("0"))
         throw CnabError(QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "
                                        "de cobrança com layout CNAB240"), 1, 8);
-    auto lido = std::make_shared<TbsCedente>();
-    TbsCedente &cedente = *lido;
-    cedente.TipoInscricao = inscricao240(fh.text(FInscricao));
+    TbsCedente cedente;
+    cedente.TipoInscricao = inscricao240(fh.view(FInscricao));
     cedente.NumeroCPFCGC = fh.trimmedText(FCpfCnpj);
     cedente.CodigoCedente = fh.trimmedText(FCodigoCedente);
     cedente.ContaBancaria.CodigoAgencia = fh.trimmedText(FAgencia);
@@ -209,7 +215,6 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
     cedente.ContaBancaria.DigitoConta = fh.trimmedText(FDigitoConta);
     cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("104"));
     cedente.Nome = fh.trimmedText(FNome);
-    const std::shared_ptr<const TbsCedente> compartilhado = std::move(lido);
 
     if (retorno.size() < 4)
         throw CnabError(QStringLiteral("Linha %1: o arquivo está incompleto; um retorno CNAB240 tem "
@@ -217,7 +222,7 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
                                        "de arquivo").arg(retorno.size() + 1),
                         int(retorno.size()) + 1, 1);
     const RecordReader lh(lotHeader(), retorno.at(1), 2);
-    if (lh.text(LOperacao) != QLatin1String("T01"))
+    if (lh.view(LOperacao) != QLatin1StringView("T01"))
         throw CnabError(QStringLiteral("Este não é um lote de retorno de cobrança"), 2, 9);
     const QDate data = lh.date(LData);
     const int numero = int(lh.number(LNumero));
@@ -225,17 +230,17 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
     // The last two lines close the lot and the file; a file cut short would
     // otherwise lose its last titles as if they were the trailers.
     const int last = int(retorno.size());
-    if (at(retorno.at(last - 2), 8) != u'5' || at(retorno.at(last - 1), 8) != u'9')
+    if (at(retorno.at(last - 2), 8) != '5' || at(retorno.at(last - 1), 8) != '9')
         throw CnabError(QStringLiteral("Linha %1: o arquivo está incompleto, faltam o trailer de lote "
                                        "(tipo 5) e o trailer de arquivo (tipo 9) no fim do arquivo")
                             .arg(last), last, 8);
 
     // Every segment is read here, so that a fault is met before the batch
     // takes anything; the titles themselves are made again when reached.
-    TbsTituloList titulos;
-    Segmentos *atual = nullptr;
+    auto segmentos = std::make_shared<Segmentos>(retorno, cedente);
+    bool comT = false; // the last line was a title's segment T
     for (int i = 2; i < last - 2; ++i) {
-        const QString &linha = retorno.at(i);
+        const QLatin1StringView linha = retorno.at(i);
         const int numeroLinha = i + 1;
         if (linha.size() != 240)
             throw CnabError(QStringLiteral("Linha %1, coluna %2: o registro deve ter 240 caracteres, "
@@ -243,32 +248,35 @@ void Retorno240Banco104::ler(TbsCobranca &cobranca, const QStringList &retorno)
                                 .arg(numeroLinha).arg(std::min<qsizetype>(linha.size(), 240) + 1)
                                 .arg(linha.size()),
                             numeroLinha, int(std::min<qsizetype>(linha.size(), 240)) + 1);
-        const bool detalhe = at(linha, 8) == u'3';
-        const QChar segmento = at(linha, 14);
-        if (detalhe && segmento == u'T') {
+        const bool detalhe = at(linha, 8) == '3';
+        const char segmento = at(linha, 14);
+        if (detalhe && segmento == 'T') {
             TbsTitulo novo;
             lerSegmentoT(cedente, linha, numeroLinha, novo);
-            auto segmentos = std::make_unique<Segmentos>(compartilhado, linha, numeroLinha);
-            atual = segmentos.get();
-            titulos.Add(std::move(segmentos));
-        } else if (detalhe && segmento == u'U') {
-            if (!atual)
+            segmentos->juntarT(linha, numeroLinha);
+            comT = true;
+        } else if (detalhe && segmento == 'U') {
+            if (!comT)
                 throw CnabError(QStringLiteral("Linha %1, coluna 14: segmento U sem o segmento T do "
                                                "título a que pertence").arg(numeroLinha),
                                 numeroLinha, 14);
             TbsTitulo novo;
             lerSegmentoU(linha, numeroLinha, novo);
-            atual->juntarU(linha);
+            segmentos->juntarU(linha);
             // A second U for the same title would overwrite these amounts.
-            atual = nullptr;
+            comT = false;
         } else {
             // Another lot's header or trailer, or a segment this reader does
             // not take: not a title, and no reason to stop.
-            atual = nullptr;
+            comT = false;
         }
     }
 
     cobranca.LayoutArquivo = laCNAB240;
+    TbsTituloList titulos;
+    const int count = segmentos->count();
+    if (count > 0)
+        titulos.AddRange(std::move(segmentos), count);
     cobranca.Titulos = std::move(titulos);
     cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
     cobranca.NumeroArquivo = numero;

@@ -2,7 +2,8 @@
 
 #include "bsCobranca.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -19,7 +20,7 @@ namespace bank_slips::cnab {
 class Retorno240Banco104
 {
 public:
-    static void ler(TbsCobranca &cobranca, const QStringList &retorno);
+    static void ler(TbsCobranca &cobranca, const FileLines &retorno);
 };
 
 } // namespace bank_slips::cnab

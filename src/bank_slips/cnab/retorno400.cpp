@@ -8,12 +8,12 @@
 namespace bank_slips::cnab {
 
 void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
-                        const QStringList &retorno)
+                        const FileLines &retorno)
 {
     if (retorno.isEmpty())
         throw CnabError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const QString &primeira = retorno.first();
-    if (!primeira.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+    const QLatin1StringView primeira = retorno.first();
+    if (!primeira.startsWith(QLatin1StringView("02RETORNO01COBRANCA")))
         throw CnabError(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"),
                         1, 1);
     if (primeira.size() < 79 || primeira.mid(76, 3) != banco.CodigoBanco())
@@ -21,8 +21,8 @@ void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
                             .arg(banco.CodigoBanco(), banco.GetNomeBanco()), 1, 77);
     // The trailer closes the file; without it the file was cut short and
     // its last title would be taken for the trailer and lost.
-    const QString &ultima = retorno.last();
-    if (retorno.size() < 2 || !ultima.startsWith(u'9'))
+    const QLatin1StringView ultima = retorno.last();
+    if (retorno.size() < 2 || !ultima.startsWith(QLatin1Char('9')))
         throw CnabError(QStringLiteral("Linha %1: o arquivo está incompleto, falta o registro "
                                        "trailer (tipo 9) no fim do arquivo").arg(retorno.size()),
                         int(retorno.size()), 1);
@@ -40,7 +40,7 @@ struct Arquivo400
 };
 
 // The title of one detail line; raises at the line's first fault.
-void lerTitulo(const Arquivo400 &arquivo, const QString &linha, int numeroLinha, TbsTitulo &t)
+void lerTitulo(const Arquivo400 &arquivo, QLatin1StringView linha, int numeroLinha, TbsTitulo &t)
 {
     const Retorno400Layout &layout = arquivo.layout;
     // Fields are read in the order of their positions, so a line with
@@ -74,54 +74,69 @@ void lerTitulo(const Arquivo400 &arquivo, const QString &linha, int numeroLinha,
         layout.completar(d, t);
 }
 
-// A detail line, already read once without fault, kept until its title is
-// reached (the line's text is shared with the lines of the file).
-class Detalhe400 : public TbsFonteTitulo
+// The detail lines of a file, already read once without fault, kept until
+// each title is reached; they are views of the file's own bytes, which
+// this keeps.
+class Detalhes400 : public TbsFonteTitulos
 {
 public:
-    Detalhe400(std::shared_ptr<const Arquivo400> arquivo, QString linha, int numeroLinha)
+    Detalhes400(Arquivo400 arquivo, const FileLines &linhas)
         : m_arquivo(std::move(arquivo))
-        , m_linha(std::move(linha))
-        , m_numeroLinha(numeroLinha)
+        , m_bytes(linhas.keeper())
     {
     }
 
-    std::unique_ptr<TbsTitulo> Criar() const override
+    const Arquivo400 &arquivo() const { return m_arquivo; }
+    void juntar(QLatin1StringView linha, int numeroLinha) { m_linhas.push_back({linha, numeroLinha}); }
+    int count() const { return int(m_linhas.size()); }
+
+    std::unique_ptr<TbsTitulo> Criar(int indice) const override
     {
+        const Linha &l = m_linhas[size_t(indice)];
         auto t = std::make_unique<TbsTitulo>();
-        lerTitulo(*m_arquivo, m_linha, m_numeroLinha, *t);
+        lerTitulo(m_arquivo, l.texto, l.numero, *t);
         return t;
     }
 
 private:
-    std::shared_ptr<const Arquivo400> m_arquivo;
-    QString m_linha;
-    int m_numeroLinha;
+    struct Linha
+    {
+        QLatin1StringView texto;
+        int numero;
+    };
+    Arquivo400 m_arquivo;
+    std::shared_ptr<const void> m_bytes;
+    std::vector<Linha> m_linhas;
 };
 
 } // namespace
 
 void lerRetorno400(const Retorno400Layout &layout, const QString &codigoBanco, TbsCobranca &cobranca,
-                   const QStringList &retorno)
+                   const FileLines &retorno)
 {
     const RecordReader h(layout.header, retorno.first(), 1);
-    const auto arquivo = std::make_shared<const Arquivo400>(Arquivo400{layout, codigoBanco, h.trimmedText(RHNomeCedente)});
     const QDate data = h.date(RHData);
     const int numero = int(h.number(RHNumero));
+    auto detalhes = std::make_shared<Detalhes400>(Arquivo400{layout, codigoBanco, h.trimmedText(RHNomeCedente)},
+                                                  retorno);
 
-    TbsTituloList titulos;
     // Every line is read here, so that a fault is met before the batch
     // takes anything; the title itself is made again when reached. The
     // lines are read into one title, whose texts keep their buffers.
     TbsTitulo lido;
+    const Arquivo400 &arquivo = detalhes->arquivo();
     for (int i = 1; i < retorno.size() - 1; ++i) {
-        const QString &linha = retorno.at(i);
-        if (!linha.startsWith(u'1'))
+        const QLatin1StringView linha = retorno.at(i);
+        if (!linha.startsWith(QLatin1Char('1')))
             continue;
-        lerTitulo(*arquivo, linha, i + 1, lido);
-        titulos.Add(std::make_unique<const Detalhe400>(arquivo, linha, i + 1));
+        lerTitulo(arquivo, linha, i + 1, lido);
+        detalhes->juntar(linha, i + 1);
     }
 
+    TbsTituloList titulos;
+    const int count = detalhes->count();
+    if (count > 0)
+        titulos.AddRange(std::move(detalhes), count);
     cobranca.Titulos = std::move(titulos);
     cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
     cobranca.NumeroArquivo = numero;

@@ -5,7 +5,8 @@
 #include "recordlayout.h"
 #include "recordreader.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -39,7 +40,7 @@ struct Retorno400Layout
 // Checks shared by the CNAB 400 return readers: a file with a header and a
 // trailer, the header's identification and the bank code at 77-79.
 void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
-                        const QStringList &retorno);
+                        const FileLines &retorno);
 
 // Reads the header and every detail line (type "1") between it and the
 // trailer into a new list of titles of bank `codigoBanco`. The batch takes
@@ -47,6 +48,6 @@ void conferirRetorno400(const BankRule &banco, const TbsCobranca &cobranca,
 // read, so a file that fails halfway leaves the batch as it was. The file
 // must have passed conferirRetorno400().
 void lerRetorno400(const Retorno400Layout &layout, const QString &codigoBanco, TbsCobranca &cobranca,
-                   const QStringList &retorno);
+                   const FileLines &retorno);
 
 } // namespace bank_slips::cnab

@@ -72,15 +72,15 @@ void completar(const RecordReader &d, TbsTitulo &t)
 
 } // namespace
 
-void Retorno400Banco104::ler(const BankRule &banco, TbsCobranca &cobranca, const QStringList &retorno)
+void Retorno400Banco104::ler(const BankRule &banco, TbsCobranca &cobranca, const FileLines &retorno)
 {
     if (retorno.isEmpty())
         throw CnabError(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const QString &primeira = retorno.first();
+    const QLatin1StringView primeira = retorno.first();
     if (primeira.size() != 400)
         throw CnabError(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes")
                             .arg(primeira.size()), 1, int(std::min<qsizetype>(primeira.size(), 400)) + 1);
-    if (!primeira.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+    if (!primeira.startsWith(QLatin1StringView("02RETORNO01COBRANCA")))
         throw CnabError(cobranca.NomeArquivo
                             + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"),
                         1, 1);

@@ -100,7 +100,7 @@ void completar(const RecordReader &, TbsTitulo &t)
 
 } // namespace
 
-void Retorno400Banco341::ler(const BankRule &banco, TbsCobranca &cobranca, const QStringList &retorno)
+void Retorno400Banco341::ler(const BankRule &banco, TbsCobranca &cobranca, const FileLines &retorno)
 {
     conferirRetorno400(banco, cobranca, retorno);
     lerRetorno400({header(), detail(), ocorrencia, especie, completar}, banco.CodigoBanco(), cobranca,

@@ -3,7 +3,8 @@
 #include "bankrule.h"
 #include "bsCobranca.h"
 
-#include <QStringList>
+#include "filelines.h"
+#include "filerecords.h"
 
 namespace bank_slips::cnab {
 
@@ -14,7 +15,7 @@ namespace bank_slips::cnab {
 class Retorno400Banco341
 {
 public:
-    static void ler(const BankRule &banco, TbsCobranca &cobranca, const QStringList &retorno);
+    static void ler(const BankRule &banco, TbsCobranca &cobranca, const FileLines &retorno);
 };
 
 } // namespace bank_slips::cnab

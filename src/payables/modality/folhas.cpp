@@ -740,9 +740,11 @@ FolhaBoleto::FolhaBoleto(const PerfilBanco &perfil, const ContextoFolha &context
                 rotuloCodigo->setText(i == 1 ? QStringLiteral("Linha Digitável") : QStringLiteral("Código de Barra"));
                 MostraCamposBoleto();
             }));
-    connect(Grid, &QTableWidget::itemChanged, this, platform::ui::guard([this](QTableWidgetItem *) {
-                if (!m_preenchendo)
-                    SetaValorCampoBoleto(false);
+    // A value typed in a cell goes to the row of that cell: the cell left by a
+    // click on another one commits its text after the other became current.
+    connect(Grid, &QTableWidget::itemChanged, this, platform::ui::guard([this](QTableWidgetItem *item) {
+                if (!m_preenchendo && item->column() == 1)
+                    escreveCampoDaGrade(item->row());
             }));
     // A new type of layout shows its fields (on the sheet the user sees).
     connect(contexto.linha, &Query::rowChanged, this, [this](int) {
@@ -971,23 +973,25 @@ void FolhaBoleto::MostraCamposBoleto()
     m_preenchendo = false;
 }
 
-void FolhaBoleto::SetaValorCampoBoleto(bool todosCampos)
+void FolhaBoleto::escreveCampoDaGrade(int linha)
 {
     Query *row = m_contexto.linha;
-    if (!emEdicao(row) || Grid->rowCount() == 0)
+    if (!emEdicao(row) || linha < 0 || linha >= Grid->rowCount() || !Grid->item(linha, 0) || !Grid->item(linha, 1))
         return;
-    auto escreve = [&](int r) {
-        const QString nome = Grid->item(r, 0)->data(Qt::UserRole).toString();
-        if (nome.isEmpty() || !Grid->item(r, 1))
-            return;
-        const QString valor = Grid->item(r, 1)->text().trimmed();
-        row->fieldByName(nome).setValue(valor.isEmpty() ? QVariant() : QVariant(valor));
-    };
+    const QString nome = Grid->item(linha, 0)->data(Qt::UserRole).toString();
+    if (nome.isEmpty())
+        return;
+    const QString valor = Grid->item(linha, 1)->text().trimmed();
+    row->fieldByName(nome).setValue(valor.isEmpty() ? QVariant() : QVariant(valor));
+}
+
+void FolhaBoleto::SetaValorCampoBoleto(bool todosCampos)
+{
     if (todosCampos) {
         for (int r = 0; r < Grid->rowCount(); ++r)
-            escreve(r);
-    } else if (Grid->currentRow() >= 0) {
-        escreve(Grid->currentRow());
+            escreveCampoDaGrade(r);
+    } else {
+        escreveCampoDaGrade(Grid->currentRow());
     }
 }
 

@@ -103,6 +103,8 @@ protected:
 
 private:
     int tipoCodBar() const;
+    // Writes one line of the grid into the row (while the row is edited).
+    void escreveCampoDaGrade(int linha);
     const PerfilBanco &m_perfil;
     ContextoFolha m_contexto;
     bool m_preenchendo = false;

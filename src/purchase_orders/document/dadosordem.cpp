@@ -73,7 +73,7 @@ const char *const kAdiantamentos = R"SQL(
 SELECT /*PRG# 3362*/ a.data_pagamento, a.tipo, a.favorecido, a.codigo_banco, b.nome AS nome_banco, a.agencia,
        a.conta_corrente, a.valor, CASE WHEN a.deduz_acerto_final = 0 THEN 'Não' ELSE 'Sim' END AS deduzir
   FROM xarvo_pec.adiantamento_compra_gado a
-  JOIN xarvo_fin.banco b ON b.codigo_banco = a.codigo_banco
+  LEFT JOIN xarvo_fin.banco b ON b.codigo_banco = a.codigo_banco
  WHERE a.id_ordem_compra_gado = $1
  ORDER BY a.data_pagamento
 )SQL";

@@ -326,16 +326,16 @@ void TF_OrdemCompraDetalheRomaneioAbate::montaRelatorio()
     ReportBand &cabecalho = r.addBand(BandKind::ColumnHeader, 16, QStringLiteral("ppColumnHeaderBand"));
     ReportBand &detalhe = r.addBand(BandKind::Detail, 12, QStringLiteral("ppDetailBand"));
     const std::vector<Coluna> colunas{
-        {"Seq.", "sequencia_abate", 34, nullptr, false},
-        {"Peso", "peso_carcaca", 52, "#,##0.00", false},
-        {"Sexo", "sexo", 40, nullptr, false},
-        {"Idade", "idade", 84, nullptr, false},
+        {"Seq.", "sequencia_abate", 26, nullptr, false},
+        {"Peso", "peso_carcaca", 42, "#,##0.00", false},
+        {"Sexo", "sexo", 38, nullptr, false},
+        {"Idade", "idade", 110, nullptr, false},
         {"Tipificação", "tipificacao", 56, nullptr, false},
-        {"Qualidade", "qualidade", 104, nullptr, false},
+        {"Qualidade", "qualidade", 106, nullptr, false},
         {"Classificação", "classificacao_pesagem", 110, nullptr, false},
         {"Ocorrência", "ocorrencia", 52, nullptr, false},
         {"Destino", "destino", 84, nullptr, false},
-        {"Câmara", "camara", 96, nullptr, false},
+        {"Câmara", "camara", 92, nullptr, false},
     };
     montaGrade(r, QString(), colunas, cabecalho, detalhe, nullptr, 7);
     // The weight is a number shown right of its head; the sequence reads as a number too.

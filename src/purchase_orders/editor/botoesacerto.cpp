@@ -254,7 +254,11 @@ void BotoesAcerto::SpeedButton3Click()
         return;
     tickets::TicketRequest pedido;
     pedido.lotId = lote;
-    pedido.companyCode = m_detalhe.MainTable->fieldByName(QStringLiteral("Empresa")).value().toDouble();
+    // The company line names the planner's company (the order's without one).
+    const Query &empresa = m_detalhe.planejador().Q_Empresa();
+    pedido.companyCode = empresa.isActive() && !empresa.isEmpty()
+                             ? empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value().toDouble()
+                             : m_detalhe.MainTable->fieldByName(QStringLiteral("Empresa")).value().toDouble();
     pedido.lastCarcass = ultima_cabeca;
     tickets::CarcassRange faixa{primeira_cabeca, ultima_cabeca};
     tickets::printTicket(*texto, RDprint1, fonte, pedido, &m_detalhe, &faixa);

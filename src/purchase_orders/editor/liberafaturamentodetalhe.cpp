@@ -72,6 +72,8 @@ void TF_OrdemCompraDetalhe::b_LiberaFaturamentoClick()
         aba.abreLotes();
     };
     efeitos.desfeito = [&aba] { aba.abreLotes(); };
+    // Released or not, the receiving link follows the lots as stored.
+    efeitos.aoFinal = [this] { AtualizaVinculoRecebimento(false); };
     weighing::b_LiberaFaturamentoClick(aba.liberado_faturamento, c, efeitos, vLiberandoFaturamento, this);
 }
 

@@ -194,4 +194,32 @@ QStringList fixtureLines(const QString &name)
     return lines;
 }
 
+QStringList linesOf(const FileRecords &records)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        lines.append(QString::fromLatin1(records.at(i)));
+    return lines;
+}
+
+QStringList linesOf(const FileLines &lines)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out.append(QString(lines.at(i)));
+    return out;
+}
+
+FileLines fileLines(const QStringList &lines)
+{
+    FileLines out;
+    for (const QString &line : lines) {
+        const QByteArray bytes = line.toLatin1();
+        char *buffer = out.addBuffer(std::max<qsizetype>(bytes.size(), 1));
+        std::copy(bytes.begin(), bytes.end(), buffer);
+        out.append(QLatin1StringView(buffer, bytes.size()));
+    }
+    return out;
+}
+
 } // namespace cnabtest

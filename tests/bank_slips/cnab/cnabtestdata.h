@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bsCobranca.h"
+#include "filelines.h"
+#include "filerecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,5 +27,10 @@ QString fixturePath(const QString &name);
 QByteArray readBytes(const QString &path);
 // The lines of a fixture without their CR LF.
 QStringList fixtureLines(const QString &name);
+
+// Records and lines as text, one character per byte, and back.
+QStringList linesOf(const bank_slips::FileRecords &records);
+QStringList linesOf(const bank_slips::FileLines &lines);
+bank_slips::FileLines fileLines(const QStringList &lines);
 
 } // namespace cnabtest

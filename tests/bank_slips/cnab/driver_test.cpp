@@ -113,7 +113,7 @@ TEST_F(CnabDriverTest, saving_refuses_lines_that_are_no_records_and_keeps_the_ta
     // Line feeds alone are read as well as CR LF.
     const QString lf = path("lf.ret");
     put(lf, readBytes(fixturePath(QStringLiteral("retorno240_104.ret"))).replace("\r\n", "\n"));
-    EXPECT_EQ(CnabFile::load(lf), fixtureLines(QStringLiteral("retorno240_104.ret")));
+    EXPECT_EQ(linesOf(CnabFile::load(lf)), fixtureLines(QStringLiteral("retorno240_104.ret")));
 
     // Blank lines or an end-of-file mark after the trailer are not records.
     for (const QByteArray &tail : {QByteArray("\r\n"), QByteArray("\r\n\r\n"), QByteArray("\x1a"),
@@ -123,7 +123,7 @@ TEST_F(CnabDriverTest, saving_refuses_lines_that_are_no_records_and_keeps_the_ta
             TbsCobranca c;
             c.NomeArquivo = path("cauda.ret");
             put(c.NomeArquivo, readBytes(fixturePath(QString::fromLatin1(file))) + tail);
-            EXPECT_EQ(CnabFile::load(c.NomeArquivo), fixtureLines(QString::fromLatin1(file)));
+            EXPECT_EQ(linesOf(CnabFile::load(c.NomeArquivo)), fixtureLines(QString::fromLatin1(file)));
             ASSERT_TRUE(CnabDriver::lerRetorno(c));
             EXPECT_GE(c.Titulos.Count(), 2);
         }
@@ -179,6 +179,28 @@ TEST_F(CnabDriverTest, short_or_missing_return_files)
     put(c.NomeArquivo, (header + QStringLiteral("\r\n") + lines[1] + QStringLiteral("\r\n") + lines[3]).toLatin1());
     EXPECT_TRUE(CnabDriver::lerRetorno(c));
     EXPECT_EQ(c.Titulos.Count(), 0);
+}
+
+// Lines in memory are taken as a file holds them, a byte a character: the
+// Latin-1 characters read as they stand, and one no file could hold is
+// refused at its place.
+TEST_F(CnabDriverTest, lines_in_memory_are_read_as_a_file_would_hold_them)
+{
+    QStringList lines = fixtureLines(QStringLiteral("retorno400_341.ret"));
+    lines[1].replace(324, 4, QStringLiteral("JOÃO"));
+    TbsCobranca c;
+    ASSERT_TRUE(CnabDriver::lerRetorno(c, lines));
+    EXPECT_EQ(c.Titulos[0].Sacado.Nome, QStringLiteral("JOÃO DA SILVA"));
+
+    lines[1][330] = QChar(0x141);
+    try {
+        CnabDriver::lerRetorno(c, lines);
+        FAIL() << "read";
+    } catch (const CnabError &e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.column(), 331);
+    }
+    EXPECT_EQ(c.Titulos[0].Sacado.Nome, QStringLiteral("JOÃO DA SILVA"));
 }
 
 TEST(RelatorioCobranca, reports_the_file_data_and_each_title)

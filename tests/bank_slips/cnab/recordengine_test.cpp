@@ -149,8 +149,8 @@ TEST(RecordWriter, a_field_left_unset_is_a_programming_error)
 
 TEST(RecordReader, reads_back_what_the_writer_wrote)
 {
-    const QString line = QString::fromLatin1(filled().record());
-    const RecordReader r(sample(), line, 3);
+    const QByteArray line = filled().record();
+    const RecordReader r(sample(), QLatin1StringView(line), 3);
     EXPECT_EQ(r.number(Num), 42);
     EXPECT_EQ(r.trimmedText(Txt), QStringLiteral("ACAO E JA"));
     EXPECT_EQ(r.money(Val), 1050);
@@ -161,25 +161,25 @@ TEST(RecordReader, reads_back_what_the_writer_wrote)
 
 TEST(RecordReader, reports_line_and_column_of_what_failed)
 {
-    QString good = QString::fromLatin1(filled().record());
+    QByteArray good = filled().record();
     struct Case {
         const char *what;
-        QString line;
+        QByteArray line;
         std::function<void(const RecordReader &)> read;
         int column;
     };
-    QString letter = good;
-    letter[38] = u'X'; // inside Valor (35-41)
-    QString badDate = good;
-    badDate.replace(41, 6, QStringLiteral("310226"));
-    QString blankInside = good;
-    blankInside[71] = u' '; // blanks only count around the digits
-    blankInside[69] = u'1';
-    QString century = good;
-    century.replace(41, 6, QStringLiteral("010170"));
+    QByteArray letter = good;
+    letter[38] = 'X'; // inside Valor (35-41)
+    QByteArray badDate = good;
+    badDate.replace(41, 6, "310226");
+    QByteArray blankInside = good;
+    blankInside[71] = ' '; // blanks only count around the digits
+    blankInside[69] = '1';
+    QByteArray century = good;
+    century.replace(41, 6, "010170");
     const Case cases[] = {
         {"short line", good.left(79), [](const RecordReader &) {}, 80},
-        {"long line", good + u' ', [](const RecordReader &) {}, 81},
+        {"long line", good + ' ', [](const RecordReader &) {}, 81},
         {"letter in an amount", letter, [](const RecordReader &r) { r.money(Val); }, 39},
         {"impossible date", badDate, [](const RecordReader &r) { r.date(D6); }, 42},
         {"blank between digits", blankInside, [](const RecordReader &r) { r.money(Loose); }, 72},
@@ -187,7 +187,7 @@ TEST(RecordReader, reports_line_and_column_of_what_failed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            const RecordReader r(sample(), c.line, 12);
+            const RecordReader r(sample(), QLatin1StringView(c.line), 12);
             c.read(r);
             ADD_FAILURE() << "accepted";
         } catch (const CnabError &e) {
@@ -196,9 +196,31 @@ TEST(RecordReader, reports_line_and_column_of_what_failed)
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Linha 12, coluna %1").arg(c.column))) << e.what();
         }
     }
+    // A byte beyond ASCII is named as the character it stands for.
+    QByteArray accented = good;
+    accented[38] = '\xc9';
+    try {
+        RecordReader(sample(), QLatin1StringView(accented), 12).money(Val);
+        ADD_FAILURE() << "accepted";
+    } catch (const CnabError &e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\"É\" não é um dígito"))) << e.what();
+    }
     // Two-digit years: 70 and above are the 1900s.
-    const RecordReader r(sample(), century, 1);
+    const RecordReader r(sample(), QLatin1StringView(century), 1);
     EXPECT_EQ(r.date(D6), QDate(1970, 1, 1));
+}
+
+// The white space around a field is what QString::trimmed() takes away from
+// the same text: every byte stands for the character of its code.
+TEST(RecordReader, trims_every_byte_as_the_character_it_stands_for)
+{
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const QByteArray around = QByteArray(2, char(b)) + "x y" + QByteArray(1, char(b));
+        EXPECT_EQ(QString(aparado(QLatin1StringView(around))), QString::fromLatin1(around).trimmed());
+        const QByteArray alone(3, char(b));
+        EXPECT_EQ(QString(aparado(QLatin1StringView(alone))), QString::fromLatin1(alone).trimmed());
+    }
 }
 
 } // namespace

@@ -53,24 +53,24 @@ TEST(Remessa, every_writer_matches_its_expected_file_and_keeps_the_file_rules)
     CnabBanco653 b653;
     const Golden goldens[] = {
         {"remessa400_341.rem", 400, [&] {
-             QStringList out;
+             FileRecords out;
              Remessa400Banco341::gerar(itau, *lote341(QStringLiteral("341")), out);
-             return out;
+             return linesOf(out);
          }},
         {"remessa400_653.rem", 400, [&] {
-             QStringList out;
+             FileRecords out;
              Remessa400Banco341::gerar(b653, *lote341(QStringLiteral("653"), 1), out);
-             return out;
+             return linesOf(out);
          }},
         {"remessa240_104.rem", 240, [] {
-             QStringList out;
+             FileRecords out;
              Remessa240Banco104::gerar(*lote104Cnab240(), out);
-             return out;
+             return linesOf(out);
          }},
         {"remessa400_104.rem", 400, [] {
-             QStringList out;
+             FileRecords out;
              Remessa400Banco104::gerar(*lote104Cnab400(), out);
-             return out;
+             return linesOf(out);
          }},
     };
     for (const Golden &g : goldens) {
@@ -93,8 +93,9 @@ TEST(Remessa, every_writer_matches_its_expected_file_and_keeps_the_file_rules)
 
 TEST(Remessa, cnab400_details_carry_the_edge_values_where_the_bank_reads_them)
 {
-    QStringList out;
-    Remessa400Banco341::gerar(CnabBanco341(), *lote341(QStringLiteral("341")), out);
+    FileRecords records;
+    Remessa400Banco341::gerar(CnabBanco341(), *lote341(QStringLiteral("341")), records);
+    QStringList out = linesOf(records);
     ASSERT_EQ(out.size(), 4);
     EXPECT_EQ(out[1].mid(173, 6), QStringLiteral("000000"));        // no discount date
     EXPECT_EQ(out[2].mid(126, 13), QStringLiteral("0000000001050")); // 10.5
@@ -117,8 +118,9 @@ TEST(Remessa, text_fields_keep_their_leftmost_characters)
         t.Sacado.Endereco.Rua = rua;
         t.SeuNumero = seuNumero;
         t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("X7");
-        QStringList out;
-        Remessa400Banco341::gerar(CnabBanco341(), *c, out);
+        FileRecords records;
+        Remessa400Banco341::gerar(CnabBanco341(), *c, records);
+        QStringList out = linesOf(records);
         EXPECT_EQ(out[1].mid(234, 30), QStringLiteral("FRIGORIFICO E ACOUGUE VALE DO "));
         EXPECT_EQ(out[1].mid(274, 40), QStringLiteral("RODOVIA BELEM-BRASILIA, QUILOMETRO 1234,"));
         EXPECT_EQ(out[1].mid(37, 25), QStringLiteral("PEDIDO-2024-0000000001234"));
@@ -132,8 +134,9 @@ TEST(Remessa, text_fields_keep_their_leftmost_characters)
                                    QStringLiteral("Não receber após vencimento")};
         t.SeuNumero = seuNumero;
         t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("45");
-        QStringList out;
-        Remessa400Banco104::gerar(*c, out);
+        FileRecords records;
+        Remessa400Banco104::gerar(*c, records);
+        QStringList out = linesOf(records);
         EXPECT_EQ(out[1].mid(76, 30), QStringLiteral("PROTESTAR 10 DIAS MULTA 2% NAO"));
         EXPECT_EQ(out[1].mid(110, 10), QStringLiteral("PEDIDO-202"));
         EXPECT_EQ(out[1].mid(32, 1), QStringLiteral("4"));
@@ -143,8 +146,9 @@ TEST(Remessa, text_fields_keep_their_leftmost_characters)
 
 TEST(Remessa, cnab240_segments_carry_interest_discount_protest_and_write_off_codes)
 {
-    QStringList out;
-    Remessa240Banco104::gerar(*lote104Cnab240(), out);
+    FileRecords records;
+    Remessa240Banco104::gerar(*lote104Cnab240(), records);
+    QStringList out = linesOf(records);
     ASSERT_EQ(out.size(), 8);
     const QString &p1 = out[2], &q1 = out[3], &p2 = out[4], &q2 = out[5];
     EXPECT_EQ(out[0].mid(191, 13), QStringLiteral("REMESSA-TESTE"));
@@ -160,7 +164,8 @@ TEST(Remessa, cnab240_segments_carry_interest_discount_protest_and_write_off_cod
 
     auto one = lote104Cnab240();
     one->Titulos.Remove(&one->Titulos[1]);
-    Remessa240Banco104::gerar(*one, out);
+    Remessa240Banco104::gerar(*one, records);
+    out = linesOf(records);
     ASSERT_EQ(out.size(), 6);
     EXPECT_EQ(out[4].mid(17, 6), QStringLiteral("000004"));
     EXPECT_EQ(out[5].mid(23, 6), QStringLiteral("000006"));
@@ -169,15 +174,15 @@ TEST(Remessa, cnab240_segments_carry_interest_discount_protest_and_write_off_cod
 struct Refusal {
     const char *what;
     std::function<std::unique_ptr<TbsCobranca>()> batch;
-    std::function<void(const TbsCobranca &, QStringList &)> write;
+    std::function<void(const TbsCobranca &, FileRecords &)> write;
     QString message; // the start of the message
     int line = 0;    // where the refused field sits (0: not a field's refusal)
     int column = 0;
 };
 
-void write341(const TbsCobranca &c, QStringList &out) { Remessa400Banco341::gerar(CnabBanco341(), c, out); }
-void write240(const TbsCobranca &c, QStringList &out) { Remessa240Banco104::gerar(c, out); }
-void write400(const TbsCobranca &c, QStringList &out) { Remessa400Banco104::gerar(c, out); }
+void write341(const TbsCobranca &c, FileRecords &out) { Remessa400Banco341::gerar(CnabBanco341(), c, out); }
+void write240(const TbsCobranca &c, FileRecords &out) { Remessa240Banco104::gerar(c, out); }
+void write400(const TbsCobranca &c, FileRecords &out) { Remessa400Banco104::gerar(c, out); }
 
 template<typename F>
 std::function<std::unique_ptr<TbsCobranca>()> changed(std::unique_ptr<TbsCobranca> (*make)(), F change)
@@ -228,7 +233,7 @@ TEST(Remessa, refuses_what_the_layout_cannot_say_instead_of_writing_a_wrong_file
     for (const Refusal &r : cases) {
         SCOPED_TRACE(r.what);
         const auto batch = r.batch();
-        QStringList out;
+        FileRecords out;
         try {
             r.write(*batch, out);
             ADD_FAILURE() << "written";
@@ -246,13 +251,13 @@ TEST(Remessa, refuses_what_the_layout_cannot_say_instead_of_writing_a_wrong_file
 TEST(Remessa, bank_104_writes_by_the_batch_layout_and_nothing_for_another)
 {
     CnabBanco104 caixa;
-    QStringList out;
+    FileRecords out;
     auto c = lote104Cnab240();
     EXPECT_TRUE(caixa.GerarRemessa(*c, out));
-    EXPECT_EQ(out.first().size(), 240);
+    EXPECT_EQ(out.recordLength(), 240);
     c = lote104Cnab400();
     EXPECT_TRUE(caixa.GerarRemessa(*c, out));
-    EXPECT_EQ(out.first().size(), 400);
+    EXPECT_EQ(out.recordLength(), 400);
     c->LayoutArquivo = laOutro;
     out.clear();
     EXPECT_FALSE(caixa.GerarRemessa(*c, out));

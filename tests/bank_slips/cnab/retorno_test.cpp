@@ -21,7 +21,7 @@ std::unique_ptr<TbsCobranca> ler(const BankRule &regra, const char *fixture)
 {
     auto c = std::make_unique<TbsCobranca>();
     c->NomeArquivo = QString::fromLatin1(fixture);
-    regra.LerRetorno(*c, fixtureLines(QString::fromLatin1(fixture)));
+    regra.LerRetorno(*c, fileLines(fixtureLines(QString::fromLatin1(fixture))));
     return c;
 }
 
@@ -77,7 +77,7 @@ TEST(Retorno, a_return_of_another_bank_is_refused_by_name)
 {
     TbsCobranca c;
     try {
-        CnabBanco341().LerRetorno(c, fixtureLines(QStringLiteral("retorno400_653.ret")));
+        CnabBanco341().LerRetorno(c, fileLines(fixtureLines(QStringLiteral("retorno400_653.ret"))));
         FAIL() << "read";
     } catch (const CnabError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A."));
@@ -264,7 +264,7 @@ TEST(Retorno, bank_104_refuses_a_first_line_of_another_length_without_touching_t
     lines[0].chop(1);
     auto c = loteAnterior();
     try {
-        CnabBanco104().LerRetorno(*c, lines);
+        CnabBanco104().LerRetorno(*c, fileLines(lines));
         FAIL() << "read";
     } catch (const CnabError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Tamanho de registro inválido: 239"));

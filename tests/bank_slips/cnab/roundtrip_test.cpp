@@ -4,6 +4,7 @@
 
 #include "bsCobranca.h"
 #include "cnabbankrules.h"
+#include "cnabtestdata.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 using namespace bank_slips;
 using namespace bank_slips::cnab;
+using cnabtest::fileLines;
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST(RetornoIdaVolta, cnab400_readers_return_what_each_detail_carries)
         lines << trailer;
 
         TbsCobranca c;
-        ASSERT_TRUE(l.banco->LerRetorno(c, lines));
+        ASSERT_TRUE(l.banco->LerRetorno(c, fileLines(lines)));
         EXPECT_EQ(c.DataArquivo.date(), QDate(1970, 1, 1));
         EXPECT_EQ(c.NumeroArquivo, 99999);
         ASSERT_EQ(c.Titulos.Count(), int(expected.size()));
@@ -184,7 +186,7 @@ TEST(RetornoIdaVolta, cnab240_reader_pairs_every_t_with_its_own_u)
     lines << lotTrailer << fileTrailer;
 
     TbsCobranca c;
-    ASSERT_TRUE(CnabBanco104().LerRetorno(c, lines));
+    ASSERT_TRUE(CnabBanco104().LerRetorno(c, fileLines(lines)));
     EXPECT_EQ(c.DataArquivo.date(), QDate(2000, 2, 29));
     EXPECT_EQ(c.NumeroArquivo, 12345678);
     ASSERT_EQ(c.Titulos.Count(), int(expected.size()));

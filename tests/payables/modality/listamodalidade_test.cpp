@@ -4,15 +4,21 @@
 // transaction, the total against the title's value, the Bradesco check
 // digits of kind 31 and the payee's taxpayer number.
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "folhas.h"
 #include "titulofixture.h"
 
 #include "platform/ui/abort.h"
+#include "platform/ui/datalink.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
 
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -418,6 +424,107 @@ TEST_F(ListaModalidade, BoletoSicoobSemVencimentoFicaNaTela)
               QStringLiteral("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique."));
     EXPECT_EQ(linhasGuardadas(), antes);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+// A slip added through the list and saved for real: the slip fields the user
+// corrected in the layout grid are what the row is checked and stored with,
+// whichever cell was current when each correction was committed; a grid
+// value that matches none of the title's values is refused and nothing is
+// written.
+TEST_F(ListaModalidade, BoletoGravaOsCamposCorrigidosNaGradeDoLeiaute)
+{
+    struct Caso {
+        const char *valor, *nossoNumero;
+        bool grava;
+    };
+    const Caso casos[] = {{"1499.99", "00000999", false}, {"1500.00", "00000777", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        uitest::ScriptedMessages caixas;
+        caixas.answer(platform::ui::mrOk);
+        const QString antes = linhasGuardadas();
+        QVariant chave;
+        abreTitulo([&] { editor().SpeedButton1->click(); },
+                   [&](TF_Titulo_Pagar_Detalhe_Modalidade &e) {
+                       // Bank 1 pays a slip of bank 341 read from its bar code.
+                       e.DBEdit2->setText(QStringLiteral("1"));
+                       platform::ui::DataLink::of(e.DBEdit2)->commit();
+                       e.DBEdit2Exit();
+                       if (e.leiaute_pagfor != QLatin1String("CNAB 240")) {
+                           e.leiaute_pagfor = QStringLiteral("CNAB 240");
+                           e.MostraTabBanco();
+                       }
+                       QComboBox *combo = e.comboForma(*e.perfilAtual());
+                       combo->setCurrentIndex(7);
+                       emit combo->activated(7);
+                       define("CODIGO_BANCO_FORNECEDOR", 341);
+                       define("ID_TIPO_CODBAR", 341);
+                       define("VALOR", 10.00);
+                       auto *folha = e.findChild<modalidade::FolhaBoleto *>(QStringLiteral("TabDupBancariaBB"));
+                       ASSERT_NE(folha, nullptr);
+                       folha->codigoBarra->setText(QStringLiteral("34194992000001234561090000012345678123412340"));
+                       folha->SetarCodBarraBoleto();
+                       e.MostraFormaLancamento();
+                       // The user corrects the slip's value and our number in the
+                       // grid, each typed in the cell's editor and left by clicking
+                       // another cell (which becomes current before the typed text
+                       // is committed), and then goes back to the paying bank.
+                       const auto valorDaLinha = [&](int r) -> const char * {
+                           const QString nome = folha->Grid->item(r, 0)->data(Qt::UserRole).toString();
+                           return nome == QLatin1String("VALOR_DOCUMENTO") ? c.valor
+                               : nome == QLatin1String("NOSSO_NUMERO")   ? c.nossoNumero
+                                                                          : nullptr;
+                       };
+                       int outra = 0;
+                       while (outra < folha->Grid->rowCount() && valorDaLinha(outra))
+                           ++outra;
+                       ASSERT_LT(outra, folha->Grid->rowCount());
+                       int corrigidas = 0;
+                       for (int r = 0; r < folha->Grid->rowCount(); ++r) {
+                           const char *valor = valorDaLinha(r);
+                           if (!valor)
+                               continue;
+                           folha->Grid->setFocus(Qt::OtherFocusReason);
+                           folha->Grid->setCurrentCell(r, 1);
+                           folha->Grid->editItem(folha->Grid->item(r, 1));
+                           auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                           ASSERT_NE(celula, nullptr) << r;
+                           ASSERT_TRUE(folha->Grid->isAncestorOf(celula)) << r;
+                           celula->setText(QLatin1String(valor));
+                           folha->Grid->setCurrentCell(outra, 1);
+                           EXPECT_EQ(folha->Grid->item(r, 1)->text(), QLatin1String(valor)) << r;
+                           ++corrigidas;
+                       }
+                       ASSERT_EQ(corrigidas, 2);
+                       e.DBEdit2->setFocus(Qt::OtherFocusReason);
+                       // Each correction is in the row as soon as it is left.
+                       EXPECT_EQ(modalidades().fieldByName(QStringLiteral("NOSSO_NUMERO")).asString(),
+                                 QLatin1String(c.nossoNumero));
+                       chave = modalidades().fieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).value();
+                       if (c.grava) {
+                           e.Grava();
+                           EXPECT_FALSE(m_session->inTransaction());
+                       } else {
+                           EXPECT_THROW(e.Grava(), platform::ui::Abort);
+                           EXPECT_EQ(modalidades().state(), Query::State::Insert);
+                       }
+                   });
+        const QString guardada =
+            guardado(QStringLiteral("SELECT concat_ws('|', valor, valor_documento, nosso_numero, codigo_banco)"
+                                    "  FROM xarvo_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = %1")
+                         .arg(chave.toInt()))
+                .toString();
+        if (c.grava) {
+            EXPECT_TRUE(caixas.shown().empty()) << caixas.shown().front().text.toStdString();
+            EXPECT_EQ(guardada, QStringLiteral("10.00|1500.00|00000777|341"));
+        } else {
+            ASSERT_EQ(caixas.shown().size(), 1u);
+            EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Atenção! O valor aberto do título é diferente do valor "
+                                                             "contido na linha digitável do Boleto. Verifique!"));
+            EXPECT_EQ(linhasGuardadas(), antes);
+        }
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

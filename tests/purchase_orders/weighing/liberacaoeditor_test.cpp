@@ -4,6 +4,7 @@
 #include "U_OrdemCompra.h"
 #include "editor/U_OrdemCompraDetalhe.h"
 #include "lots/abalotes.h"
+#include "receiving/recebimentoordem.h"
 #include "weighing/U_GeraPesagemCarcaca.h"
 
 #include "framework/NumEdit.h"
@@ -20,6 +21,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -88,9 +90,18 @@ TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_bei
 {
     int ordem = 0;
     const int lote = loteFechado(ordem);
+    m_admin->exec("UPDATE xarvo.config_xarvo SET utiliza_ordem_recebimento = 1");
     noEditor(ordem, [&](TF_OrdemCompraDetalhe &editor, lotes::AbaLotes &aba) {
         ASSERT_TRUE(aba.b_LiberaFaturamento->isEnabled());
         ASSERT_TRUE(aba.liberado_faturamento);
+        // The receiving link can be changed while no lot of the order is released.
+        RecebimentoOrdem &rec = editor.recebimento();
+        const auto vinculoHabilitado = [&rec](bool esperado) {
+            EXPECT_EQ(rec.b_vincularOrdemRecebimento->isEnabled(), esperado);
+            EXPECT_EQ(rec.DBEditOrdemRecebimento->isEnabled(), esperado);
+            EXPECT_EQ(rec.bPesquisaOrdemRecebimento->isEnabled(), esperado);
+        };
+        vinculoHabilitado(true);
         Query &precos = aba.Q_LoteAbatePreco();
         ASSERT_EQ(precos.recordCount(), 1);
 
@@ -108,6 +119,7 @@ TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_bei
                                   {lote}).toDouble(), 300);
         EXPECT_TRUE(precos.updatesPending());
         EXPECT_FALSE(m_session->inTransaction());
+        vinculoHabilitado(true);
 
         // Corrected to 310 and released: the price is stored with the release.
         precos.edit();
@@ -125,6 +137,18 @@ TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_bei
         EXPECT_FALSE(aba.SpeedButton1->isEnabled());
         EXPECT_EQ(aba.b_LiberaFaturamento->toolTip(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
         EXPECT_FALSE(aba.login_alteracao_LoteAbatePreco);
+        // Released: the link is locked at once, without a message.
+        vinculoHabilitado(false);
+
+        // Undo answered No: nothing changes, the link stays locked.
+        {
+            ScriptedMessages mensagens;
+            mensagens.answer(platform::ui::mrNo);
+            aba.b_LiberaFaturamento->click();
+            EXPECT_EQ(mensagens.shown().size(), 1u);
+        }
+        EXPECT_FALSE(liberacao(lote).isNull());
+        vinculoHabilitado(false);
 
         {
             ScriptedMessages mensagens;
@@ -136,7 +160,8 @@ TEST_F(LiberacaoNoEditor, the_billing_button_releases_the_lot_with_the_price_bei
         EXPECT_TRUE(liberacao(lote).isNull());
         EXPECT_TRUE(aba.liberado_faturamento);
         EXPECT_EQ(aba.b_LiberaFaturamento->toolTip(), "Libera Ordem de Compra para o Faturamento.");
-        Q_UNUSED(editor);
+        // Undone: the link can be changed again.
+        vinculoHabilitado(true);
     });
 }
 

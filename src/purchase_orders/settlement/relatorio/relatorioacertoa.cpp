@@ -54,20 +54,24 @@ RelatorioAcertoA::RelatorioAcertoA(platform::db::Session &session, Query &linhas
     m_qContas = std::make_unique<Query>(session);
     m_qContas->setObjectName(QStringLiteral("Q_ContasBancariasEntidade"));
     m_qContas->setSql(sqlContasBancarias());
+    m_qAcertoContas = std::make_unique<Query>(session);
+    m_qAcertoContas->setObjectName(QStringLiteral("Q_AcertoContasBancarias"));
+    m_qAcertoContas->setSql(sqlAcertoContasBancarias());
     linhas.first();
-    if (!linhas.isEmpty()) {
-        m_qFeto->setParam(QStringLiteral("ID_LOTE_ABATE"), linhas.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
-        m_qContas->setParam(QStringLiteral("id_entidade"), linhas.fieldByName(QStringLiteral("ID_PECUARISTA")).value());
-    } else {
-        m_qFeto->setParam(QStringLiteral("ID_LOTE_ABATE"), 0);
-        m_qContas->setParam(QStringLiteral("id_entidade"), 0);
-    }
+    const bool temLinhas = !linhas.isEmpty();
+    auto coluna = [&](const char *nome) { return temLinhas ? linhas.fieldByName(QLatin1String(nome)).value() : QVariant(0); };
+    m_qFeto->setParam(QStringLiteral("ID_LOTE_ABATE"), coluna("ID_LOTE_ABATE"));
+    m_qContas->setParam(QStringLiteral("id_entidade"), coluna("ID_PECUARISTA"));
+    m_qAcertoContas->setParam(QStringLiteral("id_ordem_compra_gado"), coluna("ID_ORDEM_COMPRA_GADO"));
     m_qFeto->open();
     m_qContas->open();
+    m_qAcertoContas->open();
     m_fonteFeto = std::make_unique<framework::QueryDataSource>(m_qFeto.get());
     m_fonteContas = std::make_unique<framework::QueryDataSource>(m_qContas.get());
+    m_fonteAcertoContas = std::make_unique<framework::QueryDataSource>(m_qAcertoContas.get());
     m_feto.setDataSource(m_fonteFeto.get());
-    m_contas.setDataSource(m_fonteContas.get());
+    // At the end: the order's payee accounts, or the producer's when it has none.
+    m_contas.setDataSource(m_qAcertoContas->isEmpty() ? m_fonteContas.get() : m_fonteAcertoContas.get());
     m_contasCabecalho.setDataSource(m_fonteContas.get());
     montaPesagemFeto(m_feto);
     montaSubRelatorio(m_contas, QStringLiteral("Contas Bancárias:"),
@@ -76,9 +80,9 @@ RelatorioAcertoA::RelatorioAcertoA(platform::db::Session &session, Query &linhas
                        {QStringLiteral("DV"), QStringLiteral("DIGITO_AGENCIA"), QString(), 224, 20},
                        {QStringLiteral("Conta"), QStringLiteral("CONTA"), QString(), 246, 70},
                        {QStringLiteral("DV"), QStringLiteral("DIGITO_CONTA"), QString(), 318, 20},
-                       {QStringLiteral("Tipo"), QStringLiteral("TIPO_PESSOA_FAVORECIDO"), QString(), 340, 30},
-                       {QStringLiteral("Favorecido"), QStringLiteral("FAVORECIDO"), QString(), 372, 220},
-                       {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ_CPF_FAVORECIDO"), QString(), 594, 110}});
+                       {QStringLiteral("Tipo"), QStringLiteral("TIPO_CONTA"), QString(), 340, 46},
+                       {QStringLiteral("Favorecido"), QStringLiteral("FAVORECIDO"), QString(), 392, 202},
+                       {QStringLiteral("CNPJ/CPF"), QStringLiteral("CNPJ_CPF_FAVORECIDO"), QString(), 596, 110}});
     montaSubRelatorio(m_contasCabecalho, QStringLiteral("CONTAS BANCÁRIAS"),
                       {{QStringLiteral("Banco:"), QStringLiteral("BANCO_DESCRICAO"), QString(), 0, 200},
                        {QStringLiteral("Agência:"), QStringLiteral("CODIGO_DIGITO_AGENCIA"), QString(), 204, 80},

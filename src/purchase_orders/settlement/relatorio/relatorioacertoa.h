@@ -3,7 +3,8 @@
 // Design A of the settlement statement: the merged price rows of the chosen
 // lots with the settlement's deductions, bonuses and net total, the fetus
 // weighings of the first lot and, as the window asks, the producer's bank
-// accounts in the header or at the end.
+// accounts in the header or, at the end, the order's payee accounts (the
+// producer's when the order has none).
 
 #include "platform/report/report.h"
 
@@ -56,8 +57,8 @@ private:
     platform::report::Report m_feto{QStringLiteral("ppSubReportFeto")};
     platform::report::Report m_contas{QStringLiteral("ppSubReportContas")};
     platform::report::Report m_contasCabecalho{QStringLiteral("ppSubReportContasCabecalho")};
-    std::unique_ptr<platform::db::Query> m_qFeto, m_qContas;
-    std::unique_ptr<framework::QueryDataSource> m_fonte, m_fonteFeto, m_fonteContas;
+    std::unique_ptr<platform::db::Query> m_qFeto, m_qContas, m_qAcertoContas;
+    std::unique_ptr<framework::QueryDataSource> m_fonte, m_fonteFeto, m_fonteContas, m_fonteAcertoContas;
 };
 
 } // namespace purchase_orders::settlement

@@ -8,7 +8,7 @@ namespace {
 const char *const OrdemELotes = R"SQL(
 WITH ordem AS (
     SELECT o.id_ordem_compra_gado, o.codigo_empresa, o.id_entidade_acessor, o.id_entidade_proprietario,
-           o.id_propriedade_rural, o.data_abate, o.funrural_livre, o.codigo_indice,
+           o.id_propriedade_rural, o.data_abate, o.funrural_livre, o.codigo_indice, o.participa_programa_bonus,
            CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END AS tipo_peso,
            CASE WHEN xarvo_pec.pkg_param_ordem_compra_gado_unidade_compra(o.codigo_empresa) = '@' THEN 15 ELSE 1 END AS divisor
       FROM xarvo_pec.ordem_compra_gado o
@@ -222,10 +222,10 @@ agrupadas AS (
       FROM linhas x
      GROUP BY x.especie, x.classificacao, x.tipificacao, x.sigla, x.qualidade, x.idade, x.desconto,
               x.valor_unitario, x.observacoes_acerto),
--- The Funrural a settlement fixed for its lots; the lowest lot of each
--- settlement takes what rounding left over, so the lots add up to it.
-funrural_acertado AS (
-    SELECT COALESCE(SUM(v.valor), 0) AS valor
+-- The Funrural a settlement fixed for each of its lots; the lowest lot of
+-- each settlement takes what rounding left over, so the lots add up to it.
+funrural_lotes AS (
+    SELECT v.id_lote_abate, SUM(v.valor) AS valor
       FROM (SELECT al.id_lote_abate, a.id_acerto,
                    ROUND(COALESCE(m.montante, 0) * a.aliquota_funrural / 100, 2)
                    + CASE WHEN al.id_lote_abate = (SELECT MIN(a2.id_lote_abate) FROM xarvo_pec.acerto_lote a2
@@ -245,7 +245,10 @@ funrural_acertado AS (
                                      AND a.cancelado = 0 AND a.valor_funrural > 0 AND COALESCE(o.funrural_livre, 0) = 0
               JOIN xarvo_pec.acerto_lote al ON al.id_acerto = a.id_acerto
               JOIN lotes l ON l.id_lote_abate = al.id_lote_abate
-              LEFT JOIN montantes m ON m.id_lote_abate = al.id_lote_abate) v),
+              LEFT JOIN montantes m ON m.id_lote_abate = al.id_lote_abate) v
+     GROUP BY v.id_lote_abate),
+funrural_acertado AS (
+    SELECT COALESCE(SUM(f.valor), 0) AS valor FROM funrural_lotes f),
 funrural_digitado AS (
     SELECT CASE WHEN COALESCE(o.funrural_livre, 0) = 1 THEN 0
                 ELSE COALESCE(SUM(ROUND(x.montante * CAST(:aliquota_funrural AS numeric) / 100, 2)), 0) END AS valor
@@ -275,6 +278,71 @@ fundos AS (
           + fundoDaPauta(QStringLiteral("fundepec")) + QStringLiteral(R"SQL( AS fundepec,
            )SQL")
           + fundoDaPauta(QStringLiteral("fundeinfra")) + QStringLiteral(R"SQL( AS fundeinfra),
+-- The producer's bonuses, lot by lot: the lot's amount, less its Funrural
+-- when the statement deducts it (the settled one, else the typed rate's),
+-- at the lot's percentages.
+bonus AS (
+    SELECT COALESCE(SUM(ROUND(x.base * x.perc_fidelidade / 100, 2)), 0) AS fidelidade,
+           COALESCE(SUM(ROUND(x.base * x.perc_ue / 100, 2)), 0) AS ue,
+           COALESCE(SUM(ROUND(x.base * x.perc_qualidade / 100, 2)), 0) AS qualidade,
+           COALESCE(MAX(x.perc_fidelidade), 0) AS perc_fidelidade, COALESCE(MAX(x.perc_ue), 0) AS perc_ue,
+           COALESCE(MAX(x.perc_qualidade), 0) AS perc_qualidade
+      FROM (SELECT y.montante - CASE WHEN pa.imprime_inss <> 1 THEN 0
+                                     WHEN COALESCE(fl.valor, 0) <> 0 THEN fl.valor
+                                     WHEN COALESCE(o.funrural_livre, 0) = 1 THEN 0
+                                     ELSE y.digitado END AS base,
+                   COALESCE(b.fidelidade, 0) AS perc_fidelidade, COALESCE(b.ue, 0) AS perc_ue,
+                   COALESCE(b.qualidade, 0) AS perc_qualidade
+              FROM (SELECT z.id_lote_abate, SUM(z.montante) AS montante,
+                           SUM(ROUND(z.montante * CAST(:aliquota_funrural AS numeric) / 100, 2)) AS digitado
+                      FROM linhas z GROUP BY z.id_lote_abate) y
+             CROSS JOIN ordem o
+             CROSS JOIN parametros pa
+              LEFT JOIN funrural_lotes fl ON fl.id_lote_abate = y.id_lote_abate
+              LEFT JOIN LATERAL (
+                    SELECT SUM(bp.bonus_fidelidade) AS fidelidade,
+                           SUM(CASE WHEN la.habilitado_ue = 1 THEN COALESCE(bl.bonus_ue, 0) ELSE 0 END) AS ue,
+                           SUM(COALESCE(bl.bonus_peso, 0) + COALESCE(bl.bonus_acabamento, 0)
+                               + COALESCE(bl.bonus_idade, 0)) AS qualidade
+                      FROM xarvo_pec.bonus_pecuarista_lote bl
+                      JOIN xarvo_pec.bonus_pecuarista bp ON bp.id_bonus_pecuarista = bl.id_bonus_pecuarista
+                      JOIN xarvo_pec.lote_abate la ON la.id_lote_abate = bl.id_lote_abate
+                     WHERE bl.id_lote_abate = y.id_lote_abate) b ON true
+             WHERE (SELECT COALESCE(pco.programa_bonus, 0) FROM xarvo_pec.parametro_ordem_compra_gado pco
+                     WHERE pco.codigo_empresa = o.codigo_empresa) = 1
+               AND COALESCE(o.participa_programa_bonus, 0) = 1) x),
+-- Commission of the order's settlements and freight of its receivings or
+-- settled invoices: credits less debits of the entities' current account
+-- not yet billed, in companies that print them.
+conta_corrente AS (
+    SELECT COALESCE(SUM(CASE WHEN cc.id_tipo_entidade = 10 AND cc.tipo = 'CG'
+                              AND cc.id_acerto IN (SELECT a.id_acerto FROM xarvo_pec.acerto a, ordem o
+                                                    WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado)
+                             THEN CASE ec.operacao WHEN 'C' THEN cc.valor WHEN 'D' THEN -cc.valor ELSE 0 END END), 0)
+             AS comissao,
+           COALESCE(SUM(CASE WHEN cc.id_tipo_entidade = 7 AND cc.tipo = 'FG'
+                              AND (cc.documento IN (SELECT CAST(r.id_recebimento_gado AS text)
+                                                      FROM xarvo_pec.recebimento_gado r, ordem o
+                                                     WHERE r.id_ordem_compra_gado = o.id_ordem_compra_gado)
+                                   OR cc.documento IN (SELECT CAST(ne.numero_nota AS text)
+                                                         FROM xarvo_pec.acerto a
+                                                         JOIN ordem o ON o.id_ordem_compra_gado = a.id_ordem_compra_gado
+                                                         JOIN xarvo_pec.acerto_nota_fiscal anf
+                                                           ON anf.id_acerto = a.id_acerto AND COALESCE(anf.tipo_nota, ' ') <> 'C'
+                                                         JOIN xarvo_mat.nota_entrada ne
+                                                           ON ne.sequencial_nota_entrada = anf.sequencial_nota_entrada
+                                                        WHERE a.cancelado = 0))
+                             THEN CASE ec.operacao WHEN 'C' THEN cc.valor WHEN 'D' THEN -cc.valor ELSE 0 END END), 0)
+             AS frete
+      FROM xarvo_ven.conta_corrente_entidade cc
+      JOIN xarvo_fin.especie_comissao ec ON ec.id_especie_comissao = cc.id_especie_comissao
+      JOIN xarvo_pec.parametros pc ON pc.codigo_empresa = cc.codigo_empresa AND pc.impr_frete_comiss_despesa_gta = 1
+     WHERE cc.sequencial_nota_saida IS NULL),
+gta AS (
+    SELECT COALESCE(SUM(g.valor_gta), 0) AS valor
+      FROM xarvo_pec.gta g
+      JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = g.id_recebimento_gado
+      JOIN ordem o ON o.id_ordem_compra_gado = r.id_ordem_compra_gado),
 valores AS (
     SELECT (SELECT COALESCE(SUM(g.total), 0) FROM agrupadas g) AS total_geral,
            (SELECT COALESCE(SUM(g.quantidade), 0) FROM agrupadas g) AS quantidade_total,
@@ -290,8 +358,13 @@ valores AS (
                                 WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado AND a.cancelado = 0), 0)
            END AS adiantamento,
            (SELECT COALESCE(SUM(f.valor_fundesa), 0) FROM funrural_lote f) AS fundesa,
-           fu.fundepec, fu.fundeinfra, im.irrf, im.csll, pa.imprime_inss
-      FROM funrural_acertado fa, funrural_digitado fd, fundos fu, impostos im, parametros pa)
+           fu.fundepec, fu.fundeinfra, im.irrf, im.csll, pa.imprime_inss,
+           CASE WHEN pa.impr_frete = 1 THEN cc.comissao ELSE 0 END AS comissao,
+           CASE WHEN pa.impr_frete = 1 THEN cc.frete ELSE 0 END AS frete,
+           CASE WHEN pa.impr_frete = 1 THEN gt.valor ELSE 0 END AS gta,
+           bo.fidelidade, bo.ue, bo.qualidade, bo.perc_fidelidade, bo.perc_ue, bo.perc_qualidade
+      FROM funrural_acertado fa, funrural_digitado fd, fundos fu, impostos im, parametros pa, conta_corrente cc, gta gt,
+           bonus bo)
 SELECT g.especie AS "ESPECIE PESAGEM", g.classificacao AS "CLASSIFICACAO", g.tipificacao AS "TIPIFICACAO_NORMAL",
        g.qualidade AS "DESCRICAO", g.idade AS "ID_IDADE", g.desconto AS "DESCONTO EFETUADO",
        g.quantidade AS "QUANTIDADE", g.peso AS "PESO", g.peso_liquido AS "PESO_LIQUIDO",
@@ -304,19 +377,24 @@ SELECT g.especie AS "ESPECIE PESAGEM", g.classificacao AS "CLASSIFICACAO", g.tip
        v.fundesa AS "VALOR_FUNDESA",
        CASE WHEN v.fundesa > 0 THEN v.fundesa ELSE v.fundepec END AS "VALOR_FUNDEPEC",
        COALESCE(v.fundeinfra, 0) AS "VALOR_FUNDEINFRA",
-       0 AS "VALOR_COMISSAO", 0 AS "VALOR_FRETE", 0 AS "VALOR_GTA",
-       0 AS "BONUS_FIDELIDADE", 0 AS "BONUS_UE", 0 AS "BONUS_QUALIDADE",
-       0 AS "PERC_BONUS_FIDELIDADE", 0 AS "PERC_BONUS_UE", 0 AS "PERC_BONUS_QUALIDADE",
+       v.comissao AS "VALOR_COMISSAO", v.frete AS "VALOR_FRETE", v.gta AS "VALOR_GTA",
+       v.fidelidade AS "BONUS_FIDELIDADE", v.ue AS "BONUS_UE", v.qualidade AS "BONUS_QUALIDADE",
+       v.perc_fidelidade AS "PERC_BONUS_FIDELIDADE", v.perc_ue AS "PERC_BONUS_UE",
+       v.perc_qualidade AS "PERC_BONUS_QUALIDADE",
        ROUND(v.total_geral - v.despesas - v.adiantamento - CASE WHEN v.imprime_inss = 1 THEN v.funrural ELSE 0 END
-             - v.irrf - v.csll - v.desconto_tfsa, 2)
+             - v.irrf - v.csll + v.fidelidade + v.ue + v.qualidade + v.comissao - v.desconto_tfsa, 2)
          - COALESCE(v.fundepec, 0) - v.fundesa - COALESCE(v.fundeinfra, 0)
          AS "VALOR_TOTAL_GERAL",
        (SELECT string_agg(DISTINCT CAST(l.numero_lote AS text), ', ') FROM lotes l) AS "NUMERO_LOTE",
-       ac.nome AS "ASSESSOR", COALESCE(pe.nome, ac.nome) AS "PECUARISTA", pr.descricao AS "PROPRIEDADE_RURAL",
+       ac.nome AS "ASSESSOR",
+       COALESCE(NULLIF(xarvo_pec.pkg_lote_abate_nome_pecuarista_lote((SELECT MIN(l.id_lote_abate) FROM lotes l)), ''),
+                CASE WHEN o.id_entidade_proprietario IS NULL THEN ac.nome END,
+                xarvo_pec.pkg_lote_abate_nome_pecuarista(o.id_ordem_compra_gado), pe.nome) AS "PECUARISTA",
+       pr.descricao AS "PROPRIEDADE_RURAL",
        ci.descricao AS "CIDADE", es.descricao AS "NOMEUF",
        to_char((SELECT MIN(la.data_inicio) FROM xarvo_pec.lote_abate la JOIN lotes l ON l.id_lote_abate = la.id_lote_abate),
                'DD/MM/YYYY HH24:MI:SS') AS "DATA_INICIO",
-       (SELECT MIN(l.id_lote_abate) FROM lotes l) AS "ID_LOTE_ABATE",
+       (SELECT MIN(l.id_lote_abate) FROM lotes l) AS "ID_LOTE_ABATE", o.id_ordem_compra_gado AS "ID_ORDEM_COMPRA_GADO",
        ix.descricao AS "DESCRICAO_MOEDA", o.id_entidade_proprietario AS "ID_PECUARISTA", o.data_abate AS "DATA_ABATE",
        em.nome_fantasia AS "NOME_FANTASIA_EMPRESA", em.cidade AS "CIDADE_EMPRESA", em.uf AS "UF_EMPRESA",
        em.e_mail_comprador AS "E_MAIL_COMPRADOR",
@@ -331,7 +409,18 @@ SELECT g.especie AS "ESPECIE PESAGEM", g.classificacao AS "CLASSIFICACAO", g.tip
  CROSS JOIN ordem o
   LEFT JOIN xarvo_ven.entidade ac ON ac.id_entidade = o.id_entidade_acessor
   LEFT JOIN xarvo_ven.entidade pe ON pe.id_entidade = o.id_entidade_proprietario
-  LEFT JOIN xarvo_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
+  -- The property of the first receiving that feeds the first lot's pens;
+  -- the order's while the lot has no pens.
+  LEFT JOIN LATERAL (SELECT r.id_propriedade_rural
+                       FROM xarvo_pec.lote_abate_curral c
+                       JOIN xarvo_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado
+                       JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado
+                      WHERE c.id_lote_abate = (SELECT MIN(l.id_lote_abate) FROM lotes l)
+                        AND r.id_propriedade_rural IS NOT NULL
+                      ORDER BY r.data_recebimento, r.id_recebimento_gado, c.id_lote_abate_curral
+                      LIMIT 1) rp ON true
+  LEFT JOIN xarvo_pec.propriedade_rural pr
+         ON pr.id_propriedade_rural = COALESCE(rp.id_propriedade_rural, o.id_propriedade_rural)
   LEFT JOIN xarvo_fin.cep cp ON cp.cep = pr.cep
   LEFT JOIN xarvo_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
   LEFT JOIN xarvo_mat.estado es ON es.uf = ci.uf
@@ -343,17 +432,31 @@ SELECT g.especie AS "ESPECIE PESAGEM", g.classificacao AS "CLASSIFICACAO", g.tip
     return sql.split(QLatin1Char('\n'));
 }
 
+// The account columns both account lists print.
+const char *const ColunasConta = R"SQL(C.CODIGO_BANCO, B.NOME AS DESCRICAO, C.AGENCIA, C.DIGITO_AGENCIA,
+       C.CONTA, C.DIGITO_CONTA, CASE WHEN C.TIPO_CONTA = 1 THEN 'Corrente' ELSE 'Poupança' END AS TIPO_CONTA, C.TIPO,
+       C.TIPO_PESSOA_FAVORECIDO, C.CNPJ_CPF_FAVORECIDO,
+       C.AGENCIA || '-' || C.DIGITO_AGENCIA AS CODIGO_DIGITO_AGENCIA,
+       C.CONTA || '-' || C.DIGITO_CONTA AS CODIGO_DIGITO_CONTA, C.CODIGO_BANCO || ' - ' || B.NOME AS BANCO_DESCRICAO)SQL";
+
 QStringList sqlContasBancarias()
 {
-    return QStringLiteral(R"SQL(SELECT /*PRG# 3362*/ C.CODIGO_BANCO, B.NOME AS DESCRICAO, C.AGENCIA, C.DIGITO_AGENCIA,
-       C.CONTA, C.DIGITO_CONTA, C.TIPO_PESSOA AS TIPO_PESSOA_FAVORECIDO, E.CPF_CNPJ AS CNPJ_CPF_FAVORECIDO,
-       E.NOME AS FAVORECIDO, C.AGENCIA || '-' || C.DIGITO_AGENCIA AS CODIGO_DIGITO_AGENCIA,
-       C.CONTA || '-' || C.DIGITO_CONTA AS CODIGO_DIGITO_CONTA, C.CODIGO_BANCO || ' - ' || B.NOME AS BANCO_DESCRICAO
+    return (QStringLiteral("SELECT /*PRG# 3362*/ ") + QString::fromUtf8(ColunasConta) + QStringLiteral(R"SQL(, C.NOME AS FAVORECIDO
   FROM XARVO_FIN.CONTA_CORRENTE_ENTIDADE C
   LEFT JOIN XARVO_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO
-  LEFT JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = COALESCE(C.ID_ENTIDADE_FAVORECIDO, C.ID_ENTIDADE)
  WHERE C.ID_ENTIDADE = CAST(:id_entidade AS integer)
- ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE)SQL").split(QLatin1Char('\n'));
+ ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE)SQL")).split(QLatin1Char('\n'));
+}
+
+QStringList sqlAcertoContasBancarias()
+{
+    return (QStringLiteral("SELECT /*PRG# 3362*/ ") + QString::fromUtf8(ColunasConta) + QStringLiteral(R"SQL(, E.NOME AS FAVORECIDO
+  FROM XARVO_PEC.ACERTO_CONTA_BANCARIA A
+  JOIN XARVO_FIN.CONTA_CORRENTE_ENTIDADE C ON C.ID_CONTA_CORRENTE_ENTIDADE = A.ID_CONTA_CORRENTE_ENTIDADE
+  LEFT JOIN XARVO_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO
+  LEFT JOIN XARVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE
+ WHERE A.ID_ORDEM_COMPRA_GADO = CAST(:id_ordem_compra_gado AS integer)
+ ORDER BY A.ID_ACERTO_CONTA_BANCARIA)SQL")).split(QLatin1Char('\n'));
 }
 
 QStringList sqlResumoQualidadeB()

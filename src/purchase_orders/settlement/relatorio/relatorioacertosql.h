@@ -16,6 +16,8 @@ QStringList sqlRelatorioB();
 QStringList sqlRelatorioA();
 // The producer's bank accounts (ID_ENTIDADE).
 QStringList sqlContasBancarias();
+// The order's payee accounts (Q_AcertoContasBancarias).
+QStringList sqlAcertoContasBancarias();
 // Per quality (ORDEM_COMPRA, SEQUENCIA; 0 = every lot of the order).
 QStringList sqlResumoQualidadeB();
 // Per age band (ORDEM_COMPRA, SEQUENCIA).

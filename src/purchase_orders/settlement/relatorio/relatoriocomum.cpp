@@ -47,12 +47,14 @@ ReportElement calculado(const QString &nome, const QRectF &r, platform::report::
 void montaSubRelatorio(platform::report::Report &r, const QString &titulo, const std::vector<ColunaListagem> &colunas)
 {
     r.setMargins({});
-    auto &t = r.addBand(BandKind::Title, 30, r.name() + QStringLiteral("_Titulo"));
-    t.add(rotulo(r.name() + QStringLiteral("_Nome"), {0, 0, 360, 14}, titulo, true));
+    const double topo = titulo.isEmpty() ? 0 : 15;
+    auto &t = r.addBand(BandKind::Title, topo + 15, r.name() + QStringLiteral("_Titulo"));
+    if (!titulo.isEmpty())
+        t.add(rotulo(r.name() + QStringLiteral("_Nome"), {0, 0, 360, 14}, titulo, true));
     auto &d = r.addBand(BandKind::Detail, 13, r.name() + QStringLiteral("_Detalhe"));
     for (const auto &[tit, col, mascara, x, w] : colunas) {
         const bool numero = !mascara.isEmpty();
-        t.add(rotulo(r.name() + QStringLiteral("_T_") + col, {x, 15, w, 14}, tit, true,
+        t.add(rotulo(r.name() + QStringLiteral("_T_") + col, {x, topo, w, 14}, tit, true,
                      numero ? Qt::AlignRight : Qt::AlignLeft));
         d.add(campo(r.name() + QStringLiteral("_") + col, {x, 0, w, 13}, col, mascara,
                     numero ? Qt::AlignRight : Qt::AlignLeft));

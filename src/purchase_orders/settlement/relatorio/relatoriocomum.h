@@ -45,7 +45,8 @@ void montaRodape(platform::report::Report &r, const QString &usuario, double lar
                  const QRectF &pagina, platform::report::SystemData tipoPagina, const QString &prefixoPagina);
 
 // Title, column titles and one detail row per row: (title, column, mask, left, width);
-// a column with a mask is a number, right-aligned.
+// a column with a mask is a number, right-aligned. An empty title leaves
+// only the column titles.
 using ColunaListagem = std::tuple<QString, QString, QString, double, double>;
 void montaSubRelatorio(platform::report::Report &r, const QString &titulo, const std::vector<ColunaListagem> &colunas);
 

@@ -30,7 +30,8 @@ WITH carcacas AS (
       LEFT JOIN xarvo_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = w.id_classificacao_pesagem
      WHERE w.id_lote_abate = CAST(:ID_LOTE_ABATE AS integer))
 SELECT l.observacoes_acerto AS "OBSERVACOES", d.sigla || ' - ' || d.descricao AS "DESCRICAO_DESTINO",
-       COALESCE(pe.nome, ac.nome) AS "PECUARISTA", pr.descricao AS "PROPRIEDADE", cp.logradouro AS "ENDERECO",
+       COALESCE(xarvo_pec.pkg_lote_abate_nome_pecuarista_lote(l.id_lote_abate),
+                xarvo_pec.pkg_lote_abate_nome_pecuarista(o.id_ordem_compra_gado), ac.nome) AS "PECUARISTA", pr.descricao AS "PROPRIEDADE", cp.logradouro AS "ENDERECO",
        ci.descricao AS "CIDADE", ci.uf AS "UF", to_char(l.data_inicio, 'DD/MM/YYYY') AS "DATA_INICIO",
        to_char(l.data_inicio, 'HH24:MI') AS "HORA_INICIO", o.id_ordem_compra_gado AS "ID_ORDEM_COMPRA_GADO",
        LEFT((SELECT string_agg(DISTINCT e2.descricao, ', ') FROM carcacas c2
@@ -55,13 +56,102 @@ SELECT l.observacoes_acerto AS "OBSERVACOES", d.sigla || ' - ' || d.descricao AS
   JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = c.id_lote_abate
   JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
   LEFT JOIN xarvo_pec.destino_abate d ON d.id_destino_abate = o.id_destino_abate
-  LEFT JOIN xarvo_ven.entidade pe ON pe.id_entidade = o.id_entidade_proprietario
   LEFT JOIN xarvo_ven.entidade ac ON ac.id_entidade = o.id_entidade_acessor
   LEFT JOIN xarvo_pec.propriedade_rural pr ON pr.id_propriedade_rural = o.id_propriedade_rural
   LEFT JOIN xarvo_fin.cep cp ON cp.cep = pr.cep
   LEFT JOIN xarvo_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
   LEFT JOIN xarvo_pec.especie_gado e ON e.id_especie_gado = c.especie
  ORDER BY c.especie, c.id_carcaca_pesagem)SQL";
+
+// The lot's carcasses of the ticket's range (one species, or every one for
+// 0) and its sanitary slaughters, each of these one animal of its average
+// weight, as rows of (species, typification A and B, quality A and B, band
+// weights); a sanitary slaughter weighs all on band A.
+const char *const AnimaisDoLote = R"SQL(
+WITH animais AS (
+    SELECT COALESCE(w.id_especie_gado, cl.id_especie_gado) AS especie, w.id_classificacao_pesagem,
+           w.id_tipificacao_gado AS tipificacao_a, COALESCE(w.id_tipificacao_gado_b, w.id_tipificacao_gado) AS tipificacao_b,
+           w.id_qualidade_carcaca AS qualidade_a, COALESCE(w.id_qualidade_carcaca_b, w.id_qualidade_carcaca) AS qualidade_b,
+           COALESCE(w.peso1, 0) AS peso_a, COALESCE(w.peso2, 0) AS peso_b, false AS sanitario
+      FROM xarvo_pec.carcaca_pesagem w
+      LEFT JOIN xarvo_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = w.id_classificacao_pesagem
+     WHERE w.id_lote_abate = CAST(:LOTE_ABATE AS integer)
+       AND w.id_carcaca_pesagem BETWEEN CAST(:PRIMEIRA_CABECA AS integer) AND CAST(:ULTIMA_CABECA AS integer)
+    UNION ALL
+    SELECT s.id_especie_gado, NULL, s.id_tipificacao_gado, NULL, s.id_qualidade_carcaca, NULL, s.peso_medio, 0, true
+      FROM xarvo_pec.abate_sanitario s
+     WHERE s.id_lote_abate = CAST(:LOTE_ABATE AS integer)),
+da_especie AS (
+    SELECT * FROM animais
+     WHERE CAST(:ID_ESPECIE_GADO AS integer) = 0 OR especie = CAST(:ID_ESPECIE_GADO AS integer)),
+-- Each band of a carcass is half an animal under its own typification and
+-- quality; a sanitary slaughter is one.
+bandas AS (
+    SELECT especie, tipificacao_a AS tipificacao, qualidade_a AS qualidade, peso_a AS peso,
+           CASE WHEN sanitario THEN 1 ELSE 0.5 END AS quantidade
+      FROM da_especie
+    UNION ALL
+    SELECT especie, tipificacao_b, qualidade_b, peso_b, 0.5 FROM da_especie WHERE NOT sanitario)
+)SQL";
+
+// Per species: the animals and their weight (Q_TotalGeral).
+const char *const SqlTotalGeral = R"SQL(
+SELECT a.especie AS "ID_ESPECIE_GADO", e.descricao AS "DESCRICAO", COUNT(*) AS "QUANTIDADE",
+       SUM(a.peso_a + a.peso_b) AS "PESO", ROUND(SUM(a.peso_a + a.peso_b) / COUNT(*), 2) AS "MEDIA"
+  FROM da_especie a
+  LEFT JOIN xarvo_pec.especie_gado e ON e.id_especie_gado = a.especie
+ GROUP BY a.especie, e.descricao
+ ORDER BY a.especie)SQL";
+
+// Per weight class of a species' carcasses, with the price of its arroba
+// in the lot (Q_TotalClassificacao).
+const char *const SqlTotalClassificacao = R"SQL(
+SELECT cl.descricao AS "CLASSIFICACAO", COUNT(*) AS "QUANTIDADE", SUM(a.peso_a + a.peso_b) AS "PESO",
+       ROUND(SUM(a.peso_a + a.peso_b) / COUNT(*), 2) AS "MEDIA",
+       ROUND(TRUNC(SUM(a.peso_a + a.peso_b) / 15, 4), 3) AS "ARROBA",
+       ROUND(TRUNC(SUM(a.peso_a + a.peso_b) / 15 / COUNT(*), 4), 3) AS "MEDIA_ARROBA",
+       (SELECT CASE WHEN SUM(p.peso_liquido) > 0 THEN ROUND(SUM(p.peso_liquido * p.valor_unitario) / SUM(p.peso_liquido), 2) END
+          FROM xarvo_pec.lote_abate_preco p
+          JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+          JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+         WHERE p.id_lote_abate = CAST(:LOTE_ABATE AS integer)
+           AND p.id_classificacao_pesagem = cl.id_classificacao_pesagem
+           AND p.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END) AS "VALOR_ARROBA"
+  FROM da_especie a
+  JOIN xarvo_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = a.id_classificacao_pesagem
+ WHERE NOT a.sanitario
+ GROUP BY cl.id_classificacao_pesagem, cl.descricao
+ ORDER BY cl.descricao DESC)SQL";
+
+// Per typification of a species' bands (Q_TotalTipificacao).
+const char *const SqlTotalTipificacao = R"SQL(
+SELECT t.descricao AS "TIPIFICACAO", SUM(b.quantidade) AS "QUANTIDADE", SUM(b.peso) AS "PESO"
+  FROM bandas b
+  LEFT JOIN xarvo_pec.tipificacao_gado t ON t.id_tipificacao_gado = b.tipificacao
+ GROUP BY t.descricao
+ ORDER BY t.descricao)SQL";
+
+// Per quality of a species' bands (Q_TotalQualidade).
+const char *const SqlTotalQualidade = R"SQL(
+SELECT q.descricao AS "QUALIDADE", SUM(b.quantidade) AS "QUANTIDADE", SUM(b.peso) AS "PESO",
+       ROUND(SUM(b.peso) / SUM(b.quantidade), 2) AS "MEDIA"
+  FROM bandas b
+  LEFT JOIN xarvo_pec.qualidade_carcaca q ON q.id_qualidade_carcaca = b.qualidade
+ GROUP BY q.descricao
+ ORDER BY q.descricao)SQL";
+
+// Per species, the value of the lot's price rows of the order's weight type.
+const char *const SqlAnimaisDetalhe = R"SQL(/*PRG# 3362*/
+SELECT e.descricao AS "ANIMAL", ROUND(SUM(p.peso_liquido / 15 * p.valor_unitario), 3) AS "VALOR_TOTAL"
+  FROM xarvo_pec.lote_abate_preco p
+  JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = p.id_lote_abate
+  JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
+  JOIN xarvo_pec.classificacao_pesagem cl ON cl.id_classificacao_pesagem = p.id_classificacao_pesagem
+  LEFT JOIN xarvo_pec.especie_gado e ON e.id_especie_gado = cl.id_especie_gado
+ WHERE p.id_lote_abate = CAST(:ID_LOTE_ABATE AS integer)
+   AND p.tipo_peso = CASE WHEN o.peso_morto = 1 THEN 'M' ELSE 'V' END
+ GROUP BY cl.id_especie_gado, e.descricao
+ ORDER BY cl.id_especie_gado)SQL";
 
 // The lot's priced totals of the order's weight type.
 const char *const SqlTotalGeralClassi = R"SQL(/*PRG# 3362*/
@@ -99,9 +189,35 @@ RomaneioAbateM::RomaneioAbateM(platform::db::Session &session, double idLote, co
     };
     abre(m_layout, SqlLayoutM, "Q_LayoutM");
     abre(m_totalClassi, SqlTotalGeralClassi, "Q_TotalGeral_Classi");
+    abre(m_animais, SqlAnimaisDetalhe, "Q_Animais_Detalhe");
     abre(m_condenados, SqlCondenados, "Q_Condenados");
     m_fonte = std::make_unique<framework::QueryDataSource>(m_layout.get());
     m_fonteCondenados = std::make_unique<framework::QueryDataSource>(m_condenados.get());
+    m_fonteAnimais = std::make_unique<framework::QueryDataSource>(m_animais.get());
+
+    // The species totals cover the ticket's carcass range: the lot's first to last weighing.
+    m_layout->first();
+    const QVariant primeira = m_layout->isEmpty() ? QVariant(0) : m_layout->fieldByName(QStringLiteral("PRIMEIRA_CABECA")).value();
+    const QVariant ultima = m_layout->isEmpty() ? QVariant(0) : m_layout->fieldByName(QStringLiteral("ULTIMA_CABECA")).value();
+    auto abreTotais = [&](std::unique_ptr<Query> &q, const char *sql, const char *nome) {
+        q = std::make_unique<Query>(session);
+        q->setObjectName(QLatin1String(nome));
+        q->setSqlText(QStringLiteral("/*PRG# 3362*/") + QString::fromUtf8(AnimaisDoLote) + QString::fromUtf8(sql));
+        q->setParam(QStringLiteral("LOTE_ABATE"), idLote);
+        q->setParam(QStringLiteral("PRIMEIRA_CABECA"), primeira);
+        q->setParam(QStringLiteral("ULTIMA_CABECA"), ultima);
+        q->setParam(QStringLiteral("ID_ESPECIE_GADO"), 0);
+        q->open();
+    };
+    abreTotais(m_totalGeral, SqlTotalGeral, "Q_TotalGeral");
+    abreTotais(m_totalClassificacao, SqlTotalClassificacao, "Q_TotalClassificacao");
+    abreTotais(m_totalTipificacao, SqlTotalTipificacao, "Q_TotalTipificacao");
+    abreTotais(m_totalQualidade, SqlTotalQualidade, "Q_TotalQualidade");
+    for (auto &[q, f] : {std::pair{m_totalGeral.get(), &m_fonteTotalGeral},
+                         std::pair{m_totalClassificacao.get(), &m_fonteClassificacao},
+                         std::pair{m_totalTipificacao.get(), &m_fonteTipificacao},
+                         std::pair{m_totalQualidade.get(), &m_fonteQualidade}})
+        *f = std::make_unique<framework::QueryDataSource>(q);
 
     m_report.setTitle(QStringLiteral("Romaneio de Abate"));
     m_report.setPageSize(QPageSize(QPageSize::A4));
@@ -174,7 +290,20 @@ RomaneioAbateM::RomaneioAbateM(platform::db::Session &session, double idLote, co
                      QString::fromUtf8(x.mascara)));
     }
 
-    // The lot's priced totals, the condemned carcasses and the lot's totals.
+    montaResumoEspecies();
+
+    // The lot's priced totals, the value per animal, the condemned carcasses and the lot's totals.
+    montaSubRelatorio(m_subAnimais, QString(),
+                      {{QStringLiteral("Animal"), QStringLiteral("ANIMAL"), QString(), 0, 200},
+                       {QStringLiteral("Valor T."), QStringLiteral("VALOR_TOTAL"), QStringLiteral("#,0.000"), 204, 110}});
+    m_subAnimais.setDataSource(m_fonteAnimais.get());
+    auto &totalRomaneio = m_subAnimais.addBand(BandKind::Summary, 15, QStringLiteral("ppSubReportAnimais_Total"));
+    totalRomaneio.add(ReportElement::line(QStringLiteral("ppLineTotalRomaneio"), {0, 0}, {314, 0}));
+    totalRomaneio.add(rotulo(QStringLiteral("ppLabelTotalRomaneio"), {0, 1, 200, 13}, QStringLiteral("Total Romaneio"), true));
+    totalRomaneio.add(calculado(QStringLiteral("ppTotalRomaneio"), {204, 1, 110, 13},
+                                [](const ReportContext &c) { return c.sum(QStringLiteral("VALOR_TOTAL")); },
+                                QStringLiteral("#,0.000"), true));
+
     montaSubRelatorio(m_subCondenados, QStringLiteral("Condenados"),
                       {{QStringLiteral("Classificação"), QStringLiteral("CLASSIFICACAO"), QString(), 0, 160},
                        {QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), QString(), 162, 110},
@@ -186,46 +315,110 @@ RomaneioAbateM::RomaneioAbateM(platform::db::Session &session, double idLote, co
     const double qtdClassi = m_totalClassi->fieldByName(QStringLiteral("QUANTIDADE")).value().toDouble();
     const double kgClassi = m_totalClassi->fieldByName(QStringLiteral("PESO")).value().toDouble();
     const double arrobaClassi = m_totalClassi->fieldByName(QStringLiteral("ARROBA")).value().toDouble();
-    const double qtdCond = semCondenados ? 0 : [this] {
+    auto somaCondenados = [this](const char *coluna) {
         double n = 0;
         for (int i = 0; i < m_condenados->recordCount(); ++i)
-            n += m_condenados->valueAt(i, m_condenados->fieldIndex(QStringLiteral("QUANTIDADE"))).toDouble();
+            n += m_condenados->valueAt(i, m_condenados->fieldIndex(QLatin1String(coluna))).toDouble();
         return n;
-    }();
-    const double kgCond = semCondenados ? 0 : [this] {
-        double n = 0;
-        for (int i = 0; i < m_condenados->recordCount(); ++i)
-            n += m_condenados->valueAt(i, m_condenados->fieldIndex(QStringLiteral("PESO"))).toDouble();
-        return n;
-    }();
+    };
+    const double qtdCond = somaCondenados("QUANTIDADE"), kgCond = somaCondenados("PESO");
     auto numero = [](double v, int casas) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas); };
 
-    auto &s = m_report.addBand(BandKind::Summary, 150, QStringLiteral("ppSummaryBand1"));
-    s.add(ReportElement::line(QStringLiteral("ppLineTotalGeral"), {0, 1}, {Largura, 1}));
-    s.add(rotulo(QStringLiteral("ppLabelTotalGeral"), {0, 3, 100, 13}, QStringLiteral("Total Geral:"), true));
-    s.add(rotulo(QStringLiteral("ppTotalGeralQtd"), {110, 3, 80, 13}, numero(qtdClassi, 1), false, Qt::AlignRight));
-    s.add(rotulo(QStringLiteral("ppTotalGeralKg"), {200, 3, 100, 13}, numero(kgClassi, 2), false, Qt::AlignRight));
-    s.add(rotulo(QStringLiteral("ppTotalGeralArroba"), {310, 3, 100, 13}, numero(arrobaClassi, 3), false, Qt::AlignRight));
-    s.add(ReportElement::subReport(QStringLiteral("ppSubReportCondenados"), {0, 22, Largura, 40}, &m_subCondenados));
-    s.add(rotulo(QStringLiteral("ppLabelTotalCondenados"), {0, 68, 110, 13}, QStringLiteral("Total Condenados:"), true));
-    s.add(rotulo(QStringLiteral("ppTotalCondenadosQtd"), {274, 68, 40, 13}, semCondenados ? QStringLiteral("0") : numero(qtdCond, 0),
+    auto &s = m_report.addBand(BandKind::Summary, 220, QStringLiteral("ppSummaryBand1"));
+    s.add(ReportElement::subReport(QStringLiteral("ppSubReportEspecies"), {0, 2, Largura, 40}, &m_subEspecies));
+    double y = 46;
+    s.add(ReportElement::line(QStringLiteral("ppLineTotalGeral"), {0, y + 1}, {Largura, y + 1}));
+    s.add(rotulo(QStringLiteral("ppLabelTotalGeral"), {0, y + 3, 100, 13}, QStringLiteral("Total Geral:"), true));
+    s.add(rotulo(QStringLiteral("ppTotalGeralQtd"), {110, y + 3, 80, 13}, numero(qtdClassi, 1), false, Qt::AlignRight));
+    s.add(rotulo(QStringLiteral("ppTotalGeralKg"), {200, y + 3, 100, 13}, numero(kgClassi, 2), false, Qt::AlignRight));
+    s.add(rotulo(QStringLiteral("ppTotalGeralArroba"), {310, y + 3, 100, 13}, numero(arrobaClassi, 3), false, Qt::AlignRight));
+    y += 22;
+    s.add(ReportElement::subReport(QStringLiteral("ppSubReportAnimais"), {0, y, 320, 30}, &m_subAnimais));
+    y += 34;
+    s.add(ReportElement::subReport(QStringLiteral("ppSubReportCondenados"), {0, y, Largura, 40}, &m_subCondenados));
+    y += 46;
+    s.add(rotulo(QStringLiteral("ppLabelTotalCondenados"), {0, y, 110, 13}, QStringLiteral("Total Condenados:"), true));
+    s.add(rotulo(QStringLiteral("ppTotalCondenadosQtd"), {274, y, 40, 13}, semCondenados ? QStringLiteral("0") : numero(qtdCond, 0),
                  false, Qt::AlignRight));
-    s.add(rotulo(QStringLiteral("ppTotalCondenadosKg"), {316, 68, 80, 13}, semCondenados ? QStringLiteral("0,0") : numero(kgCond, 2),
+    s.add(rotulo(QStringLiteral("ppTotalCondenadosKg"), {316, y, 80, 13}, semCondenados ? QStringLiteral("0,0") : numero(kgCond, 2),
                  false, Qt::AlignRight));
+    y += 24;
     const Total lote[] = {{"Qtd. de Animais:", "QUANTIDADE_CABECA", "", 0},   {"Total Kg:", "TOTAL_GERAL", "##,###,##0.00", 140},
                           {"Total @:", "TOTAL_GERAL_ARROBA", "##,###,##0.000", 280}, {"Média Kg:", "TOTAL_GERAL_MEDIA", "##,###,##0.00", 420},
                           {"Média por cabeça @:", "TOTAL_MEDIA_ARROBA", "##,###,##0.000", 560}};
     for (const Total &x : lote) {
-        s.add(rotulo(QStringLiteral("ppLabelLote_") + QLatin1String(x.coluna), {x.x, 92, 110, 13}, QString::fromUtf8(x.rotulo), true));
-        s.add(campo(QStringLiteral("ppDBTextLote_") + QLatin1String(x.coluna), {x.x, 106, 110, 13}, QLatin1String(x.coluna),
+        s.add(rotulo(QStringLiteral("ppLabelLote_") + QLatin1String(x.coluna), {x.x, y, 110, 13}, QString::fromUtf8(x.rotulo), true));
+        s.add(campo(QStringLiteral("ppDBTextLote_") + QLatin1String(x.coluna), {x.x, y + 14, 110, 13}, QLatin1String(x.coluna),
                     QString::fromUtf8(x.mascara)));
     }
+    s.setHeight(y + 30);
 
     montaRodape(m_report, QStringLiteral("Nome Usuário: ") + usuario, 220, 400, {600, 3, 118, 13},
                 SystemData::PageNumber, QStringLiteral("Pag.: "));
 }
 
 RomaneioAbateM::~RomaneioAbateM() = default;
+
+// Per species of the lot: its animals, then its classes, typifications and
+// qualities, each list re-read for the species before its block prints.
+void RomaneioAbateM::montaResumoEspecies()
+{
+    const QString kg = QStringLiteral("#,0.00;-#,0.00"), qtd = QStringLiteral("#,0.0;-#,0.0"),
+                  arroba = QStringLiteral("#,0.000;-#,0.000");
+    montaSubRelatorio(m_subClassificacao, QString(),
+                      {{QStringLiteral("Classificação"), QStringLiteral("CLASSIFICACAO"), QString(), 0, 180},
+                       {QStringLiteral("Qtd"), QStringLiteral("QUANTIDADE"), QStringLiteral("0"), 184, 50},
+                       {QStringLiteral("Peso"), QStringLiteral("PESO"), kg, 238, 80},
+                       {QStringLiteral("Média"), QStringLiteral("MEDIA"), kg, 322, 70},
+                       {QStringLiteral("Total@"), QStringLiteral("ARROBA"), arroba, 396, 80},
+                       {QStringLiteral("Média@"), QStringLiteral("MEDIA_ARROBA"), arroba, 480, 70},
+                       {QStringLiteral("Valor@"), QStringLiteral("VALOR_ARROBA"), kg, 554, 80}});
+    auto &produto = m_subClassificacao.addBand(BandKind::Summary, 15, QStringLiteral("ppSubReportClassificacao_Total"));
+    produto.add(ReportElement::line(QStringLiteral("ppLineTotalProduto"), {0, 0}, {634, 0}));
+    produto.add(rotulo(QStringLiteral("ppLabelTotalProduto"), {0, 1, 180, 13}, QStringLiteral("Total Produto:"), true));
+    const std::tuple<const char *, const char *, double, double, QString> somas[] = {
+        {"ppTotalProdutoQtd", "QUANTIDADE", 184, 50, QStringLiteral("0")},
+        {"ppTotalProdutoPeso", "PESO", 238, 80, kg},
+        {"ppTotalProdutoArroba", "ARROBA", 396, 80, arroba}};
+    for (const auto &[nome, coluna, x, w, mascara] : somas)
+        produto.add(calculado(QLatin1String(nome), {x, 1, w, 13},
+                              [c = QLatin1String(coluna)](const ReportContext &ctx) { return ctx.sum(c); }, mascara, true));
+    montaSubRelatorio(m_subTipificacao, QString(),
+                      {{QStringLiteral("Tipificação"), QStringLiteral("TIPIFICACAO"), QString(), 0, 180},
+                       {QStringLiteral("Qtd"), QStringLiteral("QUANTIDADE"), qtd, 184, 50},
+                       {QStringLiteral("Peso"), QStringLiteral("PESO"), kg, 238, 80}});
+    montaSubRelatorio(m_subQualidade, QString(),
+                      {{QStringLiteral("Qualidade"), QStringLiteral("QUALIDADE"), QString(), 0, 180},
+                       {QStringLiteral("Qtd"), QStringLiteral("QUANTIDADE"), qtd, 184, 50},
+                       {QStringLiteral("Peso"), QStringLiteral("PESO"), kg, 238, 80},
+                       {QStringLiteral("Média"), QStringLiteral("MEDIA"), kg, 322, 70}});
+    m_subClassificacao.setDataSource(m_fonteClassificacao.get());
+    m_subTipificacao.setDataSource(m_fonteTipificacao.get());
+    m_subQualidade.setDataSource(m_fonteQualidade.get());
+
+    m_subEspecies.setMargins({});
+    m_subEspecies.setDataSource(m_fonteTotalGeral.get());
+    auto &d = m_subEspecies.addBand(BandKind::Detail, 126, QStringLiteral("ppGroupHeaderBand2"));
+    d.add(ReportElement::line(QStringLiteral("ppLineEspecieResumo"), {0, 1}, {Largura, 1}));
+    d.add(campo(QStringLiteral("ppDBTextEspecieResumo"), {0, 3, 300, 13}, QStringLiteral("DESCRICAO")));
+    adicionaCamposRotulados(d, {{"Qtd:", "QUANTIDADE", "0", 310, 3, 26, 50},
+                                {"Peso:", "PESO", "#,0.00;-#,0.00", 400, 3, 30, 90},
+                                {"Média:", "MEDIA", "#,0.00;-#,0.00", 540, 3, 34, 90}});
+    // Before each species block its three lists are re-read for the species.
+    auto paraEspecie = [](Query *q) {
+        return [q](const ReportContext &c) {
+            q->close();
+            q->setParam(QStringLiteral("ID_ESPECIE_GADO"), c.value(QStringLiteral("ID_ESPECIE_GADO")));
+            q->open();
+        };
+    };
+    d.add(ReportElement::subReport(QStringLiteral("ppSubReportClassificacao"), {0, 20, 640, 30}, &m_subClassificacao,
+                                   paraEspecie(m_totalClassificacao.get())));
+    d.add(ReportElement::subReport(QStringLiteral("ppSubReportTipificacao"), {0, 54, 320, 30}, &m_subTipificacao,
+                                   paraEspecie(m_totalTipificacao.get())));
+    d.add(ReportElement::subReport(QStringLiteral("ppSubReportQualidade"), {0, 88, 400, 30}, &m_subQualidade,
+                                   paraEspecie(m_totalQualidade.get())));
+}
 
 bool RomaneioAbateM::temDados() const
 {

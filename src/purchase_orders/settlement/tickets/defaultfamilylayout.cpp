@@ -92,10 +92,11 @@ QString headerValue(HeaderField field, const LotHeader& lot)
     return QString();
 }
 
-// The notes fit one row below 76 characters; longer notes go on with
-// characters 76 to 225 on the next row.
+// The notes fit one row below 76 characters; longer notes go on on the
+// next row, from character 76 up to the page's last column (the value
+// column is 14 on the 90-column page).
 constexpr int kNotesRowLength = 75;
-constexpr int kNotesRestLength = 150;
+constexpr int kNotesRestLength = 90 - 13;
 
 TableCell left(QStringView text, int width) { return {text, width, false}; }
 TableCell right(QStringView text, int width) { return {text, width, true}; }

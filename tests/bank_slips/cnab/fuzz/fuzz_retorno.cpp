@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,19 +20,30 @@ using namespace bank_slips::cnab;
 
 namespace {
 
-QStringList linesOf(const uint8_t *data, size_t size)
+// The lines of the bytes without their line ends, as views of a copy.
+FileLines linesOf(const uint8_t *data, size_t size)
 {
-    QStringList lines = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size))
-                            .split(u'\n');
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    FileLines lines;
+    char *bytes = lines.addBuffer(qsizetype(size) + 1);
+    std::copy(data, data + size, bytes);
+    qsizetype from = 0;
+    const qsizetype end = qsizetype(size);
+    while (from <= end) {
+        qsizetype feed = from;
+        while (feed < end && bytes[feed] != '\n')
+            ++feed;
+        qsizetype length = feed - from;
+        if (length > 0 && bytes[from + length - 1] == '\r')
+            --length;
+        // The text after the last line feed is a line unless it is empty.
+        if (feed < end || length > 0)
+            lines.append(QLatin1StringView(bytes + from, length));
+        from = feed + 1;
+    }
     return lines;
 }
 
-void tryRead(const BankRule *rule, const QStringList &lines)
+void tryRead(const BankRule *rule, const FileLines &lines)
 {
     TbsCobranca batch;
     batch.NomeArquivo = QStringLiteral("fuzz.ret");
@@ -50,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const CnabBanco104 b104;
     static const CnabBanco341 b341;
     static const CnabBanco653 b653;
-    const QStringList lines = linesOf(data, size);
+    const FileLines lines = linesOf(data, size);
     tryRead(nullptr, lines);
     tryRead(&b104, lines);
     tryRead(&b341, lines);

@@ -215,6 +215,31 @@ TEST_F(Relatorio, design_b_prints_the_lots_rows_totals_and_deductions_inside_the
     EXPECT_EQ(liquido->text, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bruto - funrural - 5000, 'f', 2));
     EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
 
+    // The age summary: the order's slaughter records per age band, youngest first.
+    const auto idades = admin()->exec(QStringLiteral(
+        "SELECT i.descricao, count(*), sum(c.peso1 + c.peso2) FROM xarvo_pec.registro_abate r"
+        "  JOIN xarvo_pec.idade i ON i.id_idade = r.id_idade"
+        "  JOIN xarvo_pec.lote_abate l ON l.id_lote_abate = r.id_lote_abate"
+        "  JOIN xarvo_pec.carcaca_pesagem c ON c.id_carcaca_pesagem = r.id_carcaca_pesagem"
+        " WHERE l.id_ordem_compra_gado = $1 GROUP BY i.descricao, i.meses_inicio ORDER BY i.meses_inicio"), {m_ordem});
+    ASSERT_GE(idades.rowCount(), 2);
+    QStringList faixas, quantidades, medias;
+    for (const LayoutItem &item : doc.pages[0].items) {
+        if (item.element == QStringLiteral("ppSubReportIdade_IDADE"))
+            faixas << item.text;
+        else if (item.element == QStringLiteral("ppSubReportIdade_QUANTIDADE"))
+            quantidades << item.text;
+        else if (item.element == QStringLiteral("ppSubReportIdade_MEDIA_KG"))
+            medias << item.text;
+    }
+    ASSERT_EQ(faixas.size(), idades.rowCount());
+    for (int i = 0; i < idades.rowCount(); ++i) {
+        EXPECT_EQ(faixas.at(i), idades.value(i, 0).toString());
+        EXPECT_EQ(quantidades.at(i), idades.value(i, 1).toString());
+        EXPECT_EQ(medias.at(i), QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                    .toString(qRound64(idades.value(i, 2).toDouble() / idades.value(i, 1).toDouble() * 100) / 100.0, 'f', 2));
+    }
+
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("acerto.pdf"));
     ASSERT_TRUE(platform::report::ReportPainter::writePdf(doc, pdf));
@@ -245,6 +270,22 @@ TEST_F(Relatorio, design_a_merges_the_rows_and_prints_the_settlements_deductions
             s.exec(QStringLiteral("DELETE FROM xarvo_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade = 990001"));
         }
     } restaura{*s};
+    // Without payee accounts of its own, the order lists every account of the producer.
+    const auto vinculos = s->exec(QStringLiteral("SELECT id_acerto_conta_bancaria, id_conta_corrente_entidade"
+                                                 "  FROM xarvo_pec.acerto_conta_bancaria WHERE id_ordem_compra_gado = $1"),
+                                  {m_ordem});
+    s->exec(QStringLiteral("DELETE FROM xarvo_pec.acerto_conta_bancaria WHERE id_ordem_compra_gado = $1"), {m_ordem});
+    struct DevolveVinculos {
+        platform::db::Session &s;
+        const platform::db::Result &linhas;
+        int ordem;
+        ~DevolveVinculos()
+        {
+            for (int i = 0; i < linhas.rowCount(); ++i)
+                s.exec(QStringLiteral("INSERT INTO xarvo_pec.acerto_conta_bancaria VALUES ($1, $2, $3)"),
+                       {linhas.value(i, 0), ordem, linhas.value(i, 1)});
+        }
+    } devolve{*s, vinculos, m_ordem};
     auto j = janela({m_lote});
     const ReportDocument doc = visualiza(*j);
     ASSERT_GE(doc.pageCount(), 1);
@@ -281,6 +322,109 @@ TEST_F(Relatorio, design_a_merges_the_rows_and_prints_the_settlements_deductions
     const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
     QDir().mkpath(pngs);
     platform::report::ReportPainter::renderPage(doc, 0, 110).save(pngs + QStringLiteral("/acerto_a.png"));
+}
+
+// Design A with the bonus programme and the freight block on: the bonuses at
+// the lot's percentages, the commission in the net total, freight and permits
+// beside it; the order's payee accounts; the producer and property of the
+// receiving that fed the lot's pens.
+TEST_F(Relatorio, design_a_prints_bonuses_commission_freight_permits_and_the_orders_payee_accounts)
+{
+    auto s = admin();
+    s->exec(QStringLiteral("UPDATE xarvo_pec.parametros SET layout_acerto = 'A', imprime_inss = 1,"
+                           " impr_frete_comiss_despesa_gta = 1 WHERE codigo_empresa = 1"));
+    s->exec(QStringLiteral("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1, programa_bonus = 1"
+                           " WHERE codigo_empresa = 1"));
+    s->exec(QStringLiteral("UPDATE xarvo_pec.lote_abate SET habilitado_ue = 1 WHERE id_lote_abate = $1"), {m_lote});
+    // An account of the producer that the order is not settled into.
+    s->exec(QStringLiteral("INSERT INTO xarvo_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, tipo_pessoa,"
+                           " codigo_banco, agencia, digito_agencia, conta, digito_conta)"
+                           " SELECT 990002, o.id_entidade_proprietario, 'F', 1, '1234', '5', '5550001', '6'"
+                           "   FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = $1"), {m_ordem});
+    // The lot's cattle came from another property and another producer.
+    const auto recebimentos = s->exec(QStringLiteral(
+        "SELECT DISTINCT r.id_recebimento_gado, r.id_propriedade_rural, r.id_entidade_proprietario"
+        "  FROM xarvo_pec.lote_abate_curral c"
+        "  JOIN xarvo_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado"
+        "  JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado"
+        " WHERE c.id_lote_abate = $1"), {m_lote});
+    ASSERT_GT(recebimentos.rowCount(), 0);
+    for (int i = 0; i < recebimentos.rowCount(); ++i)
+        s->exec(QStringLiteral("UPDATE xarvo_pec.recebimento_gado SET id_propriedade_rural = 11, id_entidade_proprietario = 101"
+                               " WHERE id_recebimento_gado = $1"), {recebimentos.value(i, 0)});
+    struct Restaura {
+        platform::db::Session &s;
+        const platform::db::Result &recebimentos;
+        int lote;
+        ~Restaura()
+        {
+            s.exec(QStringLiteral("UPDATE xarvo_pec.parametros SET layout_acerto = 'B', imprime_inss = 0,"
+                                  " impr_frete_comiss_despesa_gta = 0"));
+            s.exec(QStringLiteral("UPDATE xarvo_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 0, programa_bonus = 0"));
+            s.exec(QStringLiteral("UPDATE xarvo_pec.lote_abate SET habilitado_ue = 0 WHERE id_lote_abate = $1"), {lote});
+            s.exec(QStringLiteral("DELETE FROM xarvo_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade = 990002"));
+            for (int i = 0; i < recebimentos.rowCount(); ++i)
+                s.exec(QStringLiteral("UPDATE xarvo_pec.recebimento_gado SET id_propriedade_rural = $2, id_entidade_proprietario = $3"
+                                      " WHERE id_recebimento_gado = $1"),
+                       {recebimentos.value(i, 0), recebimentos.value(i, 1), recebimentos.value(i, 2)});
+        }
+    } restaura{*s, recebimentos, m_lote};
+
+    auto j = janela({m_lote});
+    const ReportDocument doc = visualiza(*j);
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+
+    // Expected amounts from the stored rows: the lot's carcass amount per
+    // arroba, its settled Funrural, the demo's percentages and entries.
+    const double bruto = s->scalar(QStringLiteral("SELECT sum(round(peso_liquido * valor_unitario / 15, 4)) FROM xarvo_pec.lote_abate_preco"
+                                                  " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND quantidade > 0"), {m_lote}).toDouble();
+    const double funrural = s->scalar(QStringLiteral("SELECT valor_funrural FROM xarvo_pec.acerto WHERE id_acerto = $1"), {m_acerto}).toDouble();
+    auto arredonda = [](double v) { return qRound64(v * 100) / 100.0; };
+    const double fidelidade = arredonda((bruto - funrural) * 1.5 / 100);
+    const double ue = arredonda((bruto - funrural) * 0.5 / 100);
+    const double qualidade = arredonda((bruto - funrural) * 1.0 / 100);
+    const double comissao = 850 - 50, frete = 1200, gta = 45.30 + 38.70;
+    const double liquido = arredonda(bruto - 5000 - funrural + fidelidade + ue + qualidade + comissao);
+
+    platform::db::Query &q = j->Q_RelatorioA();
+    ASSERT_GT(q.recordCount(), 0);
+    q.last();
+    const struct {
+        const char *coluna;
+        double valor;
+    } valores[] = {{"BONUS_FIDELIDADE", fidelidade}, {"BONUS_UE", ue}, {"BONUS_QUALIDADE", qualidade},
+                   {"PERC_BONUS_FIDELIDADE", 1.5}, {"PERC_BONUS_UE", 0.5}, {"PERC_BONUS_QUALIDADE", 1.0},
+                   {"VALOR_COMISSAO", comissao}, {"VALOR_FRETE", frete}, {"VALOR_GTA", gta},
+                   {"VALOR_TOTAL_GERAL", liquido}};
+    for (const auto &v : valores)
+        EXPECT_NEAR(q.fieldByName(QLatin1String(v.coluna)).value().toDouble(), v.valor, 0.005) << v.coluna;
+    q.first();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PECUARISTA")).asString(),
+              s->scalar(QStringLiteral("SELECT nome FROM xarvo_ven.entidade WHERE id_entidade = 101")).toString());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PROPRIEDADE_RURAL")).asString(),
+              s->scalar(QStringLiteral("SELECT descricao FROM xarvo_pec.propriedade_rural WHERE id_propriedade_rural = 11")).toString());
+
+    EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("acerto_a_bonus.pdf"));
+    ASSERT_TRUE(platform::report::ReportPainter::writePdf(doc, pdf));
+    const QString lido = pdfTexto(pdf);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (const QString &t : {QStringLiteral("Bônus Fidelidade"), QStringLiteral("Bônus U.E."), QStringLiteral("Bônus Qualidade"),
+                             QStringLiteral("1,50 %"), QStringLiteral("0,50 %"), QStringLiteral("1,00 %"),
+                             br.toString(fidelidade, 'f', 2), br.toString(ue, 'f', 2), br.toString(qualidade, 'f', 2),
+                             QStringLiteral("Valor Frete"), QStringLiteral("1.200,00"), QStringLiteral("Valor GTA"),
+                             QStringLiteral("84,00"), QStringLiteral("Valor Comissão"), QStringLiteral("800,00"),
+                             QStringLiteral("Total Geral"), br.toString(liquido, 'f', 2),
+                             // the order's payee accounts, one current and one savings
+                             QStringLiteral("4410077"), QStringLiteral("88120"), QStringLiteral("Corrente"),
+                             QStringLiteral("Poupança"), QStringLiteral("Fazenda Boa Vista")})
+        EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.toStdString();
+    EXPECT_FALSE(lido.contains(QStringLiteral("5550001")));
+    const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+    QDir().mkpath(pngs);
+    platform::report::ReportPainter::renderPage(doc, doc.pageCount() - 1, 110).save(pngs + QStringLiteral("/acerto_a_bonus.png"));
 }
 
 TEST_F(Relatorio, design_b_counts_only_the_orders_weight_type_and_a_zero_divisor_gives_zero)
@@ -542,6 +686,88 @@ TEST_F(Relatorio, layout_m_totals_each_species_in_truncated_arrobas_and_shows_no
     const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
     QDir().mkpath(pngs);
     platform::report::ReportPainter::renderPage(doc, doc.pageCount() - 1, 110).save(pngs + QStringLiteral("/romaneio_m.png"));
+}
+
+// Layout M's summary per species, computed here from the weighings and the
+// sanitary slaughters: the animals, the classes, the half-carcass
+// typification and quality lists; then the value of each species' animals.
+TEST_F(Relatorio, layout_m_summarises_each_species_with_its_sanitary_slaughters_and_values_its_animals)
+{
+    auto s = admin();
+    RomaneioAbateM m(*m_session, m_lote, QStringLiteral("COMPRADOR"));
+    ASSERT_TRUE(m.temDados());
+    const int sanitarios = s->scalar(QStringLiteral("SELECT count(*) FROM xarvo_pec.abate_sanitario WHERE id_lote_abate = $1"),
+                                     {m_lote}).toInt();
+    ASSERT_GT(sanitarios, 0);
+
+    // Per species: carcasses plus sanitary slaughters at their average weight.
+    const auto esperado = s->exec(QStringLiteral(
+        "SELECT e, count(*), sum(p) FROM ("
+        "  SELECT w.id_especie_gado AS e, w.peso1 + w.peso2 AS p FROM xarvo_pec.carcaca_pesagem w WHERE w.id_lote_abate = $1"
+        "  UNION ALL SELECT s.id_especie_gado, s.peso_medio FROM xarvo_pec.abate_sanitario s WHERE s.id_lote_abate = $1) x"
+        " GROUP BY e ORDER BY e"), {m_lote});
+    platform::db::Query &geral = m.Q_TotalGeral();
+    ASSERT_EQ(geral.recordCount(), esperado.rowCount());
+    for (int i = 0; i < esperado.rowCount(); ++i) {
+        geral.setCurrentRow(i);
+        EXPECT_EQ(geral.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value().toInt(), esperado.value(i, 0).toInt());
+        EXPECT_EQ(geral.fieldByName(QStringLiteral("QUANTIDADE")).value().toInt(), esperado.value(i, 1).toInt());
+        EXPECT_NEAR(geral.fieldByName(QStringLiteral("PESO")).value().toDouble(), esperado.value(i, 2).toDouble(), 0.005);
+    }
+
+    // The value of each species' animals: kg / 15 × unit value of the lot's carcass prices.
+    const auto valores = s->exec(QStringLiteral(
+        "SELECT sum(p.peso_liquido * p.valor_unitario / 15) FROM xarvo_pec.lote_abate_preco p"
+        "  JOIN xarvo_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = p.id_classificacao_pesagem"
+        " WHERE p.id_lote_abate = $1 AND p.tipo_peso = 'M' GROUP BY c.id_especie_gado ORDER BY c.id_especie_gado"), {m_lote});
+    platform::db::Query &animais = m.Q_Animais_Detalhe();
+    ASSERT_EQ(animais.recordCount(), valores.rowCount());
+    double totalRomaneio = 0;
+    for (int i = 0; i < valores.rowCount(); ++i) {
+        animais.setCurrentRow(i);
+        const double v = qRound64(valores.value(i, 0).toDouble() * 1000) / 1000.0;
+        EXPECT_NEAR(animais.fieldByName(QStringLiteral("VALOR_TOTAL")).value().toDouble(), v, 0.0005);
+        totalRomaneio += v;
+    }
+
+    const ReportDocument doc = platform::report::ReportLayouter::layout(m.report());
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_EQ(textosForaDaCaixa(doc), QStringList());
+    QStringList textos;
+    for (const auto &p : doc.pages)
+        textos << p.texts();
+    for (const char *t : {"Classificação", "Total@", "Média@", "Valor@", "Total Produto:", "Tipificação", "Qualidade",
+                          "Animal", "Valor T.", "Total Romaneio"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(QLatin1Char('|')).toStdString();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    EXPECT_TRUE(textos.contains(br.toString(totalRomaneio, 'f', 3))) << totalRomaneio;
+
+    // Each species' typification list: each band half a carcass, a sanitary slaughter one animal.
+    const auto tipificacao = s->exec(QStringLiteral(
+        "SELECT t.descricao, sum(q), sum(p) FROM ("
+        "  SELECT w.id_tipificacao_gado AS t, 0.5 AS q, w.peso1 AS p FROM xarvo_pec.carcaca_pesagem w"
+        "   WHERE w.id_lote_abate = $1 AND w.id_especie_gado = $2"
+        "  UNION ALL SELECT COALESCE(w.id_tipificacao_gado_b, w.id_tipificacao_gado), 0.5, w.peso2"
+        "    FROM xarvo_pec.carcaca_pesagem w WHERE w.id_lote_abate = $1 AND w.id_especie_gado = $2"
+        "  UNION ALL SELECT s.id_tipificacao_gado, 1, s.peso_medio FROM xarvo_pec.abate_sanitario s"
+        "   WHERE s.id_lote_abate = $1 AND s.id_especie_gado = $2) x"
+        " JOIN xarvo_pec.tipificacao_gado t ON t.id_tipificacao_gado = x.t GROUP BY t.descricao ORDER BY t.descricao"),
+        {m_lote, esperado.value(0, 0)});
+    QStringList linhas;
+    for (const auto &p : doc.pages)
+        for (const LayoutItem &item : p.items)
+            if (item.element.startsWith(QStringLiteral("ppSubReportTipificacao_")) && !item.element.contains(QStringLiteral("_T_")))
+                linhas << item.text;
+    for (int i = 0; i < tipificacao.rowCount(); ++i) {
+        EXPECT_TRUE(linhas.contains(tipificacao.value(i, 0).toString())) << linhas.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(linhas.contains(br.toString(tipificacao.value(i, 1).toDouble(), 'f', 1)));
+        EXPECT_TRUE(linhas.contains(br.toString(tipificacao.value(i, 2).toDouble(), 'f', 2)));
+    }
+
+    const QString pngs = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+    QDir().mkpath(pngs);
+    for (int p = 0; p < doc.pageCount(); ++p)
+        platform::report::ReportPainter::renderPage(doc, p, 110).save(pngs + QStringLiteral("/romaneio_m_%1.png").arg(p + 1));
 }
 
 TEST(EmailAcerto, the_templates_take_the_statement_values_and_an_empty_subject_gets_the_fallback)

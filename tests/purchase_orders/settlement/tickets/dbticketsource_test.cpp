@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -217,6 +218,18 @@ SELECT 900100, l.id_ordem_compra_gado, 77, 2, l.data_abate, timestamp '2026-03-0
                                    " id_especie_gado, id_tipificacao_gado, id_qualidade_carcaca, peso_medio)"
                                    " VALUES ($1, $2, $3, $4, $5, $6)"),
                     {id++, Lote, a.especie, a.tipificacao, a.qualidade, a.peso});
+        // A lot of many carcasses, to fill more than a page.
+        s->execScript(QStringLiteral(R"SQL(
+SET ROLE xarvo;
+INSERT INTO xarvo_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data_abate)
+SELECT 900200, l.id_ordem_compra_gado, 78, 3, l.data_abate FROM xarvo_pec.lote_abate l WHERE l.id_lote_abate = 900100;
+INSERT INTO xarvo_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, id_classificacao_pesagem,
+                                       id_tipificacao_gado, id_qualidade_carcaca, peso1, peso2, carcaca1, carcaca2)
+SELECT 910000 + n, 900200, 1, 900001, 2, 1, 100 + n % 50, 101 + n % 40, 2 * n - 1, 2 * n
+  FROM generate_series(1, 130) AS n;
+INSERT INTO xarvo_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, sequencia_abate)
+SELECT 910000 + n, 900200, 910000 + n, n FROM generate_series(1, 130) AS n;
+)SQL"));
         id = 900001;
         for (const auto& [classificacao, preco] : Precos)
             s->exec(QStringLiteral("INSERT INTO xarvo_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate,"
@@ -320,6 +333,15 @@ TEST_F(TicketsDoBanco, the_carcass_list_and_the_header_come_from_the_lot)
     EXPECT_NEAR(parte.totalFinal, total(Carcacas[1]) + total(Carcacas[2]) + 560, 1e-9);
     EXPECT_EQ(fonte.speciesCount(Lote, {900001, 900003}), 1);
     EXPECT_EQ(fonte.speciesCount(Lote, todas), 2);
+
+    // Operators read the sanitary slaughters and write none.
+    EXPECT_FALSE(m_session->tryExec(QStringLiteral("DELETE FROM xarvo_pec.abate_sanitario WHERE id_lote_abate = $1"),
+                                    {Lote}));
+    EXPECT_FALSE(m_session->tryExec(QStringLiteral("UPDATE xarvo_pec.abate_sanitario SET peso_medio = 1")));
+    EXPECT_EQ(m_admin->scalar(QStringLiteral("SELECT count(*) FROM xarvo_pec.abate_sanitario WHERE id_lote_abate = $1"),
+                              {Lote})
+                  .toInt(),
+              int(std::size(Sanitarios)));
 }
 
 // Every member of the default family and every variant: the carcass rows,
@@ -337,6 +359,11 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
                                        std::pair{TicketLayout::K, false}, std::pair{TicketLayout::L, false}})
             casos.push_back({layout, arquivo, v});
 
+    // Notes as long as the lot keeps them take two rows, the second up to
+    // the page's last column.
+    m_admin->exec(QStringLiteral("UPDATE xarvo_pec.lote_abate SET observacoes = repeat('Notas do lote ', 14)"
+                                 " WHERE id_lote_abate = $1"),
+                  {Lote});
     for (const Caso& c : casos) {
         configura(nullptr, c.variante);
         const std::string nome = std::to_string(int(c.layout)) + (c.arquivo ? " file " : " print ")
@@ -345,6 +372,12 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
         const TextReport r = romaneio(c.layout, c.arquivo);
         cabeNaPagina(r, nome);
         const QString texto = r.toText();
+        const QStringList obs = comecandoPor(texto, QStringLiteral("OBS:"));
+        ASSERT_EQ(obs.size(), 1);
+        EXPECT_EQ(obs[0].mid(13), QStringLiteral("Notas do lote ").repeated(14).left(75));
+        const QStringList todas = linhas(texto);
+        EXPECT_EQ(todas.value(todas.indexOf(obs[0]) + 1),
+                  QString(13, QLatin1Char(' ')) + QStringLiteral("Notas do lote ").repeated(14).mid(75, 77));
         const QString variante = c.layout == TicketLayout::L ? QString() : QString::fromUtf8(c.variante);
         const bool agrupa = c.layout == TicketLayout::Default && !c.arquivo;  // "#,##0.00"
         const bool inteiras = c.arquivo;
@@ -410,6 +443,24 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
             continue;
         }
 
+        // The classification tables: carcasses only, heaviest name first.
+        if (c.layout != TicketLayout::L) {
+            const bool largo = variante == QLatin1String("LAYOUT_B");
+            std::map<int, Soma> classes;
+            for (const Carcaca& k : Carcacas) {
+                classes[k.classificacao].quantidade += 1;
+                classes[k.classificacao].peso += total(k);
+            }
+            for (const auto& [id, soma] : classes) {
+                const bool inteiro = c.arquivo || (largo && c.layout == TicketLayout::K);
+                const QString linha = esquerda(Classificacoes.at(id), 15)
+                                      + direita(numero(soma.quantidade, 4, inteiro ? 0 : 1), largo ? 12 : 8)
+                                      + direita(numero(soma.peso, 1, 2, agrupa && !largo), largo ? 18 : 15)
+                                      + direita(numero(soma.peso / soma.quantidade, 1, 2), largo ? 21 : 15);
+                EXPECT_TRUE(linhas(texto).contains(linha)) << linha.toStdString() << "\n" << texto.toStdString();
+            }
+        }
+
         // The typification table of the first species, in half or whole animals.
         const auto tipificacao = porBanda(1, true, inteiras);
         for (const auto& [descricao, soma] : tipificacao) {
@@ -441,6 +492,8 @@ TEST_F(TicketsDoBanco, the_default_family_prints_the_lots_rows_and_totals_in_eve
             EXPECT_TRUE(comecandoPor(texto, esquerda(QStringLiteral("Boi Leve"), 15)).isEmpty());
         }
     }
+    m_admin->exec(QStringLiteral("UPDATE xarvo_pec.lote_abate SET observacoes = 'Lote de teste' WHERE id_lote_abate = $1"),
+                  {Lote});
 }
 
 TEST_F(TicketsDoBanco, layouts_i_and_j_list_the_carcasses_in_slaughter_order_with_their_discounts)
@@ -526,6 +579,55 @@ TEST_F(TicketsDoBanco, layout_g_summarises_weighings_and_condemned_carcasses_apa
         // Every carcass in one of the two columns, numbered in the list's order.
         for (const Carcaca& k : Carcacas)
             EXPECT_TRUE(texto.contains(QStringLiteral(" = ") + numero(total(k), 3, 1))) << total(k);
+    }
+}
+
+// A lot of more than a page: every layout keeps its rows and columns on
+// each page and lists every carcass once.
+TEST_F(TicketsDoBanco, a_lot_of_many_carcasses_goes_on_over_pages_inside_the_page)
+{
+    constexpr int LoteGrande = 900200;
+    constexpr int Cabecas = 130;
+    struct Caso {
+        TicketLayout layout;
+        bool arquivo;
+        const char* linhaDeCarcaca;  // what a carcass puts on its row
+    };
+    const Caso casos[] = {{TicketLayout::Default, false, R"(= \d{3},\d\d)"},
+                          {TicketLayout::Default, true, R"(= \d{3},\d\d)"},
+                          {TicketLayout::K, false, R"(= \d{3},\d\d)"},
+                          {TicketLayout::L, false, R"(=  \d{3},\d\d)"},
+                          {TicketLayout::I, false, R"(^\d{3} Boi Gordo)"},
+                          {TicketLayout::J, true, R"(^\d{3} Boi Gordo)"},
+                          {TicketLayout::G, false, R"( = \d{3},\d)"},
+                          {TicketLayout::G, true, R"( = \d{3},\d)"}};
+    for (const Caso& c : casos) {
+        const std::string nome = std::to_string(int(c.layout)) + (c.arquivo ? " file" : " print");
+        SCOPED_TRACE(nome);
+        DbTicketSource fonte(*m_session);
+        TicketRequest pedido;
+        pedido.lotId = LoteGrande;
+        pedido.companyCode = 1;
+        TextReport r;
+        if (c.arquivo) {
+            QTemporaryDir dir;
+            writeTicketFile(c.layout, r, fonte, pedido, dir.filePath(QStringLiteral("t.txt")));
+        } else {
+            r.setSetupHandler([](const TextReport&, QWidget*) { return TextPrintChoice{}; });
+            printTicket(c.layout, r, fonte, pedido);
+        }
+        EXPECT_GE(r.pageCount(), 2);
+        cabeNaPagina(r, nome);
+        const QRegularExpression carcaca(QString::fromUtf8(c.linhaDeCarcaca));
+        int vistas = 0;
+        for (const QString& l : linhas(r.toText())) {
+            auto it = carcaca.globalMatch(l);
+            while (it.hasNext()) {
+                it.next();
+                ++vistas;
+            }
+        }
+        EXPECT_EQ(vistas, Cabecas);
     }
 }
 

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The orders query of the planner as it was written before its lookups were
+// regrouped: one join per lookup, a correlated subquery per order for its
+// value and the item text built on the outer query. Kept only to prove that
+// the statement the planner runs now returns the same rows and values.
+inline QStringList ordensCompraReferenciaSql()
+{
+    return QString::fromUtf8(R"sql(SELECT /*PRG# 3356*/ X.*,
+       X."Distância Terra" + X."Distância Asfalto" AS "Distância Total",
+       '<p align="center" style="background-color:silver"><b>' ||
+       CASE X.STATUS_MONITORAMENTO
+         WHEN 'Liberado' THEN '<font color="green">Liberado</font>'
+         WHEN 'Bloqueado' THEN '<font color="red">Bloqueado</font>'
+         WHEN 'Em Análise' THEN '<font color="blue">Em Análise</font>'
+         ELSE '<font color="yellow">Não Solicitado</font>'
+       END || '</b></p>' || chr(13) || chr(10) ||
+       'O.C: Nº ' || X."Número Ordem Compra" || chr(13) || chr(10) ||
+       replace(replace(replace(substr('Pec: ' || COALESCE(X."Pecuarista", ''), 1, 25),
+               '&', '&amp;'), '<', '&lt;'), '>', '&gt;') || chr(13) || chr(10) ||
+       replace(replace(replace(substr('Ass: ' || COALESCE(X."Assessor Pecuário", ''), 1, 25),
+               '&', '&amp;'), '<', '&lt;'), '>', '&gt;') || chr(13) || chr(10) ||
+       'Cabeças: ' || COALESCE(X.CABECA, 0) ||
+       CASE WHEN COALESCE(X.NEGOCIACAO_MERCADO_FUTURO, 0) = 1
+                 AND COALESCE(X.SITUACAO_NEGOCIACAO_M_FUTURO, 'P') IN ('A', 'R', 'P') THEN
+            chr(13) || chr(10) || '<p align="center" style="background-color:' ||
+            CASE COALESCE(X.SITUACAO_NEGOCIACAO_M_FUTURO, 'P')
+              WHEN 'A' THEN '#9EBD79' WHEN 'R' THEN '#BD7176' ELSE '#FFF493' END ||
+            '"><b><font color="black">Mercado Futuro</font></b></p>'
+       ELSE '' END AS NUMERO_DESCRICAO_OC,
+       CAST(row_number() OVER (PARTITION BY X."Empresa", X.ID_LINHA_PRODUCAO, CAST(X."Data Abate" AS date)
+                               ORDER BY X."Data Abate", X."Número Ordem Compra") - 1 AS integer) AS CAMPO_RESOURCE
+  FROM (
+SELECT C.ID_ORDEM_COMPRA_GADO AS "Número Ordem Compra",
+       C.ID_ORDEM_COMPRA_GADO,
+       C.CODIGO_EMPRESA AS "Empresa",
+       C.ID_LINHA_PRODUCAO,
+       C.DATA_COMPRA AS "Data",
+       C.DATA_EMISSAO,
+       C.USUARIO AS "Comprador",
+       C.CODIGO_FUNCIONARIO AS "Código Funcionário",
+       FU.NOME AS "Comprador Ordem Compra",
+       C.ID_ENTIDADE_ACESSOR,
+       EA.CODIGO_ENTIDADE AS "Código Assessor",
+       EA.NOME AS "Assessor Pecuário",
+       C.ID_ENTIDADE_PROPRIETARIO,
+       EP.CODIGO_ENTIDADE AS "Código Pecuarista",
+       EP.NOME AS "Pecuarista",
+       PE.ID_PECUARISTA,
+       EP.TIPO_ENTIDADE,
+       EP.RG_INSCRICAO,
+       EP.HABILITADO_UE,
+       PAR.UTILIZA_VALIDADE_OC,
+       CASE WHEN PR.CNPJ IS NOT NULL THEN XARVO.FORMATA_CNPJ(PR.CNPJ)
+            WHEN length(COALESCE(XARVO.SO_NUMERO(EP.CPF_CNPJ), '')) BETWEEN 1 AND 11 THEN
+                 substr(lpad(XARVO.SO_NUMERO(EP.CPF_CNPJ), 11, '0'), 1, 3) || '.' ||
+                 substr(lpad(XARVO.SO_NUMERO(EP.CPF_CNPJ), 11, '0'), 4, 3) || '.' ||
+                 substr(lpad(XARVO.SO_NUMERO(EP.CPF_CNPJ), 11, '0'), 7, 3) || '-' ||
+                 substr(lpad(XARVO.SO_NUMERO(EP.CPF_CNPJ), 11, '0'), 10, 2)
+            ELSE XARVO.FORMATA_CNPJ(EP.CPF_CNPJ) END AS CPF_CNPJ,
+       CASE PE.PREVIDENCIA_CONTRIBUICAO WHEN 'I' THEN 'Contribuinte Individual'
+            WHEN 'S' THEN 'Segurado Especial' ELSE 'Não Informado' END AS PREVIDENCIA,
+       C.ID_PROPRIEDADE_RURAL,
+       PR.DESCRICAO AS "Propriedade Rural",
+       PR.NUMERO_CAR,
+       PR.CNPJ AS CNPJ_PROPRIEDADE,
+       PR.LONGITUDE,
+       PR.LATITUDE,
+       CI.DESCRICAO AS "Cidade",
+       CI.UF,
+       COALESCE(PRD.DISTANCIA_TERRA, 0) AS "Distância Terra",
+       COALESCE(PRD.DISTANCIA_ASFALTO, 0) AS "Distância Asfalto",
+       C.ID_PROPRIEDADE_RURAL_RECEB,
+       PRR.DESCRICAO AS DESC_PROPRIEDADE_RECEBIMENTO,
+       C.ID_ENTIDADE_PROPRIETARIO_RECEB,
+       ER.CODIGO_ENTIDADE AS CODIGO_ENTIDADE_RECEB,
+       ER.NOME AS NOME_ENTIDADE_RECEB,
+       C.NUMERO_MONIT_TAC_RECEB,
+       C.ID_ENTIDADE_RESPONSAVEL_ABATE,
+       ERA.NOME AS RESPONSAVEL_ABATE,
+       ERA.CODIGO_ENTIDADE AS CODIGO_RESPONSAVEL_ABATE,
+       C.ID_DESTINO_ABATE,
+       DA.SIGLA,
+       DA.DESCRICAO AS DESCRICAO_DESTINO_ABATE,
+       DA.EXIGE_CONFERENCIA_ASSINATURA,
+       C.DATA_EMBARQUE AS "Data Embarque",
+       C.DATA_ABATE AS "Data Abate",
+       C.DATA_VALIDADE,
+       C.QUANTIDADE_CAMINHAO AS "Quantidade Caminhão",
+       COALESCE(PG.VIAGENS, 0) AS "Viagens",
+       C.KM_FRETE,
+       COALESCE(C.KM_FRETE, 0) * COALESCE(PG.VIAGENS, 0) AS "Total Km",
+       C.VALOR_TOTAL_FRETE,
+       C.TIPO_FRETE AS "Tipo Frete",
+       C.SEQUENCIAL_TRANSPORTADORA AS "Código Transportadora",
+       T.RAZAO_SOCIAL AS "Razão Social Transportadora",
+       C.TIPO_ABATE,
+       C.PESAR_BALANCA AS "Pesar Balança",
+       C.PESO_MORTO AS "Peso Morto",
+       C.PESO_ORIGEM, C.PESO_LIQUIDO_BALANCAO, C.RENDIMENTO_NEGOCIADO, C.RENDIMENTO_REAL,
+       C.QUEBRA_PESO_VIAGEM_CB, C.QUEBRA_SOBRA_CB, C.PREJUIZO_LUCRO_LOTE, C.AUMENTO_DIMINUICAO_CUSTO,
+       C.OBSERVACAO_TRANSPORTE,
+       COALESCE(EPV.SITUACAO, 'P') AS SITUACAO_ESCALA_OC,
+       COALESCE((SELECT round(sum(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2)
+                   FROM XARVO_PEC.ITEM_ORDEM_COMPRA_GADO I
+                  WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) AS "Valor Total",
+       C.CABECA, C.TOTAL_PAUTA,
+       C.ALIQUOTA_ICMS, C.REDUCAO_ICMS, C.VALOR_ICMS, C.ALIQUOTA_FUNRURAL, C.VALOR_FUNRURAL,
+       C.FUNRURAL_LIVRE AS "Funrural",
+       C.PORCENTAGEM_COMISSAO, C.VALOR_COMISSAO,
+       C.CODIGO_INDICE AS "Código Moeda",
+       IND.DESCRICAO AS "Descrição Moeda",
+       C.ID_PRECO_ORIGINACAO, C.JUSTIFICATIVA_ACIMA_TABELA, C.DIAS_PRAZO_NEGOCIADO,
+       C.COMPRA_TRANSFERENCIA, C.PARTICIPA_PROGRAMA_BONUS,
+       COALESCE(C.DESCONSIDERA_DESPESA_ACESSORIA, 0) AS DESCONSIDERA_DESPESA_ACESSORIA,
+       COALESCE(C.RASTREADO, 0) AS RASTREADO,
+       C.IMPRIMIR_ETIQUETA_COURO, C.PRIORIDADE_SOLICITACAO,
+       C.SITUACAO AS "Situação",
+       C.SITUACAO,
+       substr(XARVO_PEC.PKG_ORDEM_COMPRA_GADO_DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) AS "Descrição Situação",
+       C.DATA_FECHAMENTO, C.USUARIO_FECHAMENTO, C.DATA_APROVACAO, C.USUARIO_APROVACAO,
+       C.JUSTIFICATIVA_CANCELAMENTO,
+       C.ID_ORDEM_RECEBIMENTO,
+       DAR.SIGLA AS PROCEDENCIA_ORDEM_RECEBIMENTO,
+       C.ID_MODIFICA_OC,
+       C.NUMERO_MONITORAMENTO_TAC, C.ID_ORDEM_COMPRA_INTEGRACAO,
+       MON.STATUS_MONITORAMENTO,
+       C.NEGOCIACAO_MERCADO_FUTURO, C.SITUACAO_NEGOCIACAO_M_FUTURO, C.RESPOSTA_NEGOCIACAO_M_FUTURO,
+       C.JUSTIFICA_RECUSA_NEGOCIACAO,
+       CASE C.SITUACAO_NEGOCIACAO_M_FUTURO
+         WHEN 'A' THEN 'Aceita - ' || to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI')
+         WHEN 'R' THEN 'Recusada - ' || to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI')
+         ELSE 'Pendente' END AS DESCR_SIT_NEGOCIACAO_M_FUTURO,
+       C.OBSERVACAO AS "Observação",
+       C.OBSERVACAO_RECEBIMENTO AS "Observação Recebimento",
+       to_char(current_date, 'FMDD') || ' de ' ||
+       (ARRAY['janeiro','fevereiro','março','abril','maio','junho','julho','agosto','setembro',
+              'outubro','novembro','dezembro'])[extract(month FROM current_date)] ||
+       ' de ' || to_char(current_date, 'YYYY') AS "Emissão"
+  FROM XARVO_PEC.ORDEM_COMPRA_GADO C
+  JOIN XARVO_FIN.INDICE IND ON IND.CODIGO_INDICE = C.CODIGO_INDICE
+  JOIN XARVO_PEC.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+  LEFT JOIN XARVO_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR
+  LEFT JOIN XARVO_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO
+  LEFT JOIN XARVO_VEN.ENTIDADE ERA ON ERA.ID_ENTIDADE = C.ID_ENTIDADE_RESPONSAVEL_ABATE
+  LEFT JOIN XARVO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO_RECEB
+  LEFT JOIN XARVO_PEC.PECUARISTA PE ON PE.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO
+  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL
+  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL_RECEB
+  LEFT JOIN XARVO_FIN.CEP CEP ON CEP.CEP = PR.CEP
+  LEFT JOIN XARVO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE
+  LEFT JOIN XARVO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE
+  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) AS VIAGENS FROM XARVO_PEC.PESAGEM_GADO P
+              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO
+  LEFT JOIN XARVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = C.SEQUENCIAL_TRANSPORTADORA
+  LEFT JOIN XARVO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO
+  LEFT JOIN XARVO_PEC.ORDEM_COMPRA_GADO OREC ON OREC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_RECEBIMENTO
+  LEFT JOIN XARVO_PEC.DESTINO_ABATE DAR ON DAR.ID_DESTINO_ABATE = OREC.ID_DESTINO_ABATE
+  LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL_DISTANCIA PRD ON PRD.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL
+                                                   AND PRD.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+  LEFT JOIN XARVO_PEC.ESCALA_PREVISAO EPV ON EPV.ID_LINHA_PRODUCAO = C.ID_LINHA_PRODUCAO
+                                       AND EPV.DATA_ABATE = CAST(C.DATA_ABATE AS date)
+  LEFT JOIN LATERAL (
+       SELECT CASE
+                WHEN M.SITUACAO_SOLICITACAO = 2 THEN
+                     CASE M.SITUACAO_MONITORAMENTO WHEN 1 THEN 'Liberado' WHEN 2 THEN 'Alerta'
+                                                   WHEN 3 THEN 'Bloqueado' ELSE 'Em Aberto' END
+                WHEN M.SITUACAO_SOLICITACAO IN (0, 1) THEN 'Em Análise'
+                WHEN M.SITUACAO_SOLICITACAO = 3 THEN 'Dados Insuficientes'
+              END AS STATUS_MONITORAMENTO
+         FROM XARVO_PEC.ORDEM_COMPRA_MONITORAMENTO M
+        WHERE M.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO
+        ORDER BY M.ID_ORDEM_COMPRA_MONITORAMENTO DESC
+        LIMIT 1) MON ON TRUE
+WHERE C.CODIGO_EMPRESA = CAST(:EMPRESA AS integer)
+  AND C.TIPO_REGISTRO = 'C'
+  AND (CAST(:ID_LINHA_PRODUCAO AS numeric) = 0 OR C.ID_LINHA_PRODUCAO = CAST(:ID_LINHA_PRODUCAO AS integer))
+  AND C.SITUACAO IN (CAST(:SITUACAO1 AS text), CAST(:SITUACAO2 AS text), CAST(:SITUACAO3 AS text),
+                     CAST(:SITUACAO4 AS text), CAST(:SITUACAO5 AS text), CAST(:SITUACAO6 AS text))
+  AND (CAST(:ORDEM_COMPRA AS numeric) <> 1 OR CAST(C.DATA_COMPRA AS date)
+       BETWEEN CAST(:DATA_INICIO AS date) AND CAST(:DATA_FIM AS date))
+  AND (CAST(:ABATE AS numeric) <> 1 OR CAST(C.DATA_ABATE AS date)
+       BETWEEN CAST(:DATA_INICIO AS date) AND CAST(:DATA_FIM AS date))
+  AND (CAST(:FECHAMENTO AS numeric) <> 1 OR CAST(C.DATA_FECHAMENTO AS date)
+       BETWEEN CAST(:DATA_INICIO AS date) AND CAST(:DATA_FIM AS date))
+  AND (CAST(:EMISSAO AS numeric) <> 1 OR CAST(C.DATA_EMISSAO AS date)
+       BETWEEN CAST(:DATA_INICIO AS date) AND CAST(:DATA_FIM AS date))
+  AND (CAST(:ASSESSOR AS numeric) = 0 OR COALESCE(C.ID_ENTIDADE_ACESSOR, 0) = CAST(:ASSESSOR AS numeric))
+  AND (CAST(:ID_ORDEM_COMPRA_GADO AS numeric) = 0
+       OR C.ID_ORDEM_COMPRA_GADO = CAST(:ID_ORDEM_COMPRA_GADO AS numeric))
+  AND (CAST(:PROPRIETARIO_NOTA AS numeric) = 1 OR CAST(:PROPRIETARIO AS numeric) = 0
+       OR COALESCE(C.ID_ENTIDADE_PROPRIETARIO, 0) = CAST(:PROPRIETARIO AS numeric))
+  AND (CAST(:PROPRIETARIO_NOTA AS numeric) <> 1 OR EXISTS (
+       SELECT 1 FROM XARVO_PEC.ACERTO A
+         JOIN XARVO_PEC.ACERTO_NOTA_FISCAL ANF ON ANF.ID_ACERTO = A.ID_ACERTO
+         JOIN XARVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA
+        WHERE A.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO
+          AND COALESCE(NE.SITUACAO, ' ') <> 'C'
+          AND (CAST(:PROPRIETARIO AS numeric) = 0
+               OR NE.ID_ENTIDADE_FORNECEDOR = CAST(:PROPRIETARIO AS numeric))))
+  AND (CAST(:ID_ESPECIE_GADO AS numeric) = 0 OR EXISTS (SELECT 1 FROM XARVO_PEC.ITEM_ORDEM_COMPRA_GADO IE WHERE IE.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND IE.ID_ESPECIE_GADO = CAST(:ID_ESPECIE_GADO AS numeric)))
+       ) X
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+ORDER BY CAST(X."Data Abate" AS date), X."Data Abate", X."Número Ordem Compra")sql").split(QLatin1Char('\n'));
+}
