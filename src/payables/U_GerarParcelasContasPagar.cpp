@@ -1,6 +1,7 @@
 #include "U_GerarParcelasContasPagar.h"
 
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "botoesaba.h"
 
 #include "framework/database.h"
 #include "framework/globalforms.h"
@@ -131,6 +132,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TF_Titulo_Pagar_Detalhe
     platform::ui::connectGuarded(B_Local, &QToolButton::clicked, this, [this] { B_LocalClick(); });
     platform::ui::ExitHandler::set(EditEmpresaLocal, [this] { EditEmpresaLocalExit(); });
     platform::ui::ExitHandler::set(Edit1, [this] { Edit1Exit(); });
+    teclaClicaBotao(EditEmpresaLocal, QKeySequence(Qt::Key_F3), B_Local);
     resize(520, 320);
 }
 
