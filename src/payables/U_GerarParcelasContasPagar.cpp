@@ -275,7 +275,8 @@ void TF_GerarParcelasContasPagar::B_OKClick()
             return;
         }
         v_new_sequencial = r.ultimoSequencial;
-        Label7->setText(r.valorUltima.toFixed(2));
+        if (r.restoDaNota)
+            Label7->setText(platform::db::formatDisplay(r.valorUltima.toVariant(), QStringLiteral("##,###,##0.00")));
     }
     Messages::information(QStringLiteral("Parcelas geradas com sucesso !"), this);
     Edit1->setFocus(Qt::OtherFocusReason);
