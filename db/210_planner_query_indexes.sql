@@ -13,3 +13,9 @@ CREATE INDEX ordem_compra_monitoramento_recente ON xarvo_pec.ordem_compra_monito
 CREATE STATISTICS xarvo_pec.ordem_compra_gado_partes (ndistinct)
     ON codigo_empresa, id_entidade_acessor, id_entidade_proprietario, id_propriedade_rural
     FROM xarvo_pec.ordem_compra_gado;
+
+-- The same for the receiving property and owner and the party responsible
+-- for the slaughter, which the orders query also looks up together.
+CREATE STATISTICS xarvo_pec.ordem_compra_gado_recebimento (ndistinct)
+    ON id_propriedade_rural_receb, id_entidade_proprietario_receb, id_entidade_responsavel_abate
+    FROM xarvo_pec.ordem_compra_gado;

@@ -82,8 +82,8 @@ ALTER TABLE xarvo.config_xarvo
     ADD COLUMN IF NOT EXISTS grupo_empenho                 integer,
     ADD COLUMN IF NOT EXISTS layout_romaneio_ordem_compra  varchar(20),
     ADD COLUMN IF NOT EXISTS codigo_pais_empresa           integer NOT NULL DEFAULT 55;
--- layout_acerto: 'A', 'B' or 'C'; funcao: the short-cut of the hidden
--- "Visualizar Tudo" item of the order detail.
+-- layout_acerto: 'A', 'B' or 'C'. (funcao, the short-cut of the hidden
+-- "Visualizar Tudo" item, comes with the weighing's settings.)
 ALTER TABLE xarvo_pec.parametros
     ADD COLUMN IF NOT EXISTS layout_acerto                  varchar(1) NOT NULL DEFAULT 'B',
     ADD COLUMN IF NOT EXISTS impr_frete_comiss_despesa_gta  integer NOT NULL DEFAULT 0,
@@ -91,8 +91,7 @@ ALTER TABLE xarvo_pec.parametros
     ADD COLUMN IF NOT EXISTS descricao_campo_fundeinfra     varchar(60) DEFAULT 'FundeInfra',
     ADD COLUMN IF NOT EXISTS aliquota_fundepec              numeric(9, 4) NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS aliquota_fundeinfra            numeric(9, 4) NOT NULL DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS utiliza_desclassificacao_banda integer NOT NULL DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS funcao                         varchar(30);
+    ADD COLUMN IF NOT EXISTS utiliza_desclassificacao_banda integer NOT NULL DEFAULT 0;
 ALTER TABLE xarvo_fis.empresa ADD COLUMN IF NOT EXISTS e_mail_comprador varchar(200);
 
 -- A producer's further e-mail addresses; 'PE' personal.

@@ -3,6 +3,8 @@
 #include "bankslipserror.h"
 #include "fieldbuffer.h"
 
+#include <cstring>
+
 namespace bank_slips {
 
 namespace {
@@ -24,50 +26,42 @@ constexpr const char *kPatterns[10] = {"00110", "10001", "01001", "11000", "0010
 QString TbsCobCodBar::LinhaDigitavel() const
 {
     char code[44];
-    unsigned notDigit = Codigo.size() == 44 ? 0u : 1u;
-    if (!notDigit) {
-        const char16_t *chars = reinterpret_cast<const char16_t *>(Codigo.utf16());
-        for (int i = 0; i < 44; ++i) {
-            const unsigned d = unsigned(chars[i]) - u'0';
-            notDigit |= d > 9u ? 1u : 0u;
-            code[i] = char('0' + d);
-        }
-    }
-    if (notDigit)
+    const bool digits = Codigo.size() == 44
+        && narrowDigits(reinterpret_cast<const char16_t *>(Codigo.constData()), 44, code);
+    if (!digits)
         throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(Codigo));
-    const std::string_view c(code, 44);
 
-    char a[10];
+    // Field 1: bank, currency and the free field's first five digits;
+    // fields 2 and 3: the free field's next ten digits each; each field
+    // ends in its modulo-10 digit. Then the general check digit, and the
+    // due-date factor and value.
+    char a[9];
     std::copy_n(code, 4, a);
     std::copy_n(code + 19, 5, a + 4);
-    a[9] = char('0' + modulo10(std::string_view(a, 9)));
-    const std::string_view b = c.substr(24, 10);
-    const std::string_view d = c.substr(34, 10);
+    const char d1 = char('0' + modulo10OfDigits(a, 9));
+    const char d2 = char('0' + modulo10OfDigits(code + 24, 10));
+    const char d3 = char('0' + modulo10OfDigits(code + 34, 10));
 
     char line[54];
-    int n = 0;
-    auto put = [&](std::string_view s) {
-        std::copy(s.begin(), s.end(), line + n);
-        n += int(s.size());
-    };
-    put(std::string_view(a, 5));
-    put(".");
-    put(std::string_view(a + 5, 5));
-    put(" ");
-    put(b.substr(0, 5));
-    put(".");
-    put(b.substr(5, 5));
-    line[n++] = char('0' + modulo10(b));
-    put(" ");
-    put(d.substr(0, 5));
-    put(".");
-    put(d.substr(5, 5));
-    line[n++] = char('0' + modulo10(d));
-    put(" ");
-    line[n++] = code[4];
-    put(" ");
-    put(c.substr(5, 14));
-    return QString::fromLatin1(line, n);
+    std::memcpy(line, a, 5);
+    line[5] = '.';
+    std::memcpy(line + 6, a + 5, 4);
+    line[10] = d1;
+    line[11] = ' ';
+    std::memcpy(line + 12, code + 24, 5);
+    line[17] = '.';
+    std::memcpy(line + 18, code + 29, 5);
+    line[23] = d2;
+    line[24] = ' ';
+    std::memcpy(line + 25, code + 34, 5);
+    line[30] = '.';
+    std::memcpy(line + 31, code + 39, 5);
+    line[36] = d3;
+    line[37] = ' ';
+    line[38] = code[4];
+    line[39] = ' ';
+    std::memcpy(line + 40, code + 5, 14);
+    return QString::fromLatin1(line, 54);
 }
 
 QString TbsCobCodBar::PadraoBarras() const

@@ -83,10 +83,7 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
                                              Mensagens::CodigoBarrasIndisponivel, true);
     FieldBuffer campoLivre;
     rule.campoLivre(*this, campoLivre);
-    bool digits = campoLivre.size() == 25;
-    for (int i = 0; digits && i < campoLivre.size(); ++i)
-        digits = campoLivre[i] >= '0' && campoLivre[i] <= '9';
-    if (!digits)
+    if (campoLivre.size() != 25 || !asciiDigits(campoLivre.view()))
         throw BankSlipError(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 dígitos: \"%2\"")
                                 .arg(rule.CodigoBanco(), campoLivre.toString()));
 
@@ -99,12 +96,27 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
 
     // Bank, currency, (check digit), factor, value, free field.
     FieldBuffer code;
-    code.z(banco, 3).ch('9').ch('0').number(fatorVencimentoNumero(DataVencimento), 4);
+    code.z(banco, 3).ch('9').ch('0');
+    const int fator = fatorVencimentoNumero(DataVencimento);
+    if (fator >= 0 && fator <= 9999) {
+        const char digits[4] = {char('0' + fator / 1000), char('0' + fator / 100 % 10), char('0' + fator / 10 % 10),
+                                char('0' + fator % 10)};
+        code.literal(std::string_view(digits, 4));
+    } else {
+        code.number(fator, 4); // refuses it
+    }
     {
+        // Two digits a step, from the right.
+        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
         char value[10];
         std::int64_t v = cents;
-        for (int i = 9; i >= 0; --i, v /= 10)
-            value[i] = char('0' + v % 10);
+        for (int i = 8; i >= 0; i -= 2, v /= 100) {
+            const int pair = int(v % 100);
+            value[i] = pairs[2 * pair];
+            value[i + 1] = pairs[2 * pair + 1];
+        }
         code.literal(std::string_view(value, 10));
     }
     code.append(campoLivre);
@@ -115,14 +127,19 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
     char digits43[43];
     std::copy_n(code.view().data(), 4, digits43);
     std::copy_n(code.view().data() + 5, 39, digits43 + 4);
-    int dv = modulo11Digit(std::string_view(digits43, 43), 9);
-    if (dv == 0)
+    // The free field has been checked, and the factor and value are digits
+    // by their making: only the bank's code may hold anything else, which
+    // the checked routine then refuses.
+    const bool bancoEmDigitos = digits43[0] >= '0' && digits43[0] <= '9' && digits43[1] >= '0'
+        && digits43[1] <= '9' && digits43[2] >= '0' && digits43[2] <= '9';
+    int dv = bancoEmDigitos ? 11 - modulo11Base9RemainderOfDigits(digits43, 43)
+                            : modulo11Digit(std::string_view(digits43, 43), 9);
+    if (dv > 9 || dv == 0)
         dv = 1;
-    QString result(44, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(result.data());
-    for (int i = 0; i < 44; ++i)
-        to[i] = char16_t(code[i]);
-    to[4] = char16_t(u'0' + dv);
+    char digits44[44];
+    std::copy_n(code.view().data(), 44, digits44);
+    digits44[4] = char('0' + dv);
+    QString result = QString::fromLatin1(digits44, 44);
 
     if (banco.size() == 3 && banco[0] == u'0' && banco[1] == u'2' && banco[2] == u'1')
         ChaveASBACE = campoLivre.toString();

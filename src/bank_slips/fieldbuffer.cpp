@@ -3,6 +3,13 @@
 #include "bankslipserror.h"
 #include "fieldformat_p.h"
 
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bank_slips {
 
 void FieldBuffer::overflow(int count) const
@@ -15,11 +22,6 @@ FieldBuffer &FieldBuffer::field(QStringView text, int width, bool alignLeft, cha
     if (width > 0)
         formatField(text, width, alignLeft, char16_t(fill), grow(width));
     return *this;
-}
-
-FieldBuffer &FieldBuffer::z(QStringView text, int width)
-{
-    return field(text, width, false, '0');
 }
 
 FieldBuffer &FieldBuffer::zTail(QStringView text, int width, int widest)
@@ -64,34 +66,78 @@ inline int digitAt(std::string_view digits, size_t i)
     return c - '0';
 }
 
+// True when every character is an ASCII digit; eight at a time.
+inline bool allDigits(std::string_view digits)
+{
+    const char *p = digits.data();
+    const size_t n = digits.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        // Every byte 0x30..0x3f, and below 0x3a once 6 is added.
+        constexpr std::uint64_t high = 0xf0f0f0f0f0f0f0f0u, three = 0x3030303030303030u;
+        if ((v & high) != three || ((v + 0x0606060606060606u) & high) != three)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool asciiDigits(std::string_view text)
+{
+    return allDigits(text);
+}
 
 int modulo10(std::string_view digits)
 {
-    // Weights 2, 1, 2, 1... from the right: a pair of digits at a time, the
-    // digit sum of twice the right one and the left one as it stands.
-    static constexpr int doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    int sum = 0;
-    size_t i = digits.size();
-    for (; i >= 2; i -= 2) {
-        const unsigned right = unsigned(digits[i - 1] - '0');
-        const unsigned left = unsigned(digits[i - 2] - '0');
-        if (right > 9 || left > 9)
-            notDigits(digits);
-        sum += doubled[right] + int(left);
+    if (!allDigits(digits))
+        notDigits(digits);
+    return modulo10OfDigits(digits.data(), int(digits.size()));
+}
+
+bool narrowDigits(const char16_t *in, int count, char *out)
+{
+    int i = 0;
+    unsigned notDigit = 0;
+#if defined(__SSE2__)
+    // Eight characters a step: each minus '0' must be 0 to 9 as a signed
+    // 16-bit number (anything else, above 0x7fff too, falls outside).
+    __m128i outside = _mm_setzero_si128();
+    const __m128i zero = _mm_set1_epi16('0'), nine = _mm_set1_epi16(9);
+    for (; i + 8 <= count; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i d = _mm_sub_epi16(chars, zero);
+        outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi16(d, nine),
+                                                     _mm_cmplt_epi16(d, _mm_setzero_si128())));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(chars, chars));
     }
-    if (i == 1)
-        sum += doubled[digitAt(digits, 0)];
-    const int r = sum % 10;
-    return r == 0 ? 0 : 10 - r;
+    notDigit = unsigned(_mm_movemask_epi8(outside));
+#endif
+    for (; i < count; ++i) {
+        const unsigned d = unsigned(in[i]) - u'0';
+        notDigit |= d > 9u ? 1u : 0u;
+        out[i] = char('0' + d);
+    }
+    return notDigit == 0;
 }
 
 int modulo11Remainder(std::string_view digits, int base)
 {
+    if (!allDigits(digits))
+        notDigits(digits);
+    const char *d = digits.data();
+    size_t i = digits.size();
     int sum = 0;
+    if (base == 9)
+        return modulo11Base9RemainderOfDigits(d, int(i));
     int weight = 2;
-    for (size_t i = digits.size(); i-- > 0;) {
-        sum += digitAt(digits, i) * weight;
+    for (; i-- > 0;) {
+        sum += (d[i] - '0') * weight;
         weight = weight >= base ? 2 : weight + 1;
     }
     return sum % 11;

@@ -176,6 +176,22 @@ TEST(LinhaDigitavel, groups_the_code_with_its_three_check_digits)
     EXPECT_THROW(TbsCobCodBar("3419397190000123456109123456780005712345700X").LinhaDigitavel(), BankSlipError);
 }
 
+// A character that is no ASCII digit is refused wherever it stands,
+// however close its code is to a digit's.
+TEST(LinhaDigitavel, refuses_a_code_with_anything_but_a_digit_at_any_place)
+{
+    const QString good = QStringLiteral("34193971900001234561091234567800057123457000");
+    const char16_t strangers[] = {u'/', u':', u' ', u'a', u'\0', 0x0660, 0xff10, 0x8030, 0xffff, 0x1030};
+    for (int at = 0; at < 44; ++at) {
+        for (char16_t c : strangers) {
+            SCOPED_TRACE(testing::Message() << "position " << at << ", character " << int(c));
+            QString code = good;
+            code[at] = QChar(c);
+            EXPECT_THROW(TbsCobCodBar(code).LinhaDigitavel(), BankSlipError);
+        }
+    }
+}
+
 TEST(LinhaDigitavel, conversion_back_checks_every_digit)
 {
     const QString line = "34191.09123 34567.800056 71234.570001 3 97190000123456";

@@ -1,11 +1,14 @@
 #include "bankslipserror.h"
 #include "currency.h"
+#include "fieldbuffer.h"
 #include "routines.h"
 #include "bsCobranca.h"
 
 #include "testtitles.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace bank_slips;
 
@@ -115,6 +118,78 @@ TEST(Modulos, give_the_check_digits_of_the_worked_examples)
     // weights 0,1,9,7,3,1,9,... : 1*0 + 2*1 + 3*9 + 4*7 = 57 -> 7
     EXPECT_EQ(Modulo10Pesos1973(u"1234"), "7");
     EXPECT_EQ(Modulo10Pesos1973(u"111111111111111111111"), QString::number((0 + 1 + 9 + 7 + 3 + 1 + 9 + 7 + 3 + 1 + 9 + 7 + 3 + 1 + 9 + 7 + 3 + 1 + 9 + 7 + 3) % 10));
+}
+
+// The check digits by their definition, one digit at a time, against the
+// routines over random numbers of every length up to 60 and each base.
+int modulo10Reference(const std::string &d)
+{
+    int sum = 0, weight = 2;
+    for (size_t i = d.size(); i-- > 0;) {
+        const int p = (d[i] - '0') * weight;
+        sum += p / 10 + p % 10;
+        weight = 3 - weight;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+int modulo11Reference(const std::string &d, int base)
+{
+    int sum = 0, weight = 2;
+    for (size_t i = d.size(); i-- > 0;) {
+        sum += (d[i] - '0') * weight;
+        weight = weight == base ? 2 : weight + 1;
+    }
+    return sum % 11;
+}
+
+TEST(Modulos, agree_with_their_definition_for_every_length_and_base)
+{
+    std::mt19937 rng(1973);
+    for (int length = 0; length <= 60; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::string d;
+            for (int i = 0; i < length; ++i)
+                d += char('0' + rng() % 10);
+            SCOPED_TRACE(d);
+            EXPECT_EQ(modulo10(d), modulo10Reference(d));
+            for (int base = 2; base <= 9; ++base)
+                EXPECT_EQ(modulo11Remainder(d, base), modulo11Reference(d, base)) << "base " << base;
+        }
+    }
+    // A non-digit anywhere, in an eight-digit step or after them.
+    for (int at = 0; at < 20; ++at) {
+        for (char c : {'/', ':', ' ', 'a', '\xb9'}) {
+            std::string d(20, '5');
+            d[size_t(at)] = c;
+            EXPECT_THROW(modulo10(d), ConversionError) << at;
+            EXPECT_THROW(modulo11Remainder(d, 9), ConversionError) << at;
+            EXPECT_THROW(modulo11Remainder(d, 7), ConversionError) << at;
+        }
+    }
+}
+
+// Zn in a rule's buffer is the general formatter's right-aligned zero fill,
+// digits or not.
+TEST(FieldBuffer, z_gives_what_the_field_formatter_gives)
+{
+    const char16_t *const texts[] = {u"", u"0", u"123", u"00123", u"1234567", u" 12", u"12 ", u"1a",
+                                     u"-5", u"ção", u"١٢", u"\t7"};
+    for (const char16_t *text : texts) {
+        for (int width = 0; width <= 8; ++width) {
+            SCOPED_TRACE(testing::Message() << QString::fromUtf16(text).toStdString() << " in " << width);
+            QString expected;
+            try {
+                expected = FormatarCampo(text, width, false, u'0');
+            } catch (const BankSlipError &) {
+                EXPECT_THROW(FieldBuffer().z(text, width), BankSlipError);
+                continue;
+            }
+            FieldBuffer b;
+            b.literal("AB").z(text, width).ch('C');
+            EXPECT_EQ(b.toString(), QStringLiteral("AB") + expected + QStringLiteral("C"));
+        }
+    }
 }
 
 TEST(Modulos, refuse_non_digits_and_too_long_a_1973_number)

@@ -14,10 +14,16 @@
 #include "testdatabase.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <iostream>
 #include <QApplication>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -67,6 +73,16 @@ public:
 private:
     PGconn *m_c;
 };
+
+// The text of a PDF file as pdftotext reads it.
+QString pdfTexto(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(120000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // A demo role's password, from the password file of the private cluster.
 QString senhaDe(const QString &role)
@@ -143,7 +159,7 @@ protected:
 
 xarvo::test::TestDatabase *Estrada::s_db = nullptr;
 
-TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_the_plugin)
+TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
 {
     Leitor &db = *m_leitor;
     db.valor(QStringLiteral("CREATE TEMP TABLE ordens_antes AS SELECT id_ordem_compra_gado FROM xarvo_pec.ordem_compra_gado"));
@@ -205,16 +221,84 @@ TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_t
                                       " WHERE f.id_ordem_compra_gado = $1"), {id}),
               QStringLiteral("1/100.0000/66960.00/1"));
 
-    // 2. Closed and approved in the editor; the approval calls the webhook.
+    // 2. Closed in the editor.
     {
         Roteiro r;
         r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
             clica(editor, QStringLiteral("SpeedButton25"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.mensagem(QStringLiteral("Deseja fechar a ordem selecionada?"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT situacao || '/' || usuario_fechamento || '/' || (data_fechamento::date = current_date)"
+                                      " FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"), {id}),
+              QStringLiteral("FE/COMPRADOR/true"));
+
+    // 3. An advance paid before the slaughter, on the "Adiantamentos" page of the
+    // closed order: its payable title generated and paid through a modality of the producer's bank.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet5"));
+            clica(editor, QStringLiteral("SpeedButton18"));
+            retrato(editor, QStringLiteral("13_adiantamentos"));
+            clica(editor, QStringLiteral("SpeedButton7"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_OrdemCompraAdiantamento"), [&](QWidget &a) {
+            escolheCombo(a, QStringLiteral("DBLookupComboBox1"), QStringLiteral("Adiantamento"));
+            escolheCombo(a, QStringLiteral("DBComboBox1"), QStringLiteral("COMPRA"));
+            digita(a, QStringLiteral("DBEdit1"), QStringLiteral("5000"));
+            digita(a, QStringLiteral("DBEdit3"), QStringLiteral("237"));
+            digita(a, QStringLiteral("DBEdit4"), QStringLiteral("0456"));
+            digita(a, QStringLiteral("DBEdit5"), QStringLiteral("998877"));
+            retrato(a, QStringLiteral("13_adiantamento"));
+            clica(a, QStringLiteral("B_Grava"));
+        });
+        r.janela(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](QWidget &t) {
+            retrato(t, QStringLiteral("14_titulo"));
+            abreAba(t, QStringLiteral("TabSheet4"));
+            clica(t, QStringLiteral("SpeedButton1"));
+            retrato(t, QStringLiteral("15_titulo_modalidade"));
+            clica(t, QStringLiteral("B_Grava"));
+        });
+        r.janela(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QWidget &m) {
+            digita(m, QStringLiteral("DBEdit2"), QStringLiteral("237"));
+            // The value of the page the bank's layout shows.
+            QString valor;
+            for (QLineEdit *e : m.findChildren<QLineEdit *>())
+                if (e->objectName().startsWith(QLatin1String("dbeValor")) && e->isVisibleTo(&m))
+                    valor = e->objectName();
+            if (valor.isEmpty())
+                throw Falha{QStringLiteral("the modality shows no value to type")};
+            digita(m, valor, QStringLiteral("5000"));
+            retrato(m, QStringLiteral("15_modalidade"));
+            clica(m, QStringLiteral("B_Grava"));
+        });
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    const QString titulo = db.valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM xarvo_pec.adiantamento_compra_gado"
+                                                   " WHERE id_ordem_compra_gado = $1"), {id});
+    ASSERT_FALSE(titulo.isEmpty());
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT valor || '|' || tipo || '|' || codigo_banco || '|' || agencia || '|' || conta_corrente"
+                                      " FROM xarvo_pec.adiantamento_compra_gado WHERE id_ordem_compra_gado = $1"), {id}),
+              QStringLiteral("5000.00|COMPRA|237|0456|998877"));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT origem || '|' || valor || '|' || numero_titulo || '|' || codigo_fornecedor"
+                                      " FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar = $1"), {titulo}),
+              QStringLiteral("A|5000.00|%1|102").arg(ordem));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '|' || sum(valor) || '|' || min(codigo_banco_modalidade)"
+                                      " FROM xarvo_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = $1"), {titulo}),
+              QStringLiteral("1|5000.00|237"));
+
+    // 4. Approved after the re-login; the approval calls the webhook.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
             clica(editor, QStringLiteral("SpeedButton38"));
             retrato(editor, QStringLiteral("03_editor_aprovado"));
             clica(editor, QStringLiteral("B_Sair"));
         });
-        r.mensagem(QStringLiteral("Deseja fechar a ordem selecionada?"), QStringLiteral("Sim"));
         r.janela(QStringLiteral("F_LoginOrdemCompra"), [](QWidget &login) {
             digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
             clica(login, QStringLiteral("B_Ok"));
@@ -238,7 +322,7 @@ TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_t
         EXPECT_EQ(pedidos.back()["path"].get<std::string>(), "/ordem-compra-animais");
     }
 
-    // 3. The lots page: the slaughter schedule creates the order's lot.
+    // 5. The lots page: the slaughter schedule creates the order's lot.
     {
         Roteiro r;
         r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
@@ -262,6 +346,257 @@ TEST_F(Estrada, a_new_order_is_typed_closed_approved_and_given_its_lot_through_t
                                       " FROM xarvo_pec.lote_abate l JOIN xarvo_pec.ordem_compra_gado o USING (id_ordem_compra_gado)"
                                       " WHERE l.id_lote_abate = $1"), {lote}),
               QStringLiteral("A/true/1/0"));
+
+    // The heads received into the lot's pens: the cattle receiving (another
+    // road, outside this library) written as it leaves them, the order "Recebida".
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_recebimento,"
+                            " id_propriedade_rural, id_entidade_proprietario, pecuarista_principal)"
+                            " SELECT 979001, id_ordem_compra_gado, data_abate - interval '14 hours', id_propriedade_rural,"
+                            " id_entidade_proprietario, 0 FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"),
+             {id});
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado,"
+                            " id_especie_gado, quantidade) VALUES (9790011, 979001, 1, 12)"));
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate,"
+                            " id_item_recebimento_gado, numero_curral, quantidade) VALUES (9790011, $1, 9790011, '21', 12)"),
+             {lote});
+    db.valor(QStringLiteral("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'RE' WHERE id_ordem_compra_gado = $1"), {id});
+
+    // 6. Its carcass weighings generated, behind "Visualizar Tudo" and the billing login.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            auto *gera = filho<QAbstractButton>(editor, QStringLiteral("SpeedButton2"));
+            if (!gera->isHidden())
+                throw Falha{QStringLiteral("the generation shows before the login")};
+            // Its short-cut (the company's Ctrl+Shift+F12) triggers the hidden item.
+            filho<QAction>(editor, QStringLiteral("Visualizar1"))->trigger();
+            clica(gera);
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_LoginFaturamento"), [](QWidget &login) {
+            digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
+            clica(login, QStringLiteral("B_Ok"));
+        });
+        r.janela(QStringLiteral("F_GeraPesagemCarcaca"), [&](QWidget &g) {
+            if (filho<QLineEdit>(g, QStringLiteral("NumEdit1"))->text() != QLatin1String("12"))
+                throw Falha{QStringLiteral("the order's 12 heads are not offered")};
+            digita(g, QStringLiteral("NumEdit3"), QStringLiteral("1"));
+            digita(g, QStringLiteral("NumEdit2"), QStringLiteral("270"));
+            retrato(g, QStringLiteral("05_geracao"));
+            clica(g, QStringLiteral("B_Sair"));   // "&Executa"
+            g.close();
+        });
+        r.mensagem(QStringLiteral("Deseja Gerar Pesagens para o Lote selecionado?"), QStringLiteral("Sim"));
+        r.mensagem(QStringLiteral("Processamento Concluído com Sucesso!"), QStringLiteral("OK"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || count(*) FILTER (WHERE origem = 'M') || '/'"
+                                      " || count(DISTINCT id_especie_gado) || '/' || (abs(avg(peso1 + peso2) / 2 - 270) < 27) || '/' || bool_and(peso1 > 0 AND peso2 > 0)"
+                                      " FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("12/12/1/true/true"));
+
+    // 7. The weighing closed with "Encerrar Lote": the dead animals confirmed
+    // against the pens and the weighings, then the lot's prices generated.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton4"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_ReclassificacaoPesagens"), [&](QWidget &f) {
+            retrato(f, QStringLiteral("06_pesagens"));
+            clica(f, QStringLiteral("btnEncerrarLote"));
+        });
+        r.mensagem(QStringLiteral("Deseja Encerrar o Lote?"), QStringLiteral("Sim"));
+        r.janela(QStringLiteral("F_LoteAbateQuantidadeMortos"), [&](QWidget &m) {
+            retrato(m, QStringLiteral("07_mortos"));
+            for (const char *campo : {"DBEdit8", "DBEdit9", "DBEdit10"})
+                if (filho<QLineEdit>(m, QString::fromLatin1(campo))->text() != QLatin1String("0"))
+                    throw Falha{QStringLiteral("%1 shows %2 dead animals").arg(QString::fromLatin1(campo),
+                                filho<QLineEdit>(m, QString::fromLatin1(campo))->text())};
+            digita(m, QStringLiteral("DBEdit9"), QStringLiteral("0"));
+            clica(m, QStringLiteral("B_Grava"));
+        });
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    // Zero dead animals are kept as no count (the form reads an empty count as 0).
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COALESCE(qtde_mortos_viagem, 0) || '/' || COALESCE(qtde_mortos_sequestro, 0) || '/'"
+                                      " || (data_encerramento IS NOT NULL) || '/' || usuario_encerramento"
+                                      " FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("0/0/true/COMPRADOR"))
+        << db.valor(QStringLiteral("SELECT row_to_json(l)::text FROM xarvo_pec.lote_abate l WHERE id_lote_abate = $1"), {lote}).toStdString();
+    const QString pesado = db.valor(QStringLiteral("SELECT sum(peso1 + peso2) FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1"), {lote});
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT sum(quantidade)::integer || '/' || sum(peso)"
+                                      " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote}),
+              QStringLiteral("12/") + pesado);
+
+    // 8. Reclassified: the first carcass was held back by the inspection.
+    const QString primeira = db.valor(QStringLiteral("SELECT min(id_carcaca_pesagem) FROM xarvo_pec.carcaca_pesagem"
+                                                     " WHERE id_lote_abate = $1"), {lote});
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton4"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_ReclassificacaoPesagens"), [&](QWidget &f) {
+            escolhe(f, QStringLiteral("CXG_PesagensDBTV"), 0, QStringLiteral("Tipificação"), QStringLiteral("Sequestro"));
+            retrato(f, QStringLiteral("08_reclassificacao"));
+            clica(f, QStringLiteral("B_Confirma"));
+            f.close();
+        });
+        r.mensagem(QStringLiteral("Carcaças Abatidas atualizadas com Sucesso!"), QStringLiteral("OK"));
+        // Leaving the editor offers to bring the net weights in line with the typifications' discounts.
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT id_tipificacao_gado || '/' || modificado FROM xarvo_pec.carcaca_pesagem"
+                                      " WHERE id_carcaca_pesagem = $1"), {primeira}),
+              QStringLiteral("61/1"));
+    // The prices follow: one head priced apart under its new typification.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT sum(quantidade)::integer || '/' || sum(quantidade) FILTER (WHERE id_tipificacao_gado = 61)::integer"
+                                      " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote}),
+              QStringLiteral("12/1"));
+    // The sequestered carcass is discounted whole: its net weight went to zero with the editor's question.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT string_agg(DISTINCT (peso_liquido = 0)::text, ',') FROM xarvo_pec.lote_abate_preco"
+                                      " WHERE id_lote_abate = $1 AND tipo_peso = 'M' AND id_tipificacao_gado = 61"), {lote}),
+              QStringLiteral("true"));
+
+    // 9. Priced and released for billing: after the re-login the first price
+    // row gets an adjusted unit price, stored by the release with the lot's flag.
+    // The buyer is given the right to adjust lot prices (the demo gives it to the approver only).
+    db.valor(QStringLiteral("UPDATE xarvo_rh.funcionario SET permite_alterar_precos_lote = 1 WHERE usuario = 'COMPRADOR'"));
+    const QString precoAntes = db.valor(QStringLiteral("SELECT string_agg(id_lote_abate_preco || ':' || valor_unitario, ' ' ORDER BY id_lote_abate_preco)"
+                                                       " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote});
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton1"));
+            celula(editor, QStringLiteral("cxGrid1DBBandedTableView1"), 0, QStringLiteral("Unit. Ajustado"), 315.5);
+            retrato(editor, QStringLiteral("09_precos"));
+            clica(editor, QStringLiteral("b_LiberaFaturamento"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_LoginOrdemCompra"), [](QWidget &login) {
+            digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
+            clica(login, QStringLiteral("B_Ok"));
+        });
+        r.mensagem(QStringLiteral("Deseja liberar a ordem de compra para o faturamento?"), QStringLiteral("Sim"));
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(precoAntes, db.valor(QStringLiteral("SELECT string_agg(id_lote_abate_preco || ':310.000000', ' ' ORDER BY id_lote_abate_preco)"
+                                                  " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote}));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) FILTER (WHERE valor_unitario = 315.5) || '/' || count(*) FILTER (WHERE valor_unitario = 310)"
+                                      " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("1/%1").arg(db.inteiro(QStringLiteral("SELECT count(*) - 1 FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1"), {lote})));
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT (data_liberacao_fat::date = current_date)::text FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1"), {lote}),
+              QStringLiteral("true"));
+
+    // 10. Settled. The settlement row is the ERP's billing's (which this system
+    // does not have): written here as it leaves it, gross value, Funrural, net.
+    const QString bruto = db.valor(QStringLiteral("SELECT round(sum(peso_liquido * valor_unitario / 15), 2)"
+                                                  " FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1 AND tipo_peso = 'M'"), {lote});
+    ASSERT_GT(bruto.toDouble(), 0);
+    const QString acerto = db.valor(QStringLiteral(
+        "INSERT INTO xarvo_pec.acerto (id_acerto, id_ordem_compra_gado, data, usuario, id_propriedade_rural, valor_bruto,"
+        " aliquota_funrural, valor_funrural, valor_adiantamento, valor_liquido, situacao_acerto, cancelado, encerrado)"
+        " SELECT nextval('xarvo_pec.sq_acerto'), o.id_ordem_compra_gado, current_date, 'COMPRADOR', o.id_propriedade_rural,"
+        "        $2, 1.5, round($2 * 0.015, 2), 5000, $2 - round($2 * 0.015, 2) - 5000, 'C', 0, 0"
+        "   FROM xarvo_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = $1 RETURNING id_acerto"), {id, bruto});
+    db.valor(QStringLiteral("INSERT INTO xarvo_pec.acerto_lote (id_acerto, id_lote_abate) VALUES ($1, $2)"), {acerto, lote});
+    const QString liquido = db.valor(QStringLiteral("SELECT valor_liquido FROM xarvo_pec.acerto WHERE id_acerto = $1"), {acerto});
+    // The installation bills its purchase orders, and the billing leaves the
+    // order's settlement calculated (the planner's "Calcular" is never enabled).
+    db.valor(QStringLiteral("UPDATE xarvo.config_xarvo SET gera_faturamento_ordem_compra = 1"));
+    db.valor(QStringLiteral("UPDATE xarvo_pec.ordem_compra_gado SET situacao = 'AC' WHERE id_ordem_compra_gado = $1"), {id});
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            retrato(editor, QStringLiteral("10_lotes_liberado"));
+            clica(editor, QStringLiteral("btnAcerto"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_Acerto"), [&](QWidget &lista) {
+            clica(lista, QStringLiteral("B_Altera"));
+            clica(lista, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_AcertoDetalhe"), [&](QWidget &detalhe) {
+            clica(detalhe, QStringLiteral("SpeedButton1"));
+            retrato(detalhe, QStringLiteral("11_acerto"));
+            clica(detalhe, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_AcertoDetalheItem"), [&](QWidget &item) {
+            digita(item, QStringLiteral("DBEdit1"), QStringLiteral("1"));
+            escolheCombo(item, QStringLiteral("DBLookupComboBox1"), QStringLiteral("DUP"));
+            digita(item, QStringLiteral("DBEdit3"), QStringLiteral("100"));
+            retrato(item, QStringLiteral("11_acerto_item"));
+            clica(item, QStringLiteral("B_Grava"));
+        });
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    // All of the net value at sight, its key from the sequence, created as 'C'.
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || min(codigo_forma_pagamento) || '/' || min(valor) || '/'"
+                                      " || min(situacao_pagamento) || '/' || min(percentagem)"
+                                      " FROM xarvo_pec.acerto_forma_pagamento WHERE id_acerto = $1"), {acerto}),
+              QStringLiteral("1/1/%1/C/100.0000").arg(liquido));
+
+    // 11. The settlement statement printed to a PDF file and queued by e-mail
+    // to the producer, with the statement and the lot's ticket attached.
+    QTemporaryDir pasta;
+    const QString impresso = pasta.filePath(QStringLiteral("acerto_impresso.pdf"));
+    db.valor(QStringLiteral("CREATE TEMP TABLE notificacoes_antes AS SELECT id_notificacao FROM xarvo.notificacao"));
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("TabSheet12"));
+            clica(editor, QStringLiteral("SpeedButton5"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_OrdemCompraDetalheRelAdiantamento"), [&](QWidget &rel) {
+            retrato(rel, QStringLiteral("12_relatorio_acerto"));
+            clica(rel, QStringLiteral("B_Imprime"));
+            clica(rel, QStringLiteral("B_Envia"));
+            clica(rel, QStringLiteral("B_Sair"));
+        });
+        r.quando(QStringLiteral("the print dialog"),
+                 [](QWidget &w) { return w.inherits("QPrintDialog"); },
+                 [&](QWidget &d) { imprimeEmPdf(d, impresso); });
+        r.mensagem(QStringLiteral("Deseja enviar o acerto para o email do Pecuarista?"), QStringLiteral("Sim"));
+        r.sempre(QStringLiteral("peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QString textoImpresso = pdfTexto(impresso);
+    EXPECT_TRUE(textoImpresso.contains(QStringLiteral("Ordem Compra:"))) << textoImpresso.toStdString();
+    EXPECT_TRUE(textoImpresso.contains(brasil.toString(liquido.toDouble(), 'f', 2))) << textoImpresso.toStdString();
+    EXPECT_TRUE(textoImpresso.contains(QStringLiteral("Maria Helena Rezende"), Qt::CaseInsensitive)) << textoImpresso.toStdString();
+    // One outbox row, not sent, to the producer, with its files read back from the database.
+    const QString notificacao = db.valor(QStringLiteral("SELECT id_notificacao FROM xarvo.notificacao"
+                                                        " WHERE id_notificacao NOT IN (SELECT * FROM notificacoes_antes)"));
+    ASSERT_FALSE(notificacao.isEmpty());
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT enviado || '/' || (destinatario <> '') FROM xarvo.notificacao WHERE id_notificacao = $1"),
+                       {notificacao}),
+              QStringLiteral("0/true"));
+    const QString anexos = db.valor(QStringLiteral("SELECT string_agg(nome_arquivo, ',' ORDER BY nome_arquivo)"
+                                                   " FROM xarvo.notificacao_anexo WHERE id_notificacao = $1"), {notificacao});
+    EXPECT_TRUE(anexos.contains(QStringLiteral("ACERTO_OC%1.PDF").arg(ordem))) << anexos.toStdString();
+    const QString anexado = pasta.filePath(QStringLiteral("anexo.pdf"));
+    {
+        QFile f(anexado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex(db.valor(QStringLiteral("SELECT encode(anexo, 'hex') FROM xarvo.notificacao_anexo"
+                                                            " WHERE id_notificacao = $1 AND nome_arquivo = $2"),
+                                             {notificacao, QStringLiteral("ACERTO_OC%1.PDF").arg(ordem)}).toLatin1()));
+    }
+    const QString textoAnexo = pdfTexto(anexado);
+    EXPECT_TRUE(textoAnexo.contains(brasil.toString(liquido.toDouble(), 'f', 2))) << textoAnexo.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -74,6 +75,14 @@ Roteiro &Roteiro::mensagem(const QString &trecho, const QString &botao)
         });
 }
 
+Roteiro &Roteiro::sempre(const QString &trecho, const QString &botao)
+{
+    mensagem(trecho, botao);
+    m_sempre.push_back(std::move(m_passos.back()));
+    m_passos.pop_back();
+    return *this;
+}
+
 Roteiro &Roteiro::quando(const QString &descricao, Casa casa, Acao acao)
 {
     m_passos.push_back({descricao, std::move(casa), std::move(acao)});
@@ -109,24 +118,39 @@ void Roteiro::verifica()
         }
         return;
     }
-    if (m_passos.empty() || !ativa)
+    if (!ativa) {
+        m_desde = 0;
         return;
-    Passo &p = m_passos.front();
-    if (!p.casa(*ativa)) {
-        const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-        const bool inesperada = qobject_cast<QMessageBox *>(ativa) || ativa->objectName() == QLatin1String("F_Erro");
-        if (inesperada && !ativa->property("roadtest_visto").toBool()) {
-            falha(QStringLiteral("waiting for %1, got %2").arg(p.descricao, descreve(ativa)));
+    }
+    const QString esperado = m_passos.empty() ? QStringLiteral("nothing more") : m_passos.front().descricao;
+    for (Passo &s : m_sempre)
+        if (s.casa(*ativa)) {
+            try {
+                s.acao(*ativa);
+            } catch (const Falha &f) {
+                falha(f.texto);
+            }
             return;
         }
+    if (m_passos.empty() || !m_passos.front().casa(*ativa)) {
+        // A message or error nobody expects fails at once; another window
+        // may be one a step is still closing, so it gets time.
+        if (qobject_cast<QMessageBox *>(ativa) || ativa->objectName() == QLatin1String("F_Erro")) {
+            falha(QStringLiteral("waiting for %1, got %2").arg(esperado, descreve(ativa)));
+            return;
+        }
+        const qint64 agora = QDateTime::currentMSecsSinceEpoch();
         if (m_desde == 0)
             m_desde = agora;
         else if (agora - m_desde > kEsperaPasso)
-            falha(QStringLiteral("waited too long for %1; the active window is %2").arg(p.descricao, descreve(ativa)));
+            falha(QStringLiteral("waited too long for %1; the active window is %2").arg(esperado, descreve(ativa)));
         return;
     }
+    Passo &p = m_passos.front();
     Passo passo = std::move(p);
     m_passos.pop_front();
+    if (qEnvironmentVariableIsSet("ROAD_TRACE"))
+        qInfo("road: %s", qPrintable(passo.descricao));
     m_desde = 0;
     try {
         passo.acao(*ativa);
@@ -214,6 +238,55 @@ void celula(QWidget &pai, const QString &grade, int linha, const QString &coluna
     v->setCurrentIndex(i);
     if (!v->model()->setData(i, valor, Qt::EditRole))
         throw Falha{QStringLiteral("%1: %2 refused %3").arg(grade, coluna, valor.toString())};
+}
+
+void escolhe(QWidget &pai, const QString &grade, int linha, const QString &coluna, const QString &opcao)
+{
+    auto *v = filho<QAbstractItemView>(pai, grade);
+    const QModelIndex i = v->model()->index(linha, colunaDe(v, coluna));
+    v->setCurrentIndex(i);
+    v->edit(i);
+    auto *combo = qobject_cast<QComboBox *>(v->indexWidget(i));
+    if (!combo)
+        throw Falha{QStringLiteral("%1: %2 has no list to pick from").arg(grade, coluna)};
+    const int n = combo->findText(opcao);
+    if (n < 0)
+        throw Falha{QStringLiteral("%1: %2 does not offer %3").arg(grade, coluna, opcao)};
+    combo->setCurrentIndex(n);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void escolheCombo(QWidget &pai, const QString &nome, const QString &opcao)
+{
+    auto *combo = filho<QComboBox>(pai, nome);
+    if (!combo->isEnabled())
+        throw Falha{QStringLiteral("%1 is disabled").arg(nome)};
+    const int n = combo->findText(opcao);
+    if (n < 0)
+        throw Falha{QStringLiteral("%1 does not offer %2").arg(nome, opcao)};
+    combo->setCurrentIndex(n);
+    emit combo->activated(n);
+}
+
+void imprimeEmPdf(QWidget &dialogo, const QString &arquivo)
+{
+    auto *impressoras = filho<QComboBox>(dialogo, QStringLiteral("printers"));
+    int pdf = -1;
+    for (int i = 0; i < impressoras->count(); ++i)
+        if (impressoras->itemText(i).contains(QLatin1String("PDF")))
+            pdf = i;
+    if (pdf < 0)
+        throw Falha{QStringLiteral("the print dialog offers no PDF file")};
+    impressoras->setCurrentIndex(pdf);
+    emit impressoras->activated(pdf);
+    auto *nome = filho<QLineEdit>(dialogo, QStringLiteral("filename"));
+    nome->setText(arquivo);
+    emit nome->editingFinished();
+    auto *d = qobject_cast<QDialog *>(&dialogo);
+    if (!d)
+        throw Falha{QStringLiteral("%1 is not a dialog").arg(dialogo.objectName())};
+    d->accept();
 }
 
 QString textoCelula(QWidget &pai, const QString &grade, int linha, const QString &coluna)

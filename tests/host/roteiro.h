@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QLineEdit;
@@ -38,6 +39,8 @@ public:
     // whose text (without '&') is `botao`.
     Roteiro &mensagem(const QString &trecho, const QString &botao);
     Roteiro &quando(const QString &descricao, Casa casa, Acao acao);
+    // A question that may come at any point, always answered the same way.
+    Roteiro &sempre(const QString &trecho, const QString &botao);
 
     // Runs `disparo` (a click that opens modal windows) and returns once
     // every step ran, or a step failed or waited too long; false then, with
@@ -59,6 +62,7 @@ private:
 
     QObject m_contexto;
     std::deque<Passo> m_passos;
+    std::vector<Passo> m_sempre;
     QStringList m_falhas;
     QStringList m_mensagens;
     qint64 m_desde = 0;
@@ -89,6 +93,13 @@ void clica(QAbstractButton *botao);
 void digita(QWidget &pai, const QString &nome, const QString &texto);
 // Sets a cell of a grid through its model, as its cell editor does.
 void celula(QWidget &pai, const QString &grade, int linha, const QString &coluna, const QVariant &valor);
+// Picks `opcao` in the list a grid's cell edits through (its combo editor),
+// confirmed with Enter as a user does.
+void escolhe(QWidget &pai, const QString &grade, int linha, const QString &coluna, const QString &opcao);
+// Picks `opcao` in a bound combo box as a user does (the choice is taken on activation).
+void escolheCombo(QWidget &pai, const QString &nome, const QString &opcao);
+// Answers a print dialog with "print to file" as PDF into `arquivo`.
+void imprimeEmPdf(QWidget &dialogo, const QString &arquivo);
 // The text a grid shows in a cell (column by its header).
 QString textoCelula(QWidget &pai, const QString &grade, int linha, const QString &coluna);
 // Shows the tab holding the page named `pagina`.

@@ -322,8 +322,9 @@ TEST_F(OrderStateRights, reopening_an_approved_order_for_a_modification_keeps_th
         m_admin->exec("UPDATE xarvo_rh.funcionario SET alterar_valor_negociado = $1", {c.direito});
         novaOrdem(kOrdem, 1, c.de);
         auto s = operador(c.role);
-        if (c.pedido)
+        if (c.pedido) {
             ASSERT_EQ(passo(*s, "SELECT xarvo_pec.pkg_ordem_compra_gado_gera_log_modificao_oc($1)", {kOrdem}), "");
+        }
         if (c.arranjo)
             m_admin->exec(QString::fromUtf8(c.arranjo));
         const QString antes = foto();

@@ -7,6 +7,7 @@
 
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "dbradiogroup.h"
 
 #include "controls.h"
@@ -91,6 +92,8 @@ void TituloAdiantamento::gera()
     }
 
     auto lista = std::make_unique<payables::TF_Titulo_Pagar>(&m_aba.detalhe());
+    // The title's payment modalities are added and changed in their own editor.
+    modalidade::InstalaEditorModalidade(*lista);
     Query &t = lista->Q_TituloPagar();
     // The list opens on no title: only the row inserted here can be saved.
     lista->carregaTitulo(-1);
@@ -167,6 +170,7 @@ void TituloAdiantamento::gera()
 void TituloAdiantamento::abre(const QVariant &titulo)
 {
     auto lista = std::make_unique<payables::TF_Titulo_Pagar>(&m_aba.detalhe());
+    modalidade::InstalaEditorModalidade(*lista);
     lista->carregaTitulo(titulo.toLongLong());
     if (lista->Q_TituloPagar().isEmpty()) {
         Messages::information(QStringLiteral("Usuário não possui direitos para alterar este vencimento !"),
