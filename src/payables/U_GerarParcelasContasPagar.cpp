@@ -260,11 +260,16 @@ void TF_GerarParcelasContasPagar::B_OKClick()
     }
     if (p.quantidade > 0) {
         m_editor.distribuicaoCusto().Verifica_Rateio();
+        // A failing statement wrote nothing (the run is one transaction):
+        // no title of this run is left to move to.
+        v_new_sequencial = 0;
         const ResultadoParcelas r =
             geraParcelas(framework::DataBase(), t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value().toLongLong(), p);
         if (!r.ok()) {
-            v_new_sequencial = 0;
-            Messages::warning(r.recusa, this);
+            if (r.recusaErro)
+                Messages::error(r.recusa, this);
+            else
+                Messages::warning(r.recusa, this);
             return;
         }
         v_new_sequencial = r.ultimoSequencial;

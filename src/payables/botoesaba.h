@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QTableView;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -19,5 +20,9 @@ QToolButton *botaoTexto(const char *nome, const QString &texto, QWidget *parent)
 // to the left, added to the tab's layout; the buttons come back in order.
 QVector<QToolButton *> barraBotoes(QVBoxLayout *layout, QWidget *aba,
                                    std::initializer_list<std::pair<const char *, QString>> botoes);
+
+// Keeps every column of the grid at least as wide as its caption, each
+// time the grid's rows are read again.
+void colunasPelasLegendas(QTableView *grade);
 
 } // namespace payables

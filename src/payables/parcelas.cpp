@@ -116,10 +116,12 @@ ResultadoParcelas geraParcelas(Session &db, qint64 sequencialOrigem, const Pedid
     if (pedido.previsao) {
         if (pedido.empresaLocal.isNull() || pedido.empresaLocal.toString().trimmed().isEmpty()) {
             r.recusa = QStringLiteral("É necessário informar a Empresa Local!  ");
+            r.recusaErro = true;
             return r;
         }
         if (!pedido.emissao.isValid()) {
             r.recusa = QStringLiteral("É necessário informar data de Emissão!  ");
+            r.recusaErro = true;
             return r;
         }
     }

@@ -51,6 +51,7 @@ struct PedidoParcelas {
 
 struct ResultadoParcelas {
     QString recusa;                 // the message of a refused run (nothing written)
+    bool recusaErro = false;        // the refusal is an error box (missing forecast data), else a warning
     qint64 ultimoSequencial = 0;    // key of the last title created (0 when none)
     Decimal valorUltima;            // value of the last instalment
     bool ok() const { return recusa.isEmpty(); }

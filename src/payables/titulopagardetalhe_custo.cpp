@@ -369,7 +369,8 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick()
                                    : Decimal::fromVariant(m_totalCusto->fieldByName(Campo("A_DISTRIBUIR")).value());
     if (semLinha || falta.sign() > 0)
         Messages::warning(QStringLiteral("Atenção! Faltam %1 a serem distribuídos na apuração dos custos!!!")
-                              .arg(falta.toString()),
+                              .arg(falta.toString().replace(QLatin1Char('.'),
+                                                            platform::db::displayLocale().decimalPoint())),
                           this);
 }
 

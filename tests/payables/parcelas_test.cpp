@@ -255,4 +255,25 @@ TEST_F(Parcelas, refused_runs_leave_the_database_unchanged)
     EXPECT_EQ(t.value(0, 3).toString(), QStringLiteral("REF-2"));
 }
 
+TEST_F(Parcelas, due_dates_are_stored_as_dates_whatever_the_sessions_date_style)
+{
+    // Under a month-first date style a day-first text would read 12/02 as 2 December.
+    operador->exec(QStringLiteral("SET DateStyle = 'SQL, MDY'"));
+    const qint64 antes = ultimo();
+    PedidoParcelas p;
+    p.quantidade = 2;
+    p.regra = RegraVencimento::ProjecaoDias;
+    p.base = QDate(2027, 1, 13);
+    p.dias = 30;
+    const auto r = geraParcelas(*operador, 4008, p);
+    ASSERT_TRUE(r.ok()) << r.recusa.toStdString();
+    const auto t = criados(antes);
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.value(0, 1).toDate(), QDate(2027, 2, 12));
+    EXPECT_EQ(t.value(0, 7).toDate(), QDate(2027, 2, 12));
+    EXPECT_EQ(t.value(1, 1).toDate(), QDate(2027, 3, 14));
+    admin->exec(QStringLiteral("DELETE FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar > $1"), {antes});
+    admin->exec(QStringLiteral("DELETE FROM xarvo_fin.titulo_pagar WHERE sequencial_titulo_pagar > $1"), {antes});
+}
+
 } // namespace
