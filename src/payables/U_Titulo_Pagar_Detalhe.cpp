@@ -256,6 +256,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     };
     colunas(DBGridCusto, {{"VALOR", "Valor"}, {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo"},
                        {"DESCRICAO_EMPENHO", "Empenho"}});
+    {
+        // Under the unified chart the commitment is a ledger account.
+        Query::Handler formatos = m_custo->events().afterOpen;
+        m_custo->events().afterOpen = [this, formatos](Query &q) {
+            if (formatos)
+                formatos(q);
+            if (plano_contas_unificado == 1)
+                q.fieldByName(QStringLiteral("DESCRICAO_EMPENHO")).setDisplayLabel(QStringLiteral("Conta Contábil"));
+        };
+    }
     colunas(DBGridModalidade, {{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
                                {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"},
                                {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -124,10 +125,13 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     QMap<QString, QStringList> cortes;
     int linhasCusto = 0, linhasOcorrencia = 0, linhasBaixa = 0;
     QString carteira, carteiraTitulo;
-    bool carteiraVisivel = false;
+    bool carteiraVisivel = false, tabelaVisivel = true;
+    QString terceiraColuna;
     // 4003: cost lines and occurrences; 4013: the payment history; 4007: an advance with its note.
     percorre(4003, "aprovador", cortes, [&](TF_Titulo_Pagar_Detalhe &e) {
         linhasCusto = e.Q_Custo_Titulo_Pagar().recordCount();
+        terceiraColuna = e.DBGridCusto->model()->headerData(2, Qt::Horizontal).toString();
+        tabelaVisivel = e.Panel12->isVisibleTo(&e);
         linhasOcorrencia = e.Q_HistoricoOcorrencia().recordCount();
         // The modality tab shows the wallet value the list's opening keeps.
         e.PageControl1->setCurrentWidget(e.TabSheet4);
@@ -145,6 +149,9 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     EXPECT_GT(linhasOcorrencia, 0);
     EXPECT_GT(linhasBaixa, 0);
     EXPECT_TRUE(carteiraVisivel);
+    // The commitment chart: the cost grid's third column is the commitment; no apportionment-table panel.
+    EXPECT_EQ(terceiraColuna, QStringLiteral("Empenho"));
+    EXPECT_FALSE(tabelaVisivel);
     EXPECT_FALSE(carteira.isEmpty());
     EXPECT_EQ(carteira, carteiraTitulo);
 }
