@@ -127,11 +127,15 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     QString carteira, carteiraTitulo;
     bool carteiraVisivel = false, tabelaVisivel = true;
     QString terceiraColuna;
+    QStringList eventos;
     // 4003: cost lines and occurrences; 4013: the payment history; 4007: an advance with its note.
     percorre(4003, "aprovador", cortes, [&](TF_Titulo_Pagar_Detalhe &e) {
         linhasCusto = e.Q_Custo_Titulo_Pagar().recordCount();
         terceiraColuna = e.DBGridCusto->model()->headerData(2, Qt::Horizontal).toString();
         tabelaVisivel = e.Panel12->isVisibleTo(&e);
+        Query &aprovacao = e.Q_HistoricoAprovacao();
+        for (aprovacao.first(); !aprovacao.eof(); aprovacao.next())
+            eventos << aprovacao.fieldByName(QStringLiteral("EVENTO")).asString();
         linhasOcorrencia = e.Q_HistoricoOcorrencia().recordCount();
         // The modality tab shows the wallet value the list's opening keeps.
         e.PageControl1->setCurrentWidget(e.TabSheet4);
@@ -152,6 +156,9 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     // The commitment chart: the cost grid's third column is the commitment; no apportionment-table panel.
     EXPECT_EQ(terceiraColuna, QStringLiteral("Empenho"));
     EXPECT_FALSE(tabelaVisivel);
+    // The creation heads the approval history, then its rows in their order (the demo title was created
+    // after its approvals were dated).
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("Criação"), QStringLiteral("Visto"), QStringLiteral("Aprovação")}));
     EXPECT_FALSE(carteira.isEmpty());
     EXPECT_EQ(carteira, carteiraTitulo);
 }
