@@ -367,6 +367,10 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho(QWidget *area)
     dbdtDocumento = edit("dbdtDocumento", area, 90);
     b_Matricula = botaoBusca("b_Matricula", area);
     Label32 = rotulo(QStringLiteral("Nota Entrada"), area, "Label32");
+    // Each label keeps apart from the field before it, whichever of them the origin shows.
+    linha->setSpacing(6);
+    lblDocumento->setContentsMargins(12, 0, 0, 0);
+    Label32->setContentsMargins(12, 0, 0, 0);
     for (QWidget *w : std::initializer_list<QWidget *>{Label40, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento,
                                                       b_Matricula, Label32})
         linha->addWidget(w);
