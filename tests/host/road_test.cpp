@@ -217,10 +217,11 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " WHERE i.id_ordem_compra_gado = $1"), {id}),
               QStringLiteral("1/NEL/12/18.0000/310.0000/O"));
     EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || sum(porcentagem) || '/' || sum(valor_parcela) || '/'"
-                                      " || min(codigo_forma_pagamento)"
+                                      " || min(codigo_forma_pagamento) || '/' || min(e.codigo_especie)"
                                       " FROM xarvo_pec.forma_pagamento_ordem_compra f"
+                                      " JOIN xarvo_fin.especie_titulo e ON e.sequencial_especie_titulo = f.sequencial_especie_titulo"
                                       " WHERE f.id_ordem_compra_gado = $1"), {id}),
-              QStringLiteral("1/100.0000/66960.00/1"));
+              QStringLiteral("1/100.0000/66960.00/1/DUP"));
 
     // 2. Closed in the editor.
     {
@@ -320,6 +321,8 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
         EXPECT_EQ(corpo["operacao"], "insert");
         EXPECT_EQ(corpo["id_integracao"], ordem);
         EXPECT_EQ(corpo["dados"]["itens"].size(), 1u);
+        // The term's title species typed in the grid goes with it.
+        EXPECT_EQ(corpo["dados"]["forma_pagamento"][0]["codigo_especie_titulo"], 1) << corpo.dump();
         EXPECT_EQ(pedidos.back()["path"].get<std::string>(), "/ordem-compra-animais");
     }
 
