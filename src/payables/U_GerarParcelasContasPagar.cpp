@@ -1,6 +1,7 @@
 #include "U_GerarParcelasContasPagar.h"
 
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "botoesaba.h"
 
 #include "framework/database.h"
 #include "framework/globalforms.h"
@@ -131,6 +132,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TF_Titulo_Pagar_Detalhe
     platform::ui::connectGuarded(B_Local, &QToolButton::clicked, this, [this] { B_LocalClick(); });
     platform::ui::ExitHandler::set(EditEmpresaLocal, [this] { EditEmpresaLocalExit(); });
     platform::ui::ExitHandler::set(Edit1, [this] { Edit1Exit(); });
+    teclaClicaBotao(EditEmpresaLocal, QKeySequence(Qt::Key_F3), B_Local);
     resize(520, 320);
 }
 
@@ -260,15 +262,21 @@ void TF_GerarParcelasContasPagar::B_OKClick()
     }
     if (p.quantidade > 0) {
         m_editor.distribuicaoCusto().Verifica_Rateio();
+        // A failing statement wrote nothing (the run is one transaction):
+        // no title of this run is left to move to.
+        v_new_sequencial = 0;
         const ResultadoParcelas r =
             geraParcelas(framework::DataBase(), t.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value().toLongLong(), p);
         if (!r.ok()) {
-            v_new_sequencial = 0;
-            Messages::warning(r.recusa, this);
+            if (r.recusaErro)
+                Messages::error(r.recusa, this);
+            else
+                Messages::warning(r.recusa, this);
             return;
         }
         v_new_sequencial = r.ultimoSequencial;
-        Label7->setText(r.valorUltima.toFixed(2));
+        if (r.restoDaNota)
+            Label7->setText(platform::db::formatDisplay(r.valorUltima.toVariant(), QStringLiteral("##,###,##0.00")));
     }
     Messages::information(QStringLiteral("Parcelas geradas com sucesso !"), this);
     Edit1->setFocus(Qt::OtherFocusReason);

@@ -239,6 +239,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
         for (const auto &r : rotulos)
             nomes << QLatin1String(r.first);
         grade->queryModel()->setColumns(nomes);
+        colunasPelasLegendas(grade);
         grade->query()->events().afterOpen = [rotulos](Query &aberta) {
             for (const QString &nome : aberta.fieldNames()) {
                 const auto f = aberta.fieldByName(nome);
@@ -532,8 +533,18 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         SpeedButton1 = botoes[0];
         SpeedButton2 = botoes[1];
         SpeedButton3 = botoes[2];
+        // What of the open value no modality covers yet.
+        auto *carteira = new QHBoxLayout;
+        carteira->addWidget(new QLabel(QStringLiteral("Valor Carteira"), TabSheet4));
+        DBTextCarteira = new DBText(MainTable, QStringLiteral("VALOR_CARTEIRA"), TabSheet4);
+        DBTextCarteira->setObjectName(QStringLiteral("DBTextCarteira"));
+        DBTextCarteira->setAlignment(Qt::AlignRight);
+        DBTextCarteira->setMaximumWidth(140);
+        carteira->addWidget(DBTextCarteira);
+        carteira->addStretch(1);
+        v->addLayout(carteira);
         DBGridModalidade = new platform::ui::QueryGrid(m_modalidade.get(), TabSheet4);
-        DBGridModalidade->setObjectName(QStringLiteral("DBGridModalidade"));
+        DBGridModalidade->setObjectName(QStringLiteral("DBGrid3"));
         MenuItem1 = new QAction(DBGridModalidade);
         MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
         MenuItem1->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -554,7 +565,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     {
         auto *v = new QVBoxLayout(aba(TabSheet3, "TabSheet3", QStringLiteral("Histórico Pagamento")));
         DBGridBaixa = new platform::ui::QueryGrid(m_baixa.get(), TabSheet3);
-        DBGridBaixa->setObjectName(QStringLiteral("DBGridBaixa"));
+        DBGridBaixa->setObjectName(QStringLiteral("DBGrid1"));
         v->addWidget(DBGridBaixa, 1);
         montaResumoPagamento(v);
         b_imprimir = botaoTexto("b_imprimir", QStringLiteral("Im&prime"), TabSheet3);

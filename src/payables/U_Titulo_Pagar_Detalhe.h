@@ -157,6 +157,7 @@ public:
     QGroupBox *pLegenda = nullptr, *pMoedaNacional = nullptr, *pCotacao = nullptr, *pMoedaEstrangeira = nullptr;
     QLabel *lbMoedaNacional = nullptr, *lbMoedaEstrangeira = nullptr, *LbNacional = nullptr,
            *LbEstrangeira1 = nullptr, *LbEstrangeira2 = nullptr;
+    DBText *DBTextCarteira = nullptr;  // the title's wallet value, on the modality tab
     DBText *DBText11 = nullptr;  // "Em Aberto"
     // The liquidated totals of Q_Resumo: national, first and second foreign.
     DBText *DBText22 = nullptr, *DBTextLiquidado1 = nullptr, *DBTextLiquidado2 = nullptr;

@@ -322,6 +322,7 @@ AbasDocumentos::AbasDocumentos(QTabWidget *abas, QWidget *editor) : QObject(edit
         grade->queryModel()->setColumns(campos);
         grade->horizontalHeader()->setStretchLastSection(true);
         grade->horizontalHeader()->setDefaultSectionSize(115);
+        colunasPelasLegendas(grade);
         Query::Handler formatos = grade->query()->events().afterOpen;
         grade->query()->events().afterOpen = [formatos, colunas = g.colunas, mascara = QLatin1String(g.mascaraValor)](Query &q) {
             formatos(q);

@@ -116,10 +116,12 @@ ResultadoParcelas geraParcelas(Session &db, qint64 sequencialOrigem, const Pedid
     if (pedido.previsao) {
         if (pedido.empresaLocal.isNull() || pedido.empresaLocal.toString().trimmed().isEmpty()) {
             r.recusa = QStringLiteral("É necessário informar a Empresa Local!  ");
+            r.recusaErro = true;
             return r;
         }
         if (!pedido.emissao.isValid()) {
             r.recusa = QStringLiteral("É necessário informar data de Emissão!  ");
+            r.recusaErro = true;
             return r;
         }
     }
@@ -162,8 +164,10 @@ ResultadoParcelas geraParcelas(Session &db, qint64 sequencialOrigem, const Pedid
                 {sequencialOrigem});
             if (resto.rowCount() > 0) {
                 const Decimal restante = Decimal::fromVariant(resto.value(0, 0));
-                if (restante.sign() > 0)
+                if (restante.sign() > 0) {
                     valor = restante;
+                    r.restoDaNota = true;
+                }
             }
         }
         const QString numero = numeracao.numero(numeracao.proximo + i - 1);

@@ -205,6 +205,8 @@ TEST_F(CustoTela, the_instalment_dialog_writes_them_and_moves_to_the_last)
             EXPECT_TRUE(p.grab().toImage().save(pasta() + QStringLiteral("/gerar_parcelas.png")));
             p.B_OK->click();
             EXPECT_NE(p.v_new_sequencial, 0);
+            // No entry note: the value shown stays the title's.
+            EXPECT_EQ(p.Label7->text(), QStringLiteral("1.000,00"));
         });
         e.b_parcelaClick();
         EXPECT_EQ(titulos().fieldByName(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("RAT-3"));
@@ -224,6 +226,104 @@ TEST_F(CustoTela, the_instalment_dialog_writes_them_and_moves_to_the_last)
                   .toDate(),
               QDate(segunda.year(), segunda.month(), segunda.daysInMonth()));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CustoTela, deleting_a_line_warns_of_what_is_left_as_plain_number_text)
+{
+    struct Caso {
+        const char *nome;
+        QStringList linhas;  // "objeto=valor", read in the grid's order
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"the only line", {QStringLiteral("100=1500.00")}, "Atenção! Faltam 1500 a serem distribuídos na apuração dos custos!!!"},
+        {"one of two lines",
+         {QStringLiteral("100=1000.50"), QStringLiteral("110=499.50")},
+         "Atenção! Faltam 1000,5 a serem distribuídos na apuração dos custos!!!"},
+    };
+    for (const auto &c : casos) {
+        {
+            auto s = platform::db::Session::open(s_db->dsn());
+            s->exec(QStringLiteral("DELETE FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = 4001"));
+            for (const auto &l : c.linhas)
+                s->exec(QStringLiteral("INSERT INTO xarvo_fin.custo_titulo_pagar (id_custo_titulo_pagar,"
+                                       " sequencial_titulo_pagar, codigo_empenho, codigo_objeto_custo, valor)"
+                                       " VALUES (nextval('xarvo_fin.sq_custo_titulo_pagar'), 4001, 10, $1, $2)"),
+                        {l.section(QLatin1Char('='), 0, 0).toInt(), l.section(QLatin1Char('='), 1)});
+        }
+        entra("comprador");
+        abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+            e.PageControl1->setCurrentWidget(e.TabSheet2);
+            uitest::ScriptedMessages caixas;
+            caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+            e.b_exclui->click();
+            ASSERT_EQ(caixas.shown().size(), 2u) << c.nome;
+            EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Deseja excluir registro?")) << c.nome;
+            EXPECT_EQ(caixas.shown()[1].text, QString::fromUtf8(c.mensagem)) << c.nome;
+            EXPECT_EQ(caixas.shown()[1].type, platform::ui::MessageType::Warning) << c.nome;
+            EXPECT_EQ(e.Q_Custo_Titulo_Pagar().recordCount(), c.linhas.size() - 1) << c.nome;
+            e.AtivaOuDesativa = 0;
+            titulos().cancel();
+            e.close();
+        });
+        EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.custo_titulo_pagar"
+                                          " WHERE sequencial_titulo_pagar = 4001"))
+                      .toInt(),
+                  c.linhas.size() - 1)
+            << c.nome;
+        EXPECT_TRUE(erros.isEmpty()) << c.nome << erros.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+    }
+    auto s = platform::db::Session::open(s_db->dsn());
+    s->exec(QStringLiteral("DELETE FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = 4001"));
+}
+
+TEST_F(CustoTela, the_instalment_dialog_refuses_in_the_box_of_each_message_and_writes_nothing)
+{
+    struct Caso {
+        const char *nome;
+        bool previsaoSemLocal;
+        const char *mensagem;
+        platform::ui::MessageType tipo;
+    };
+    const Caso casos[] = {
+        {"a forecast without local company", true, "É necessário informar a Empresa Local!  ",
+         platform::ui::MessageType::Error},
+        {"a number already taken", false,
+         "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!",
+         platform::ui::MessageType::Warning},
+    };
+    for (const auto &c : casos) {
+        entra("comprador");
+        const QString titulosAntes = guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar")).toString();
+        abre(4001, [&](TF_Titulo_Pagar_Detalhe &e) {
+            uitest::ScriptedMessages caixas;
+            caixas.answer(platform::ui::mrYes).answer(platform::ui::mrOk);
+            uitest::ScriptedModalRunner janela;
+            janela.then([&](QDialog &d) {
+                auto &p = static_cast<payables::TF_GerarParcelasContasPagar &>(d);
+                p.Edit1->setText(QStringLiteral("2"));
+                if (c.previsaoSemLocal) {
+                    p.origens->button(1)->click();
+                    EXPECT_TRUE(p.Panel2->isVisibleTo(&p)) << c.nome;
+                    p.EditEmpresaLocal->clear();
+                }
+                p.B_OK->click();
+                EXPECT_EQ(p.v_new_sequencial, 0) << c.nome;
+            });
+            e.b_parcelaClick();
+            ASSERT_GE(caixas.shown().size(), 2u) << c.nome;
+            EXPECT_EQ(caixas.shown()[1].text, QString::fromUtf8(c.mensagem)) << c.nome;
+            EXPECT_EQ(caixas.shown()[1].type, c.tipo) << c.nome;
+            EXPECT_EQ(titulos().fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value().toInt(), 4001) << c.nome;
+            e.AtivaOuDesativa = 0;
+            titulos().cancel();
+            e.close();
+        });
+        EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM xarvo_fin.titulo_pagar")).toString(), titulosAntes) << c.nome;
+        EXPECT_TRUE(erros.isEmpty()) << c.nome << erros.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+    }
 }
 
 } // namespace

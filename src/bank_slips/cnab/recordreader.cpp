@@ -2,6 +2,14 @@
 
 #include "cnaberror.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bank_slips::cnab {
 
 namespace {
@@ -52,7 +60,16 @@ void atribuir(QString &target, QLatin1StringView text)
             target.resize(text.size());
         const uchar *in = reinterpret_cast<const uchar *>(text.data());
         char16_t *out = reinterpret_cast<char16_t *>(target.data());
-        for (qsizetype i = 0; i < text.size(); ++i)
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes a step, each widened to its character.
+        for (; i + 16 <= text.size(); i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+        }
+#endif
+        for (; i < text.size(); ++i)
             out[i] = in[i];
     } else {
         target = QString(text);
@@ -85,7 +102,24 @@ qint64 RecordReader::number(int id) const
     }
     qint64 value = 0;
     int i = begin;
-    // Two digits a step; a non-digit is reported at its own column.
+    // Eight digits a step while they are all digits (the bytes read as one
+    // little-endian word).
+    for (; std::endian::native == std::endian::little && i + 8 <= end; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, chars + i, 8);
+        constexpr std::uint64_t high = 0xf0f0f0f0f0f0f0f0u, three = 0x3030303030303030u;
+        if ((v & high) != three || ((v + 0x0606060606060606u) & high) != three)
+            break;
+        // The first character is the lowest byte: pairs, then fours, then
+        // the eight digits' value.
+        v -= three;
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000ff000000ffu) * (100 + (1000000ull << 32)))
+             + (((v >> 16) & 0x000000ff000000ffu) * (1 + (10000ull << 32))))
+            >> 32;
+        value = value * 100000000 + qint64(v & 0xffffffffu);
+    }
+    // Then two digits a step; a non-digit is reported at its own column.
     for (; i + 1 < end; i += 2) {
         const unsigned high = unsigned(uchar(chars[i])) - '0';
         const unsigned low = unsigned(uchar(chars[i + 1])) - '0';

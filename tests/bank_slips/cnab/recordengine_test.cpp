@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <functional>
 #include <stdexcept>
 
@@ -220,6 +222,44 @@ TEST(RecordReader, trims_every_byte_as_the_character_it_stands_for)
         EXPECT_EQ(QString(aparado(QLatin1StringView(around))), QString::fromLatin1(around).trimmed());
         const QByteArray alone(3, char(b));
         EXPECT_EQ(QString(aparado(QLatin1StringView(alone))), QString::fromLatin1(alone).trimmed());
+    }
+}
+
+// Long numbers read eight digits at a time are the numbers written, and a
+// non-digit anywhere in them is reported at its own column.
+TEST(RecordReader, reads_long_numbers_whole_and_refuses_a_non_digit_at_its_column)
+{
+    static const RecordLayout layout("longos", 40, RecordLayout::Coverage::Full, {
+        {0, "Valor", 1, 13, FieldKind::Money},
+        {1, "Grande", 14, 18, FieldKind::Numeric},
+        {2, "Solto", 32, 9, FieldKind::Numeric, {}, LooseBlanks},
+    });
+    std::mt19937_64 rng(400);
+    for (int round = 0; round < 2000; ++round) {
+        const qint64 valor = qint64(rng() % 10000000000000ull);
+        const qint64 grande = qint64(rng() % 1000000000000000000ull);
+        const qint64 solto = qint64(rng() % 10000000ull);
+        const QByteArray line = QByteArray::number(valor).rightJustified(13, '0')
+            + QByteArray::number(grande).rightJustified(18, '0') + " "
+            + QByteArray::number(solto).rightJustified(7, '0') + " ";
+        const RecordReader r(layout, QLatin1StringView(line), 1);
+        ASSERT_EQ(r.money(0), valor) << line.constData();
+        ASSERT_EQ(r.number(1), grande) << line.constData();
+        ASSERT_EQ(r.number(2), solto) << line.constData();
+    }
+    const QByteArray good = QByteArray(31, '7') + "  1234567";
+    for (int at = 0; at < 31; ++at) {
+        for (char c : {'/', ':', ' ', 'A', '\xb9'}) {
+            QByteArray line = good;
+            line[at] = c;
+            try {
+                const RecordReader r(layout, QLatin1StringView(line), 5);
+                r.number(at < 13 ? 0 : 1);
+                ADD_FAILURE() << "accepted at " << at;
+            } catch (const CnabError &e) {
+                EXPECT_EQ(e.column(), at + 1);
+            }
+        }
     }
 }
 
