@@ -1,6 +1,7 @@
 #include "U_GerarParcelasContasPagar.h"
 
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "botoesaba.h"
 
 #include "framework/database.h"
 #include "framework/globalforms.h"
@@ -131,6 +132,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TF_Titulo_Pagar_Detalhe
     platform::ui::connectGuarded(B_Local, &QToolButton::clicked, this, [this] { B_LocalClick(); });
     platform::ui::ExitHandler::set(EditEmpresaLocal, [this] { EditEmpresaLocalExit(); });
     platform::ui::ExitHandler::set(Edit1, [this] { Edit1Exit(); });
+    teclaClicaBotao(EditEmpresaLocal, QKeySequence(Qt::Key_F3), B_Local);
     resize(520, 320);
 }
 
@@ -273,7 +275,8 @@ void TF_GerarParcelasContasPagar::B_OKClick()
             return;
         }
         v_new_sequencial = r.ultimoSequencial;
-        Label7->setText(r.valorUltima.toFixed(2));
+        if (r.restoDaNota)
+            Label7->setText(platform::db::formatDisplay(r.valorUltima.toVariant(), QStringLiteral("##,###,##0.00")));
     }
     Messages::information(QStringLiteral("Parcelas geradas com sucesso !"), this);
     Edit1->setFocus(Qt::OtherFocusReason);

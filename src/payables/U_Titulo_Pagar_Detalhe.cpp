@@ -544,7 +544,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
         carteira->addStretch(1);
         v->addLayout(carteira);
         DBGridModalidade = new platform::ui::QueryGrid(m_modalidade.get(), TabSheet4);
-        DBGridModalidade->setObjectName(QStringLiteral("DBGridModalidade"));
+        DBGridModalidade->setObjectName(QStringLiteral("DBGrid3"));
         MenuItem1 = new QAction(DBGridModalidade);
         MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
         MenuItem1->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -565,7 +565,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas()
     {
         auto *v = new QVBoxLayout(aba(TabSheet3, "TabSheet3", QStringLiteral("Histórico Pagamento")));
         DBGridBaixa = new platform::ui::QueryGrid(m_baixa.get(), TabSheet3);
-        DBGridBaixa->setObjectName(QStringLiteral("DBGridBaixa"));
+        DBGridBaixa->setObjectName(QStringLiteral("DBGrid1"));
         v->addWidget(DBGridBaixa, 1);
         montaResumoPagamento(v);
         b_imprimir = botaoTexto("b_imprimir", QStringLiteral("Im&prime"), TabSheet3);

@@ -1,5 +1,6 @@
 #include "botoesaba.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +31,22 @@ QVector<QToolButton *> barraBotoes(QVBoxLayout *layout, QWidget *aba,
     barra->addStretch(1);
     layout->addLayout(barra);
     return criados;
+}
+
+void teclaClicaBotao(QWidget *w, const QKeySequence &tecla, QToolButton *botao, const char *nome, const QString &texto)
+{
+    auto *a = new QAction(texto, w);
+    if (nome)
+        a->setObjectName(QLatin1String(nome));
+    a->setShortcut(tecla);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    w->addAction(a);
+    if (!texto.isEmpty())
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QObject::connect(a, &QAction::triggered, botao, [botao] {
+        if (botao->isEnabled())
+            botao->click();
+    });
 }
 
 void colunasPelasLegendas(QTableView *grade)

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QKeySequence;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -20,6 +21,11 @@ QToolButton *botaoTexto(const char *nome, const QString &texto, QWidget *parent)
 // to the left, added to the tab's layout; the buttons come back in order.
 QVector<QToolButton *> barraBotoes(QVBoxLayout *layout, QWidget *aba,
                                    std::initializer_list<std::pair<const char *, QString>> botoes);
+
+// A key of `w` (a menu item of its context menu when `texto` is given)
+// that clicks `botao` while the button is enabled.
+void teclaClicaBotao(QWidget *w, const QKeySequence &tecla, QToolButton *botao, const char *nome = nullptr,
+                     const QString &texto = {});
 
 // Keeps every column of the grid at least as wide as its caption, each
 // time the grid's rows are read again.

@@ -164,8 +164,10 @@ ResultadoParcelas geraParcelas(Session &db, qint64 sequencialOrigem, const Pedid
                 {sequencialOrigem});
             if (resto.rowCount() > 0) {
                 const Decimal restante = Decimal::fromVariant(resto.value(0, 0));
-                if (restante.sign() > 0)
+                if (restante.sign() > 0) {
                     valor = restante;
+                    r.restoDaNota = true;
+                }
             }
         }
         const QString numero = numeracao.numero(numeracao.proximo + i - 1);

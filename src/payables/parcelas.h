@@ -54,6 +54,7 @@ struct ResultadoParcelas {
     bool recusaErro = false;        // the refusal is an error box (missing forecast data), else a warning
     qint64 ultimoSequencial = 0;    // key of the last title created (0 when none)
     Decimal valorUltima;            // value of the last instalment
+    bool restoDaNota = false;       // the last took the entry note's remainder
     bool ok() const { return recusa.isEmpty(); }
 };
 

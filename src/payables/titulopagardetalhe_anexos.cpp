@@ -135,7 +135,14 @@ void TF_Titulo_Pagar_Detalhe::montaAbaAnexos()
         if (i.column() != 1)
             B_ModificaAnexosClick();
     });
+    teclaClicaBotao(cxGridAnexos, QKeySequence(Qt::Key_Insert), B_AdicionaAnexos, "AdicionaAnexos1",
+                    QStringLiteral("&Adiciona"));
+    teclaClicaBotao(cxGridAnexos, QKeySequence(Qt::ALT | Qt::Key_Return), B_ModificaAnexos, "ModificaAnexos1",
+                    QStringLiteral("&Modifica"));
+    teclaClicaBotao(cxGridAnexos, QKeySequence(Qt::CTRL | Qt::Key_Delete), B_ExcluiAnexos, "ExcluiAnexos1",
+                    QStringLiteral("&Exclui"));
     connectGuarded(b_imprimir, &QToolButton::clicked, this, [this] { b_imprimirClick(); });
+    teclaClicaBotao(DBGridBaixa, QKeySequence(Qt::CTRL | Qt::Key_P), b_imprimir, "MenuItem6", QStringLiteral("Imprime"));
     DBGridBaixa->setItemDelegate(new EstornoEmVermelho(m_baixa.get(), DBGridBaixa));
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == tabAnexos)

@@ -166,7 +166,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbaCusto()
     v->addWidget(Panel12);
 
     DBGridCusto = new platform::ui::QueryGrid(m_custo.get(), TabSheet2);
-    DBGridCusto->setObjectName(QStringLiteral("DBGridCusto"));
+    DBGridCusto->setObjectName(QStringLiteral("DBGrid2"));
     DBGridCusto->addActions({Adiciona1, Modifica1, Exclui1});
     DBGridCusto->horizontalHeader()->setStretchLastSection(true);
     DBGridCusto->horizontalHeader()->setMinimumSectionSize(110);
@@ -195,6 +195,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbaCusto()
     connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
     platform::ui::ExitHandler::set(Edit2, [this] { Edit2Exit(); });
+    teclaClicaBotao(Edit2, QKeySequence(Qt::Key_F3), SpeedButton4);
 }
 
 // The rules of a cost line, kept on the lines query whichever editor posts it.

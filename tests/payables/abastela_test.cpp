@@ -1,6 +1,7 @@
 // Every tab of the title editor on demo titles, as the user sees it: each
 // caption, button text and group title is shown whole, and the grids that
 // the demo fills show their rows. Each tab is also kept as a picture.
+#include "U_GerarParcelasContasPagar.h"
 #include "dbtext.h"
 #include "titulofixture.h"
 
@@ -9,6 +10,9 @@
 #include "scriptedmodalrunner.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -143,6 +147,64 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     EXPECT_TRUE(carteiraVisivel);
     EXPECT_FALSE(carteira.isEmpty());
     EXPECT_EQ(carteira, carteiraTitulo);
+}
+
+TEST_F(AbasTela, the_keys_of_the_tabs_click_their_buttons_while_enabled)
+{
+    entra("aprovador");
+    lista->carregaTitulo(4013);
+    ASSERT_EQ(titulos().recordCount(), 1);
+    uitest::ScriptedModalRunner janela;
+    janela.then([&](QDialog &) {
+        TF_Titulo_Pagar_Detalhe &e = editor();
+        struct Caso {
+            const char *nome;
+            QWidget *onde;
+            QKeySequence tecla;
+            QToolButton *botao;
+            const char *menu;  // the context-menu item's caption, when it is one
+        };
+        auto &parcelas = e.F_GerarParcelasContasPagar();
+        const Caso casos[] = {
+            {"F3 in the apportionment table", e.Edit2, QKeySequence(Qt::Key_F3), e.SpeedButton4, nullptr},
+            {"F3 in the instalments' local company", parcelas.EditEmpresaLocal, QKeySequence(Qt::Key_F3), parcelas.B_Local,
+             nullptr},
+            {"Ctrl+P in the payment history", e.DBGridBaixa, QKeySequence(Qt::CTRL | Qt::Key_P), e.b_imprimir, "Imprime"},
+            {"Insert in the attachments", e.cxGridAnexos, QKeySequence(Qt::Key_Insert), e.B_AdicionaAnexos, "&Adiciona"},
+            {"Alt+Enter in the attachments", e.cxGridAnexos, QKeySequence(Qt::ALT | Qt::Key_Return), e.B_ModificaAnexos,
+             "&Modifica"},
+            {"Ctrl+Del in the attachments", e.cxGridAnexos, QKeySequence(Qt::CTRL | Qt::Key_Delete), e.B_ExcluiAnexos,
+             "&Exclui"},
+        };
+        for (const auto &c : casos) {
+            QAction *acao = nullptr;
+            for (QAction *a : c.onde->actions())
+                if (a->shortcut() == c.tecla)
+                    acao = a;
+            ASSERT_NE(acao, nullptr) << c.nome;
+            EXPECT_EQ(acao->shortcutContext(), Qt::WidgetShortcut) << c.nome;
+            if (c.menu) {
+                EXPECT_EQ(acao->text(), QString::fromUtf8(c.menu)) << c.nome;
+                EXPECT_EQ(c.onde->contextMenuPolicy(), Qt::ActionsContextMenu) << c.nome;
+            }
+            // Only the key's effect is counted: the button's own handlers are let go.
+            QObject::disconnect(c.botao, &QAbstractButton::clicked, nullptr, nullptr);
+            int cliques = 0;
+            QObject::connect(c.botao, &QAbstractButton::clicked, [&cliques] { ++cliques; });
+            c.botao->setEnabled(true);
+            acao->trigger();
+            EXPECT_EQ(cliques, 1) << c.nome;
+            c.botao->setEnabled(false);
+            acao->trigger();
+            EXPECT_EQ(cliques, 1) << c.nome;
+        }
+        if (titulos().state() != Query::State::Browse)
+            titulos().cancel();
+        e.close();
+    });
+    lista->B_AlteraClick();
+    EXPECT_TRUE(janela.allRun());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -205,6 +205,8 @@ TEST_F(CustoTela, the_instalment_dialog_writes_them_and_moves_to_the_last)
             EXPECT_TRUE(p.grab().toImage().save(pasta() + QStringLiteral("/gerar_parcelas.png")));
             p.B_OK->click();
             EXPECT_NE(p.v_new_sequencial, 0);
+            // No entry note: the value shown stays the title's.
+            EXPECT_EQ(p.Label7->text(), QStringLiteral("1.000,00"));
         });
         e.b_parcelaClick();
         EXPECT_EQ(titulos().fieldByName(QStringLiteral("NUMERO_TITULO")).asString(), QStringLiteral("RAT-3"));

@@ -158,13 +158,14 @@ TEST_F(Parcelas, the_last_of_an_entry_note_takes_its_positive_remainder)
         int quantidade;
         const char *ultima;      // value of the last instalment
         const char *linhaMenor;  // its smallest cost line
+        bool resto;              // it took the note's remainder
     };
     // The source title (1,000.00) has lines 666.67 (older) and 333.33 (newer).
     const Caso casos[] = {
-        {"3500.00", 2, "1500", "666.67"},   // shortfall of 500 goes to the newest line: 833.33
-        {"2500.00", 2, "500", "0"},         // excess 500 taken newest first: 0.00 and 500.00
-        {"3000.00", 12, "1000", "333.33"},  // a negative remainder keeps the source's value
-        {"2000.00", 1, "1000", "333.33"},   // a zero remainder keeps it too
+        {"3500.00", 2, "1500", "666.67", true},   // shortfall of 500 goes to the newest line: 833.33
+        {"2500.00", 2, "500", "0", true},         // excess 500 taken newest first: 0.00 and 500.00
+        {"3000.00", 12, "1000", "333.33", false}, // a negative remainder keeps the source's value
+        {"2000.00", 1, "1000", "333.33", true},   // a remainder equal to the source's value
     };
     for (const auto &c : casos) {
         admin->exec(QStringLiteral("DELETE FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar > 4999"));
@@ -185,6 +186,7 @@ TEST_F(Parcelas, the_last_of_an_entry_note_takes_its_positive_remainder)
         EXPECT_EQ(t.value(0, 0).toString(), QStringLiteral("NF77120-2"));
         EXPECT_EQ(t.value(u, 1).toDate(), QDate(2027, 1, 31).addDays(30 * (u + 1)));
         EXPECT_EQ(Decimal::fromVariant(t.value(u, 2)), Decimal::fromText(QString::fromUtf8(c.ultima))) << c.totalNota;
+        EXPECT_EQ(r.restoDaNota, c.resto) << c.totalNota;
         EXPECT_EQ(Decimal::fromVariant(t.value(u, 3)), Decimal::fromText(QString::fromUtf8(c.ultima))) << c.totalNota;
         EXPECT_EQ(Decimal::fromVariant(t.value(u, 4)), Decimal::fromText(QString::fromUtf8(c.linhaMenor))) << c.totalNota;
         for (int i = 0; i < u; ++i)

@@ -5,6 +5,8 @@
 #include "U_OrdemCompra.h"
 #include "situacaoordem.h"
 
+#include "lots/abalotes.h"
+
 #include "framework/database.h"
 #include "framework/globalroutines.h"
 #include "framework/login/tf_loginfaturamento.h"
@@ -184,9 +186,21 @@ void BotoesAcerto::SpeedButton2Click()
     geracao.ordem = m_detalhe.MainTable->fieldByName(QStringLiteral("Número Ordem Compra")).value();
     geracao.dataAbate = m_detalhe.MainTable->fieldByName(QStringLiteral("Data Abate")).value().toDate();
     geracao.quantidadePrevista = m_detalhe.Q_LoteAbate().fieldByName(QStringLiteral("QUANTIDADE_PREVISTA")).value().toInt();
-    weighing::TF_GeraPesagemCarcaca janela(geracao, &m_detalhe);
-    platform::ui::ModalRunner::run(janela);
+    {
+        weighing::TF_GeraPesagemCarcaca janela(geracao, &m_detalhe);
+        platform::ui::ModalRunner::run(janela);
+    }
+    mostraLoteGravado();
     SpeedButton2->setEnabled(true);
+    if (SpeedButton3)
+        SpeedButton3->setEnabled(true);
+}
+
+void BotoesAcerto::mostraLoteGravado()
+{
+    // Re-reading the lots re-opens the focused lot's prices and totals and
+    // sets its buttons by the lot as the weighing left it.
+    m_detalhe.abaLotes().abreLotes();
 }
 
 void BotoesAcerto::ligaRomaneio(QToolButton *botao)
@@ -270,8 +284,10 @@ void BotoesAcerto::SpeedButton4Click()
 {
     gravaLotePendente();
     const int lote = loteAtual();
-    if (lote != 0 && abreReclassificacao)
-        abreReclassificacao(m_detalhe, lote);
+    if (lote == 0 || !abreReclassificacao)
+        return;
+    abreReclassificacao(m_detalhe, lote);
+    mostraLoteGravado();
 }
 
 void BotoesAcerto::btnAcertoClick()

@@ -75,6 +75,8 @@ private:
     // Posts and applies a pending edit of the lots, as every button does first.
     void gravaLotePendente();
     int loteAtual() const;
+    // The lot page as the database holds the lot after a weighing window.
+    void mostraLoteGravado();
 
     TF_OrdemCompraDetalhe &m_detalhe;
 };

@@ -2,6 +2,7 @@
 
 #include "validamortos.h"
 
+#include "framework/NumEdit.h"
 #include "framework/controls.h"
 #include "framework/database.h"
 
@@ -75,9 +76,20 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(QWidget *parent)
     DBEdit8 = campo("DBEdit8", "QTDE_MORTOS_VIAGEM", true);
     DBEdit9 = campo("DBEdit9", "QTDE_MORTOS_SEQUESTRO", false);
     DBEdit10 = campo("DBEdit10", "TOTAL_MORTOS", true);
-    DBEdit11 = campo("DBEdit11", "PESO_MORTOS_VIAGEM", true);
-    DBEdit12 = campo("DBEdit12", "PESO_MORTOS_SEQUESTRO", true);
-    DBEdit13 = campo("DBEdit13", "PESO_TOTAL_MORTOS", true);
+    // The weights read "##,###,##0.00": numeric edits with two decimals and separators.
+    auto peso = [&](const char *nome, const char *coluna) {
+        auto *e = new framework::TNumEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setDecimals(2);
+        e->setShowSeparator(true);
+        e->setMaximumWidth(120);
+        platform::ui::DataLink::bind(e, m_tabela.get(), QString::fromLatin1(coluna));
+        framework::HabilitaEdicao(e, false);
+        return e;
+    };
+    DBEdit11 = peso("DBEdit11", "PESO_MORTOS_VIAGEM");
+    DBEdit12 = peso("DBEdit12", "PESO_MORTOS_SEQUESTRO");
+    DBEdit13 = peso("DBEdit13", "PESO_TOTAL_MORTOS");
     const char *rotulos[] = {"Mortos Viagem", "Mortos Sequestro", "Total Mortos"};
     QLineEdit *contagens[] = {DBEdit8, DBEdit9, DBEdit10};
     QLineEdit *kgs[] = {DBEdit11, DBEdit12, DBEdit13};

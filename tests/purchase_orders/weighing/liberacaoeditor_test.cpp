@@ -6,6 +6,7 @@
 #include "lots/abalotes.h"
 #include "receiving/recebimentoordem.h"
 #include "weighing/U_GeraPesagemCarcaca.h"
+#include "weighing/U_ReclassificacaoPesagens.h"
 
 #include "framework/NumEdit.h"
 
@@ -186,4 +187,61 @@ TEST_F(LiberacaoNoEditor, the_generation_opens_on_the_lot_with_its_planned_heads
             EXPECT_EQ(g.NumEdit1->Value(), 20);
         }});
     EXPECT_TRUE(abriu);
+}
+
+TEST_F(LiberacaoNoEditor, after_generating_and_closing_the_weighing_the_lot_page_shows_the_lot_as_stored)
+{
+    int ordem = 0;
+    const int lote = loteFechado(ordem);
+    m_admin->exec("UPDATE xarvo_pec.lote_abate SET data_encerramento = NULL, usuario_encerramento = NULL"
+                  " WHERE id_lote_abate = $1", {lote});
+    const QVariant informa = m_admin->scalar("SELECT informar_animais_mortos FROM xarvo_pec.parametros"
+                                             " WHERE codigo_empresa = 1");
+    m_admin->exec("UPDATE xarvo_pec.parametros SET informar_animais_mortos = 0 WHERE codigo_empresa = 1");
+    // A price row of 5 heads the closing replaces by the 20 weighed.
+    m_admin->exec("UPDATE xarvo_pec.lote_abate_preco SET quantidade = 5 WHERE id_lote_abate = $1", {lote});
+    auto cabecasPrecificadas = [](lotes::AbaLotes &aba) {
+        const Query &p = aba.Q_LoteAbatePreco();
+        int cabecas = 0;
+        for (int r = 0; r < p.recordCount(); ++r)
+            cabecas += p.valueAt(r, p.fieldIndex(QStringLiteral("QUANTIDADE"))).toInt();
+        return cabecas;
+    };
+    ScriptedMessages mensagens;
+    // Generation: "Gerar?" Yes, "Concluído" Ok; closing: "Encerrar?" Yes.
+    mensagens.answer(platform::ui::mrYes).answer(platform::ui::mrOk).answer(platform::ui::mrYes);
+    bool gerou = false, encerrou = false;
+    noEditor(
+        ordem,
+        [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
+            EXPECT_EQ(cabecasPrecificadas(aba), 5);
+            aba.SpeedButton2->click();
+            EXPECT_TRUE(gerou);
+            EXPECT_GT(aba.Q_PesagemCarcaca().recordCount(), 0);
+            aba.SpeedButton4->click();
+            EXPECT_TRUE(encerrou);
+            // The closed lot: its closing date and the prices the closing made of its weighings.
+            EXPECT_FALSE(aba.Q_LoteAbate().fieldByName(QStringLiteral("DATA_ENCERRAMENTO")).value().isNull());
+            EXPECT_EQ(aba.Q_LoteAbatePreco().recordCount(),
+                      m_admin->scalar("SELECT count(*) FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1",
+                                      {lote}).toInt());
+            EXPECT_EQ(cabecasPrecificadas(aba), 20);
+        },
+        {[&](QDialog &d) {
+             auto &g = dynamic_cast<weighing::TF_GeraPesagemCarcaca &>(d);
+             g.NumEdit3->setValue(1);
+             g.NumEdit2->setValue(120);
+             g.B_Sair->click();
+             gerou = m_admin->scalar("SELECT count(*) FROM xarvo_pec.carcaca_pesagem WHERE id_lote_abate = $1",
+                                     {lote}).toInt() == 20;
+             g.close();
+         },
+         [&](QDialog &d) {
+             auto &r = dynamic_cast<weighing::TF_ReclassificacaoPesagens &>(d);
+             r.btnEncerrarLote->click();
+             encerrou = !m_admin->scalar("SELECT data_encerramento FROM xarvo_pec.lote_abate WHERE id_lote_abate = $1",
+                                         {lote}).isNull();
+         }});
+    EXPECT_TRUE(mensagens.shown().size() >= 3u);
+    m_admin->exec("UPDATE xarvo_pec.parametros SET informar_animais_mortos = $1 WHERE codigo_empresa = 1", {informa});
 }

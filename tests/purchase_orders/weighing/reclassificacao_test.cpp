@@ -301,6 +301,10 @@ TEST_F(Reclassificacao, closing_with_the_dead_animals_confirmed_closes_the_lot)
     QString png;
     runner.then([&](QDialog &d) {
         auto &m = dynamic_cast<TF_LoteAbateQuantidadeMortos &>(d);
+        // The weights read "##,###,##0.00".
+        EXPECT_EQ(m.DBEdit11->text(), QStringLiteral("240,00"));
+        EXPECT_EQ(m.DBEdit12->text(), QStringLiteral("240,00"));
+        EXPECT_EQ(m.DBEdit13->text(), QStringLiteral("480,00"));
         png = QDir::temp().filePath(QStringLiteral("F_LoteAbateQuantidadeMortos.png"));
         EXPECT_TRUE(m.grab().save(png));
         m.B_Grava->click();

@@ -155,6 +155,7 @@ TF_Acerto::~TF_Acerto() = default;
 void TF_Acerto::FormShow()
 {
     TF_EntryGrid5::FormShow();
+    DBGrid1->resizeColumnsToContents();
     m_parametros->close();
     m_parametros->setParam(QStringLiteral("codigo_empresa"), empresaDoAcerto(*this));
     m_parametros->open();
@@ -188,6 +189,9 @@ TF_AcertoDetalhe::TF_AcertoDetalhe(TF_Acerto &lista, QWidget *parent) : TF_Detai
 {
     setObjectName(QStringLiteral("F_AcertoDetalhe"));
     setCaption("TF_AcertoDetalhe", "Detalhe Acerto");
+    // Settlements come from the database's billing: none is started here.
+    setToolButtonShown(B_Novo, false);
+    Novo1->setVisible(false);
     Query *acerto = lista.MainTable;
     auto *v = new QVBoxLayout(clientArea());
 
@@ -354,6 +358,7 @@ void TF_AcertoDetalhe::abreFormaPagamento()
     m_formaPagamento->close();
     m_formaPagamento->setParam(QStringLiteral("id_acerto"), m_lista.MainTable->fieldByName(QStringLiteral("ID_ACERTO")).value());
     m_formaPagamento->open();
+    DBGrid2->resizeColumnsToContents();
 }
 
 void TF_AcertoDetalhe::SpeedButton1Click(Acao acao)

@@ -10,6 +10,7 @@
 #include "platform/ui/abort.h"
 #include "platform/ui/datalink.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/querygrid.h"
 #include "platform/ui/slotguard.h"
 
 #include "qtestapp.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +72,22 @@ public:
         w.grab().save(dir + QLatin1Char('/') + nome);
     }
 
+    // Titles of the grid's columns too narrow for their title or their rows' texts.
+    static QStringList cortadas(const platform::ui::QueryGrid &g)
+    {
+        QStringList nomes;
+        for (int c = 0; c < g.model()->columnCount(); ++c) {
+            if (g.isColumnHidden(c))
+                continue;
+            int largura = g.horizontalHeader()->sectionSizeHint(c);
+            for (int r = 0; r < g.model()->rowCount(); ++r)
+                largura = std::max(largura, g.sizeHintForIndex(g.model()->index(r, c)).width());
+            if (g.columnWidth(c) < largura)
+                nomes << g.model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return nomes;
+    }
+
     std::unique_ptr<platform::db::Session> m_session;
     QStringList erros;
     double m_ordem = 0;
@@ -89,6 +107,7 @@ TEST_F(Acerto, the_list_shows_the_orders_settlement_and_the_detail_its_payment_l
     EXPECT_FALSE(lista.B_Novo->isVisible());
     EXPECT_FALSE(lista.B_Exclui->isVisible());
     EXPECT_EQ(lista.Q_Parametros->fieldByName(QStringLiteral("LAYOUT_ACERTO")).asString(), QStringLiteral("B"));
+    EXPECT_TRUE(cortadas(*lista.DBGrid1).isEmpty()) << cortadas(*lista.DBGrid1).join(QLatin1Char(',')).toStdString();
     salvaPng(lista, QStringLiteral("F_Acerto.png"));
 
     uitest::ScriptedModalRunner janelas;
@@ -101,6 +120,10 @@ TEST_F(Acerto, the_list_shows_the_orders_settlement_and_the_detail_its_payment_l
         EXPECT_TRUE(d.DBMemo1->isReadOnly());
         EXPECT_EQ(d.DBEdit_CidadeIcms->text(), QStringLiteral("Campo Grande"));
         EXPECT_EQ(d.DBMemo1->toPlainText(), QStringLiteral("NFP 1201, 1202"));
+        // The settlement comes from billing: the detail starts none.
+        EXPECT_FALSE(d.B_Novo->isVisible());
+        EXPECT_FALSE(d.Novo1->isVisible());
+        EXPECT_TRUE(cortadas(*d.DBGrid2).isEmpty()) << cortadas(*d.DBGrid2).join(QLatin1Char(',')).toStdString();
         d.resize(760, 600);
         salvaPng(d, QStringLiteral("F_AcertoDetalhe.png"));
         d.close();
@@ -227,6 +250,45 @@ TEST_F(Acerto, form_99_keeps_a_typed_due_date_and_a_typed_value_survives_the_per
                                       " to_char(data, 'YYYY-MM-DD') FROM xarvo_pec.acerto_forma_pagamento"
                                       " WHERE id_acerto_forma_pagamento = $1"), {id}).toString(),
               QStringLiteral("99/123.45/50.0000/%1").arg(escolhida.toString(Qt::ISODate)));
+}
+
+TEST_F(Acerto, deleting_a_payment_line_asks_first_and_removes_only_that_line)
+{
+    const int id = guardado(QStringLiteral("SELECT max(id_acerto_forma_pagamento) FROM xarvo_pec.acerto_forma_pagamento"
+                                           " WHERE id_acerto = $1"), {m_acerto}).toInt();
+    const int antes = linhas();
+    const struct {
+        const char *caso;
+        platform::ui::ModalResult resposta;
+        int restam;
+    } casos[] = {{"answered No", platform::ui::mrNo, antes}, {"answered Yes", platform::ui::mrYes, antes - 1}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TF_Acerto lista;
+        lista.FIdOrdemCompraGado = m_ordem;
+        lista.show();
+        uitest::ScriptedMessages caixas;
+        caixas.answer(c.resposta);
+        uitest::ScriptedModalRunner janelas;
+        int mostradas = -1;
+        janelas.then([&](QDialog &) {
+            TF_AcertoDetalhe &d = *lista.F_AcertoDetalhe;
+            ASSERT_TRUE(d.Q_FormaPagamento().locate(QStringLiteral("ID_ACERTO_FORMA_PAGAMENTO"), id));
+            d.SpeedButton2->click();
+            mostradas = d.Q_FormaPagamento().recordCount();
+            d.close();
+        });
+        lista.B_Altera->click();
+        EXPECT_TRUE(janelas.allRun());
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Deseja excluir registro?"));
+        EXPECT_EQ(linhas(), c.restam);
+        EXPECT_EQ(mostradas, c.restam);
+        EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM xarvo_pec.acerto_forma_pagamento"
+                                          " WHERE id_acerto_forma_pagamento = $1"), {id}).toInt(),
+                  c.restam == antes ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -132,6 +132,9 @@ INSERT INTO xarvo_pec.acerto_lote (id_acerto, id_lote_abate) VALUES (900001, 900
         j->vFILTRA_LOTE_ABATE = 1;
         j->vIMPRIME_RECIBO_UNICO = reciboUnico ? 1 : 0;
         j->show();
+        const QString pasta = QDir::tempPath() + QStringLiteral("/settlement_pngs");
+        QDir().mkpath(pasta);
+        j->grab().save(pasta + QStringLiteral("/F_OrdemCompraDetalheRelAdiantamento.png"));
         return j;
     }
     // What the preview of "&Visualiza" shows.
