@@ -14,6 +14,7 @@
 #include "testdatabase.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <iostream>
 #include <QApplication>
@@ -216,10 +217,11 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
                                       " WHERE i.id_ordem_compra_gado = $1"), {id}),
               QStringLiteral("1/NEL/12/18.0000/310.0000/O"));
     EXPECT_EQ(db.valor(QStringLiteral("SELECT count(*) || '/' || sum(porcentagem) || '/' || sum(valor_parcela) || '/'"
-                                      " || min(codigo_forma_pagamento)"
+                                      " || min(codigo_forma_pagamento) || '/' || min(e.codigo_especie)"
                                       " FROM xarvo_pec.forma_pagamento_ordem_compra f"
+                                      " JOIN xarvo_fin.especie_titulo e ON e.sequencial_especie_titulo = f.sequencial_especie_titulo"
                                       " WHERE f.id_ordem_compra_gado = $1"), {id}),
-              QStringLiteral("1/100.0000/66960.00/1"));
+              QStringLiteral("1/100.0000/66960.00/1/DUP"));
 
     // 2. Closed in the editor.
     {
@@ -319,6 +321,8 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
         EXPECT_EQ(corpo["operacao"], "insert");
         EXPECT_EQ(corpo["id_integracao"], ordem);
         EXPECT_EQ(corpo["dados"]["itens"].size(), 1u);
+        // The term's title species typed in the grid goes with it.
+        EXPECT_EQ(corpo["dados"]["forma_pagamento"][0]["codigo_especie_titulo"], 1) << corpo.dump();
         EXPECT_EQ(pedidos.back()["path"].get<std::string>(), "/ordem-compra-animais");
     }
 
@@ -597,6 +601,157 @@ TEST_F(Estrada, a_new_order_goes_down_the_road_through_the_plugins_windows)
     }
     const QString textoAnexo = pdfTexto(anexado);
     EXPECT_TRUE(textoAnexo.contains(brasil.toString(liquido.toDouble(), 'f', 2))) << textoAnexo.toStdString();
+}
+
+// What the refused steps of the road leave behind, driven through the same
+// windows. Other suites already refuse, one by one, an editor save
+// (purchase_orders_editor_test), a weighing run over other weighings
+// (purchase_orders_weighing_test), a dead-animal count or a correction
+// (purchase_orders_reclassification_test), a release with an incomplete price
+// (purchase_orders_billing_release_test, purchase_orders_weighing_release_test),
+// a payment line (purchase_orders_settlement_acerto_test) and an e-mail
+// without the producer's address (purchase_orders_settlement_relatorio_test).
+// Here: the closing and the approval as the plug-in runs them. The editor's
+// "Fechar" and "Aprovar" store the order as typed before their checks (by
+// design), so the typed terms are kept; everything else stays as it was.
+TEST_F(Estrada, refused_closings_and_approval_leave_the_order_as_it_was)
+{
+    Leitor &db = *m_leitor;
+    db.valor(QStringLiteral("CREATE TEMP TABLE ordens_antes AS SELECT id_ordem_compra_gado FROM xarvo_pec.ordem_compra_gado"));
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            digita(editor, QStringLiteral("DBEdit7"), QStringLiteral("10"));
+            digita(editor, QStringLiteral("DBEdit1"), QStringLiteral("2001"));
+            digita(editor, QStringLiteral("DBEdit2"), QStringLiteral("1002"));
+            digita(editor, QStringLiteral("DBEdit3"), QStringLiteral("12"));
+            digita(editor, QStringLiteral("DBEdt_Procedencia"), QStringLiteral("MI"));
+            auto *validade = filho<QDateEdit>(editor, QStringLiteral("dtValidade"));
+            validade->setDate(QDate::currentDate().addDays(5));
+            emit validade->editingFinished();
+            abreAba(editor, QStringLiteral("tabItens"));
+            clica(editor, QStringLiteral("SpeedButton6"));
+            clica(editor, QStringLiteral("B_Grava"));
+        });
+        r.janela(QStringLiteral("F_OrdemCompraItens"), [&](QWidget &item) {
+            digita(item, QStringLiteral("DBEdit5"), QStringLiteral("NEL"));
+            digita(item, QStringLiteral("DBEdit1"), QStringLiteral("1"));
+            digita(item, QStringLiteral("DBEdit2"), QStringLiteral("8"));
+            digita(item, QStringLiteral("DBEdit3"), QStringLiteral("17"));
+            digita(item, QStringLiteral("DBEdit4"), QStringLiteral("305"));
+            clica(item, QStringLiteral("B_Grava"));
+        });
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Novo")); });
+    }
+    const QString id = db.valor(QStringLiteral("SELECT id_ordem_compra_gado FROM xarvo_pec.ordem_compra_gado"
+                                               " WHERE id_ordem_compra_gado NOT IN (SELECT * FROM ordens_antes)"));
+    ASSERT_FALSE(id.isEmpty());
+    // The order's rows and everything a closing or an approval writes.
+    auto estado = [&](bool comTermos) {
+        QString t;
+        for (const char *tabela : {"ordem_compra_gado", "item_ordem_compra_gado", "forma_pagamento_ordem_compra",
+                                   "historico_aprovacao_compra", "lote_abate"}) {
+            if (!comTermos && QLatin1String(tabela) == QLatin1String("forma_pagamento_ordem_compra"))
+                continue;
+            t += db.valor(QStringLiteral("SELECT md5(COALESCE(string_agg(row_to_json(x)::text, ',' ORDER BY row_to_json(x)::text), ''))"
+                                         " FROM xarvo_pec.%1 x WHERE id_ordem_compra_gado = $1").arg(QLatin1String(tabela)), {id})
+                 + QLatin1Char('/');
+        }
+        return t;
+    };
+    auto termos = [&] {
+        return db.valor(QStringLiteral("SELECT count(*) || '/' || COALESCE(sum(porcentagem), 0)"
+                                       " FROM xarvo_pec.forma_pagamento_ordem_compra WHERE id_ordem_compra_gado = $1"), {id});
+    };
+    // Each case: the terms typed in the editor before "Fechar", the refusal
+    // shown, and the terms the save-first leaves stored.
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<int, double>> termos;   // payment form, percentage
+        const char *recusa;
+        const char *termosGuardados;
+    };
+    const Caso casos[] = {
+        {"no payment terms", {}, "Percentual informado na Ordem de Compra: 0%!", "0/0"},
+        {"terms below 100%", {{1, 60.0}}, "Percentual informado na Ordem de Compra: 60%!", "1/60.0000"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = estado(false);
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("tabFormaPagamento"));
+            for (const auto &[forma, percentual] : c.termos) {
+                clica(editor, QStringLiteral("SpeedButton15"));
+                const int linha = filho<QAbstractItemView>(editor, QStringLiteral("grd_FormaPagamento"))->model()->rowCount() - 1;
+                celula(editor, QStringLiteral("grd_FormaPagamento"), linha, QStringLiteral("Código"), forma);
+                celula(editor, QStringLiteral("grd_FormaPagamento"), linha, QStringLiteral("Espécie"), QStringLiteral("DUP"));
+                celula(editor, QStringLiteral("grd_FormaPagamento"), linha, QStringLiteral("Percentual"), percentual);
+            }
+            clica(editor, QStringLiteral("SpeedButton25"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.mensagem(QString::fromUtf8(c.recusa), QStringLiteral("OK"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+        ASSERT_EQ(r.mensagens().size(), 1);
+        EXPECT_TRUE(r.mensagens().at(0).startsWith(QStringLiteral(
+            "Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual a 100%")))
+            << r.mensagens().at(0).toStdString();
+        EXPECT_EQ(estado(false), antes);
+        EXPECT_EQ(termos(), QString::fromUtf8(c.termosGuardados));
+    }
+
+    // The terms completed and the order closed; the webhook then refuses the approval.
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            abreAba(editor, QStringLiteral("tabFormaPagamento"));
+            clica(editor, QStringLiteral("SpeedButton15"));
+            celula(editor, QStringLiteral("grd_FormaPagamento"), 1, QStringLiteral("Código"), 3);
+            celula(editor, QStringLiteral("grd_FormaPagamento"), 1, QStringLiteral("Espécie"), QStringLiteral("DUP"));
+            celula(editor, QStringLiteral("grd_FormaPagamento"), 1, QStringLiteral("Percentual"), 40);
+            clica(editor, QStringLiteral("SpeedButton25"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.mensagem(QStringLiteral("Deseja fechar a ordem selecionada?"), QStringLiteral("Sim"));
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    ASSERT_EQ(db.valor(QStringLiteral("SELECT situacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"), {id}),
+              QStringLiteral("FE"));
+    m_webhook->setRoutes(nlohmann::json::array({{{"body", R"({"status":"Erro","message":"Pecuarista sem cadastro"})"}}}));
+    const int chamadas = int(m_webhook->requests().size());
+    const int registros = db.inteiro(QStringLiteral("SELECT count(*) FROM xarvo_mat.integracao_log"));
+    const QString antes = estado(true);
+    {
+        Roteiro r;
+        r.janela(QStringLiteral("F_OrdemCompraDetalhe"), [&](QWidget &editor) {
+            clica(editor, QStringLiteral("SpeedButton38"));
+            clica(editor, QStringLiteral("B_Sair"));
+        });
+        r.janela(QStringLiteral("F_LoginOrdemCompra"), [](QWidget &login) {
+            digita(login, QStringLiteral("Edit2"), senhaDe(QStringLiteral("comprador")));
+            clica(login, QStringLiteral("B_Ok"));
+        });
+        r.mensagem(QStringLiteral("Deseja aprovar a ordem selecionada?"), QStringLiteral("Sim"));
+        // The library's error window with the webhook's answer.
+        r.quando(QStringLiteral("the webhook's refusal"),
+                 [](QWidget &w) {
+                     return w.objectName() == QLatin1String("F_Erro")
+                            && descreve(&w).contains(QLatin1String("Erro ao comunicar com o WebHooks"))
+                            && descreve(&w).contains(QLatin1String("Pecuarista sem cadastro"));
+                 },
+                 [](QWidget &w) {
+                     retrato(w, QStringLiteral("20_recusa_webhook"));
+                     clica(w, QStringLiteral("SpeedButton1"));   // "&OK"
+                 });
+        roteiro(r, [&] { clica(*m_planner, QStringLiteral("B_Altera")); });
+    }
+    EXPECT_EQ(estado(true), antes);
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT situacao FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1"), {id}),
+              QStringLiteral("FE"));
+    EXPECT_EQ(int(m_webhook->requests().size()), chamadas + 1);
+    // The refused call stays in the integration log (by design).
+    EXPECT_EQ(db.inteiro(QStringLiteral("SELECT count(*) FROM xarvo_mat.integracao_log")), registros + 1);
 }
 
 } // namespace

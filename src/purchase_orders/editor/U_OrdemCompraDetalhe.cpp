@@ -280,7 +280,7 @@ void TF_OrdemCompraDetalhe::criaConsultas()
         const QString nome = f.fieldName();
         if (nome == QStringLiteral("Código"))
             AplicaFormaPagamento(q, f.value(), contextoPagamento());
-        else if (nome == QLatin1String("ESPECIE_TITULO"))
+        else if (nome.compare(QLatin1String("ESPECIE_TITULO"), Qt::CaseInsensitive) == 0)   // an unquoted alias
             AplicaEspecieTitulo(q, f.value().toString());
         else if (nome == QLatin1String("Percentual") || nome == QLatin1String("Data"))
             CalculaParcelaFormaPagamento(q, contextoPagamento());
