@@ -1,21 +1,32 @@
 #include "filerecords.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace bank_slips {
 
+void FileRecords::setSink(Sink *sink, qsizetype blockBytes)
+{
+    m_sink = sink;
+    m_blockBytes = blockBytes;
+}
+
 void FileRecords::clear()
 {
     m_bytes.clear();
     m_length = 0;
     m_count = 0;
+    m_given = 0;
 }
 
 void FileRecords::reserve(qsizetype records, qsizetype length)
 {
-    m_bytes.reserve(records * (length + 2));
+    qsizetype bytes = records * (length + 2);
+    if (m_sink)
+        bytes = std::min(bytes, m_blockBytes + length + 2);
+    m_bytes.reserve(bytes);
 }
 
 void FileRecords::append(QByteArrayView record)
@@ -25,11 +36,17 @@ void FileRecords::append(QByteArrayView record)
 
 char *FileRecords::appendRecord(QByteArrayView record)
 {
-    if (m_count == 0)
+    if (size() == 0)
         m_length = record.size();
     else if (record.size() != m_length)
         throw std::logic_error("registro de " + std::to_string(record.size()) + " bytes num arquivo de registros de "
                                + std::to_string(m_length));
+    if (m_sink && m_count > 0 && m_bytes.size() + m_length + 2 > m_blockBytes) {
+        m_sink->take(m_bytes, m_given, m_length);
+        m_given += m_count;
+        m_count = 0;
+        m_bytes.resize(0);
+    }
     const qsizetype at = m_bytes.size();
     m_bytes.resize(at + m_length + 2);
     char *out = m_bytes.data() + at;

@@ -5,6 +5,7 @@
 #include "U_OrdemCompra.h"
 #include "U_OrdemCompraDetalhe.h"
 #include "botoesacerto.h"
+#include "lots/abalotes.h"
 #include "operatorsession.h"
 #include "operatorhelpers.h"
 
@@ -26,6 +27,7 @@
 #include "scriptedmodalrunner.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -138,9 +140,17 @@ TEST_F(BotoesAcertoEditor, imprimir_acerto_hands_the_statement_the_chosen_lots)
 {
     const int lote = m_admin->scalar("SELECT min(id_lote_abate) FROM xarvo_pec.lote_abate WHERE id_ordem_compra_gado = $1",
                                      {m_ordem}).toInt();
-    QString lista;
+    // The producer's own Funrural rate, finer than the label shows it.
+    m_admin->exec("UPDATE xarvo_pec.ordem_compra_gado SET funrural_livre = 0 WHERE id_ordem_compra_gado = $1", {m_ordem});
+    m_admin->exec("UPDATE xarvo_pec.pecuarista SET destaca_funrural = 1, incidencia_funrural = 'F',"
+                  " aliquota_funrural = 1.2345 WHERE id_entidade ="
+                  " (SELECT id_entidade_proprietario FROM xarvo_pec.ordem_compra_gado WHERE id_ordem_compra_gado = $1)",
+                  {m_ordem});
+    QString lista, rotulo;
     altera(
         [&](TF_OrdemCompraDetalhe &e) {
+            rotulo = e.abaLotes().lblAliquotaFunrural->text();
+            EXPECT_DOUBLE_EQ(e.v_aliquota_funrural, 1.2345);
             e.botoesAcerto->cbxReciboUnico->setChecked(false);
             EXPECT_EQ(e.botoesAcerto->lotesEscolhidos(), QList<int>{lote});
             e.botoesAcerto->SpeedButton5->click();
@@ -151,10 +161,14 @@ TEST_F(BotoesAcertoEditor, imprimir_acerto_hands_the_statement_the_chosen_lots)
             EXPECT_EQ(r.vORDEM_COMPRA, m_ordem);
             EXPECT_EQ(r.vIMPRIME_RECIBO_UNICO, 0);
             EXPECT_EQ(r.vFILTRA_LOTE_ABATE, 1);
+            // Design A takes the rate itself, design B the rate its label shows.
+            EXPECT_DOUBLE_EQ(r.v_aliquota_funrural, 1.2345);
+            EXPECT_DOUBLE_EQ(r.vALIQUOTA_FUNRURAL_B, 1.23);
             lista = m_session->scalar("SELECT string_agg(CAST(numero AS text), ',') FROM xarvo.clausula_in WHERE chave = 1")
                         .toString();
         }});
     EXPECT_EQ(lista, QString::number(lote));
+    EXPECT_EQ(rotulo, QStringLiteral("1,23 %"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 

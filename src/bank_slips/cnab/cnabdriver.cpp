@@ -21,10 +21,15 @@ bool CnabDriver::gerarRemessa(TbsCobranca &cobranca)
     const BankRule &regra = regraParaOperacao(
         cobranca.Titulos[0].Cedente.ContaBancaria.Banco.Codigo(), BankRule::OpGerarRemessa,
         Mensagens::ArquivosIndisponiveis, Mensagens::RemessaIndisponivel);
+    // The records go to the file a block at a time as they are made, so a
+    // large remittance is never held whole; the file takes the target's
+    // place only once every record has been made and written.
+    CnabFileWriter arquivo(cobranca.NomeArquivo);
     FileRecords linhas;
+    linhas.setSink(&arquivo, 1 << 20);
     const bool gerou = regra.GerarRemessa(cobranca, linhas);
     if (gerou)
-        CnabFile::save(cobranca.NomeArquivo, linhas);
+        arquivo.commit(linhas);
     return gerou;
 }
 

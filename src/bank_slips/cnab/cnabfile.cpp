@@ -38,45 +38,67 @@ bool outsideAscii(const char *in)
     return outside != 0;
 }
 
-// Refuses the first record with a byte outside printable ASCII.
-void checkAscii(const FileRecords &records)
+} // namespace
+
+CnabFileWriter::CnabFileWriter(const QString &path)
+    : m_path(path)
 {
-    const qsizetype length = records.recordLength();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QByteArrayView record = records.at(i);
-        if (length == 400 ? outsideAscii<400>(record.data()) : outsideAscii<240>(record.data())) {
+}
+
+CnabFileWriter::~CnabFileWriter() = default;
+
+void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype length)
+{
+    if (m_refusal)
+        return;
+    if (firstRecord == 0 && length != 240 && length != 400) {
+        m_refusal = CnabError(QStringLiteral("Linha 1: um registro deve ter 240 ou 400 caracteres, "
+                                             "não %1").arg(length), 1, int(length) + 1);
+        return;
+    }
+    // The first record with a byte outside printable ASCII is refused.
+    for (qsizetype at = 0; at + length <= block.size(); at += length + 2) {
+        const char *record = block.data() + at;
+        if (length == 400 ? outsideAscii<400>(record) : outsideAscii<240>(record)) {
             qsizetype c = 0;
             while (record[c] >= 0x20 && record[c] <= 0x7e)
                 ++c;
-            throw CnabError(QStringLiteral("Linha %1, coluna %2: caractere fora do padrão "
-                                           "ASCII no registro").arg(i + 1).arg(c + 1),
-                            int(i + 1), int(c + 1));
+            const qsizetype line = firstRecord + at / (length + 2) + 1;
+            m_refusal = CnabError(QStringLiteral("Linha %1, coluna %2: caractere fora do padrão "
+                                                 "ASCII no registro").arg(line).arg(c + 1),
+                                  int(line), int(c + 1));
+            return;
         }
     }
+    if (!m_file) {
+        m_file = std::make_unique<QSaveFile>(m_path);
+        if (!m_file->open(QIODevice::WriteOnly))
+            m_notWritten = CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                         .arg(m_path, m_file->errorString()));
+    }
+    // A failed write makes commit() fail, and an uncommitted QSaveFile
+    // leaves the target as it was.
+    if (!m_notWritten)
+        m_file->write(block.data(), block.size());
 }
 
-} // namespace
+void CnabFileWriter::commit(const FileRecords &records)
+{
+    if (records.isEmpty())
+        throw CnabError(QStringLiteral("Não há registros para gravar em %1").arg(m_path));
+    take(records.bytes(), records.firstHeld(), records.recordLength());
+    if (m_refusal)
+        throw *m_refusal;
+    if (m_notWritten)
+        throw *m_notWritten;
+    if (!m_file->commit())
+        throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                            .arg(m_path, m_file->errorString()));
+}
 
 void CnabFile::save(const QString &path, const FileRecords &records)
 {
-    if (records.isEmpty())
-        throw CnabError(QStringLiteral("Não há registros para gravar em %1").arg(path));
-    const qsizetype length = records.recordLength();
-    if (length != 240 && length != 400)
-        throw CnabError(QStringLiteral("Linha 1: um registro deve ter 240 ou 400 caracteres, "
-                                       "não %1").arg(length), 1, int(length) + 1);
-    checkAscii(records);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                            .arg(path, file.errorString()));
-    // The records are the file's bytes already. A failed write makes
-    // commit() fail, and an uncommitted QSaveFile leaves the target as it was.
-    file.write(records.bytes());
-    if (!file.commit())
-        throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                            .arg(path, file.errorString()));
+    CnabFileWriter(path).commit(records);
 }
 
 void CnabFile::save(const QString &path, const QStringList &lines)

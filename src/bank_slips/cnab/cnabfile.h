@@ -1,10 +1,16 @@
 #pragma once
 
+#include "cnaberror.h"
 #include "filelines.h"
 #include "filerecords.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QSaveFile;
 
 namespace bank_slips::cnab {
 
@@ -34,6 +40,29 @@ public:
     // Raises CnabError when the file cannot be read. The lines are views of
     // the file's bytes, which the result holds.
     static FileLines load(const QString &path);
+};
+
+// A remittance saved while its records are made: as FileRecords' sink it
+// checks each block of records and writes it to a temporary file, and
+// commit() does the same with the records still held and puts the file in
+// place of the target. The refusals are save()'s, and commit() raises them
+// in the order save() would; a writer that fails while making the records
+// raises its own fault first, and the target stays as it was unless
+// commit() succeeds.
+class CnabFileWriter : public FileRecords::Sink
+{
+public:
+    explicit CnabFileWriter(const QString &path);
+    ~CnabFileWriter() override;
+
+    void take(QByteArrayView block, qsizetype firstRecord, qsizetype recordLength) override;
+    void commit(const FileRecords &records);
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    std::optional<CnabError> m_refusal;    // the first record refused
+    std::optional<CnabError> m_notWritten; // the file could not be opened
 };
 
 } // namespace bank_slips::cnab

@@ -329,8 +329,8 @@ void BotoesAcerto::SpeedButton5Click()
     relatorio.vFILTRA_LOTE_ABATE = 1;
     relatorio.vIMPRIME_RECIBO_UNICO = cbxReciboUnico->isChecked() ? 1 : 0;
     relatorio.v_aliquota_funrural = m_detalhe.v_aliquota_funrural;
-    // The rate the detail shows beside its Funrural label, as the number it is.
-    relatorio.vALIQUOTA_FUNRURAL_B = m_detalhe.v_aliquota_funrural;
+    // Design B takes the rate the lots page's Funrural label shows, as a number.
+    relatorio.vALIQUOTA_FUNRURAL_B = m_detalhe.abaLotes().aliquotaFunruralDoRotulo;
     relatorio.AgruparPorIdade = m_detalhe.AgruparPorIdade();
     settlement::gravaListaLotes(settlement::lotesDoAcerto(framework::DataBase(), lotesEscolhidos()));
     platform::ui::ModalRunner::run(relatorio);

@@ -637,12 +637,17 @@ void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
     }
     if (valor("Funrural").toInt() == 1)
         v_aliquota_funrural = 0;
-    if (m_lotes && m_lotes->lblAliquotaFunrural)
-        m_lotes->lblAliquotaFunrural->setText(valor("Funrural").toInt() == 1
-                                                  ? QString()
-                                                  : QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                                            .toString(v_aliquota_funrural, 'f', 2)
-                                                        + QStringLiteral(" %"));
+    if (!m_lotes)
+        return;
+    // The label shows the rate to the cent; the number it shows is kept
+    // beside it for the statement (none when the order waives Funrural).
+    const bool isento = valor("Funrural").toInt() == 1;
+    m_lotes->aliquotaFunruralDoRotulo = isento ? 0 : QString::number(v_aliquota_funrural, 'f', 2).toDouble();
+    if (m_lotes->lblAliquotaFunrural)
+        m_lotes->lblAliquotaFunrural->setText(
+            isento ? QString()
+                   : QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_lotes->aliquotaFunruralDoRotulo, 'f', 2)
+                         + QStringLiteral(" %"));
 }
 
 // --- signature card --------------------------------------------------------------------------

@@ -66,6 +66,8 @@ public:
     bool permite_alterar_precos_lote = false;
     bool login_alteracao_LoteAbatePreco = false;
     double total_lote_abate_preco = 0;
+    // The Funrural rate lblAliquotaFunrural shows, as the number it shows.
+    double aliquotaFunruralDoRotulo = 0;
 
     // --- operations --------------------------------------------------------
     // Re-opens the order's lots (the focused-lot steps follow).

@@ -6,6 +6,7 @@
 #include "cnabfile.h"
 #include "cnabtestdata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -126,6 +127,73 @@ TEST(CnabFileLoad, a_missing_file_is_refused_by_name)
     } catch (const CnabError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler o arquivo ") + path)) << e.what();
     }
+}
+
+// Records given to a file a block at a time make the same file as saving
+// them whole, and a refusal anywhere leaves the target as it was and names
+// the record's own line, whichever block it was in.
+TEST(CnabFileWriter, writes_block_by_block_what_save_writes_whole_and_refuses_as_save_does)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString whole = dir.filePath(QStringLiteral("inteiro.rem"));
+    const QString blocks = dir.filePath(QStringLiteral("blocos.rem"));
+
+    auto fill = [](FileRecords &records, int count, int badLine) {
+        for (int i = 1; i <= count; ++i) {
+            QByteArray r = record(i);
+            if (i == badLine)
+                r[17] = '\xe9';
+            records.append(r);
+        }
+    };
+    FileRecords all;
+    fill(all, 50, 0);
+    CnabFile::save(whole, all);
+    {
+        CnabFileWriter writer(blocks);
+        FileRecords records;
+        records.setSink(&writer, 3 * 402 + 100); // three records a block
+        fill(records, 50, 0);
+        EXPECT_EQ(records.size(), 50);
+        writer.commit(records);
+    }
+    EXPECT_EQ(readBytes(blocks), readBytes(whole));
+
+    for (int badLine : {2, 4, 48, 50}) {
+        SCOPED_TRACE(badLine);
+        CnabFileWriter writer(blocks);
+        FileRecords records;
+        records.setSink(&writer, 3 * 402 + 100);
+        fill(records, 50, badLine);
+        try {
+            writer.commit(records);
+            ADD_FAILURE() << "written";
+        } catch (const CnabError &e) {
+            EXPECT_EQ(e.line(), badLine);
+            EXPECT_EQ(e.column(), 18);
+        }
+    }
+    EXPECT_EQ(readBytes(blocks), readBytes(whole));
+
+    // Records of no layout's length, and a writer that stops halfway.
+    {
+        CnabFileWriter writer(blocks);
+        FileRecords records;
+        records.setSink(&writer, 1000);
+        for (int i = 1; i <= 20; ++i)
+            records.append(record(i, 300));
+        EXPECT_THROW(writer.commit(records), CnabError);
+    }
+    {
+        CnabFileWriter writer(blocks);
+        FileRecords records;
+        records.setSink(&writer, 1000);
+        fill(records, 30, 0);
+    }
+    EXPECT_EQ(readBytes(blocks), readBytes(whole));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("blocos.rem"), QStringLiteral("inteiro.rem")}));
 }
 
 } // namespace

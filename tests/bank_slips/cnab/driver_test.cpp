@@ -1,11 +1,13 @@
 // The remittance and return driver on real files in a temporary folder, and
 // the batch report.
 
+#include "cnabbankrules.h"
 #include "cnabdriver.h"
-#include "cnabfile.h"
 #include "cnaberror.h"
+#include "cnabfile.h"
 #include "cnabtestdata.h"
 #include "relatoriocobranca.h"
+#include "remessa400banco341.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,34 @@ TEST_F(CnabDriverTest, remittance_is_saved_with_crlf_line_ends_as_the_expected_f
     ASSERT_TRUE(CnabDriver::gerarRemessa(*teste));
     EXPECT_EQ(teste->TipoMovimento, tmRemessaTeste);
     EXPECT_EQ(readBytes(teste->NomeArquivo), readBytes(fixturePath(QStringLiteral("remessa240_104.rem"))));
+}
+
+// A remittance of several megabytes goes to disk block by block: the file
+// is the records made in memory, byte for byte, and a title refused after
+// the first blocks have been written leaves the previous file alone.
+TEST_F(CnabDriverTest, a_large_remittance_is_the_records_made_in_memory_and_is_refused_whole)
+{
+    auto c = lote341(QStringLiteral("341"), 1);
+    const TbsTitulo modelo = c->Titulos[0];
+    for (int i = 1; i < 12000; ++i) {
+        TbsTitulo t = modelo;
+        t.NossoNumero = QString::number(10000000 + i);
+        t.SeuNumero = QStringLiteral("PED-%1").arg(i);
+        c->Titulos.Add(t);
+    }
+    c->NomeArquivo = path("GRANDE.REM");
+    ASSERT_TRUE(CnabDriver::gerarRemessa(*c));
+    FileRecords emMemoria;
+    Remessa400Banco341::gerar(CnabBanco341(), *c, emMemoria);
+    ASSERT_EQ(emMemoria.size(), 12002);
+    const QByteArray written = readBytes(c->NomeArquivo);
+    EXPECT_GT(written.size(), 4 << 20);
+    EXPECT_TRUE(written == emMemoria.bytes());
+
+    c->Titulos[11000].Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("237"));
+    EXPECT_THROW(CnabDriver::gerarRemessa(*c), CnabError);
+    EXPECT_TRUE(readBytes(c->NomeArquivo) == written);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("GRANDE.REM")});
 }
 
 TEST_F(CnabDriverTest, a_refused_or_declined_remittance_leaves_the_previous_file_in_place)
