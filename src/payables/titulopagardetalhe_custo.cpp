@@ -286,13 +286,18 @@ void TF_Titulo_Pagar_Detalhe::abreTotalCusto()
     m_totalCusto->setParam(Campo("SEQUENCIAL_TITULO_PAGAR"), t.fieldByName(Campo("SEQUENCIAL_TITULO_PAGAR")).value());
     m_totalCusto->open();
     const QString mascara = QStringLiteral("##,###,##0.00");
+    // The totals take the mask of the title's currency.
+    const platform::db::Field mascaraMoeda = t.findField(Campo("MASCARA"));
+    const QString daMoeda = mascaraMoeda.isValid() && !mascaraMoeda.asString().trimmed().isEmpty()
+        ? mascaraMoeda.asString().trimmed()
+        : mascara;
     const QString valor = platform::db::formatDisplay(t.fieldByName(Campo("VALOR")).value(), mascara);
     const QString distribuido = m_totalCusto->isEmpty()
         ? QString()
-        : platform::db::formatDisplay(m_totalCusto->fieldByName(Campo("VALOR_DISTRIBUIDO")).value(), mascara);
+        : platform::db::formatDisplay(m_totalCusto->fieldByName(Campo("VALOR_DISTRIBUIDO")).value(), daMoeda);
     const QString aDistribuir = m_totalCusto->isEmpty()
         ? valor
-        : platform::db::formatDisplay(m_totalCusto->fieldByName(Campo("A_DISTRIBUIR")).value(), mascara);
+        : platform::db::formatDisplay(m_totalCusto->fieldByName(Campo("A_DISTRIBUIR")).value(), daMoeda);
     LabelValorTitulo->setText(valor);
     LabelDistribuido->setText(distribuido);
     DBText12->setText(aDistribuir);

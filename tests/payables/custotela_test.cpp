@@ -326,6 +326,29 @@ TEST_F(CustoTela, the_instalment_dialog_refuses_in_the_box_of_each_message_and_w
     }
 }
 
+TEST_F(CustoTela, the_distribution_totals_take_the_mask_of_the_titles_currency)
+{
+    auto admin = platform::db::Session::open(s_db->dsn());
+    const QVariant antes = admin->scalar(QStringLiteral("SELECT mascara FROM xarvo_fin.indice WHERE codigo_indice = 2"));
+    admin->exec(QStringLiteral("UPDATE xarvo_fin.indice SET mascara = ',0.000' WHERE codigo_indice = 2"));
+    admin->exec(QStringLiteral("INSERT INTO xarvo_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar,"
+                               " codigo_empenho, codigo_objeto_custo, valor)"
+                               " VALUES (nextval('xarvo_fin.sq_custo_titulo_pagar'), 4010, 10, 100, 1000)"));
+    entra("comprador");
+    abre(4010, [&](TF_Titulo_Pagar_Detalhe &e) {
+        e.PageControl1->setCurrentWidget(e.TabSheet2);
+        // A title of 2.500 dollars with 1.000 distributed.
+        EXPECT_EQ(e.LabelDistribuido->text(), QStringLiteral("1.000,000"));
+        EXPECT_EQ(e.DBText12->text(), QStringLiteral("1.500,000"));
+        e.AtivaOuDesativa = 0;
+        titulos().cancel();
+        e.close();
+    });
+    admin->exec(QStringLiteral("DELETE FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = 4010"));
+    admin->exec(QStringLiteral("UPDATE xarvo_fin.indice SET mascara = $1 WHERE codigo_indice = 2"), {antes});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 
 TEST_F(CustoTela, under_the_unified_chart_the_line_editor_follows_the_ledger_account)
