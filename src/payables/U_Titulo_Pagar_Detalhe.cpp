@@ -206,14 +206,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
         q.setParam(QStringLiteral("CODIGO_EMPRESA"), titulo().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
     };
     m_aprovacao = novaQuery("Q_HistoricoAprovacao",
-                            {QStringLiteral("SELECT /*PRG #4044*/ 'Criação' AS EVENTO, T.USUARIO_CRIACAO AS USUARIO, T.DATA_CRIACAO AS DATA"),
+                            {QStringLiteral("SELECT EVENTO, USUARIO, DATA FROM ("),
+                             QStringLiteral("SELECT /*PRG #4044*/ 'Criação' AS EVENTO, T.USUARIO_CRIACAO AS USUARIO, T.DATA_CRIACAO AS DATA,"),
+                             QStringLiteral("       0 AS GRUPO, 0 AS ID"),
                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
                              QStringLiteral("UNION ALL"),
                              QStringLiteral("SELECT CASE A.TIPO WHEN 'V' THEN 'Visto' WHEN 'A' THEN 'Aprovação' WHEN 'R' THEN 'Redirecionada'"),
-                             QStringLiteral("            WHEN 'N' THEN 'Não Aprovado' ELSE 'Pendente' END, A.USUARIO, A.DATA"),
+                             QStringLiteral("            WHEN 'N' THEN 'Não Aprovado' ELSE 'Pendente' END, A.USUARIO, A.DATA,"),
+                             QStringLiteral("       1, A.ID_TITULO_PAGAR_APROVACAO"),
                              QStringLiteral("  FROM XARVO_FIN.TITULO_PAGAR_APROVACAO A"),
                              QStringLiteral(" WHERE A.SEQUENCIAL_TITULO_PAGAR = CAST(:SEQUENCIAL_TITULO_PAGAR AS integer)"),
-                             QStringLiteral(" ORDER BY 3")});
+                             QStringLiteral(") H ORDER BY GRUPO, ID, DATA")});
     m_configuracao = novaQuery("Q_Aux", {QStringLiteral("SELECT CASE CAST(:TIPO_ENTIDADE AS text) WHEN 'J' THEN C.MASCARA_CNPJ"),
                                          QStringLiteral("       WHEN 'F' THEN C.MASCARA_CPF END AS MASCARA FROM XARVO.CONFIG_XARVO C")});
 
@@ -256,6 +259,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar &lista, QWidget
     };
     colunas(DBGridCusto, {{"VALOR", "Valor"}, {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo"},
                        {"DESCRICAO_EMPENHO", "Empenho"}});
+    {
+        // Under the unified chart the commitment is a ledger account.
+        Query::Handler formatos = m_custo->events().afterOpen;
+        m_custo->events().afterOpen = [this, formatos](Query &q) {
+            if (formatos)
+                formatos(q);
+            if (plano_contas_unificado == 1)
+                q.fieldByName(QStringLiteral("DESCRICAO_EMPENHO")).setDisplayLabel(QStringLiteral("Conta Contábil"));
+        };
+    }
     colunas(DBGridModalidade, {{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
                                {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"},
                                {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},
@@ -354,6 +367,10 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho(QWidget *area)
     dbdtDocumento = edit("dbdtDocumento", area, 90);
     b_Matricula = botaoBusca("b_Matricula", area);
     Label32 = rotulo(QStringLiteral("Nota Entrada"), area, "Label32");
+    // Each label keeps apart from the field before it, whichever of them the origin shows.
+    linha->setSpacing(6);
+    lblDocumento->setContentsMargins(12, 0, 0, 0);
+    Label32->setContentsMargins(12, 0, 0, 0);
     for (QWidget *w : std::initializer_list<QWidget *>{Label40, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento,
                                                       b_Matricula, Label32})
         linha->addWidget(w);

@@ -292,7 +292,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     DefineLocalCobranca();
     // 23
     Panel12->setVisible(plano_contas_unificado == 1);
-    m_custo->fieldByName(QStringLiteral("CODIGO_EMPENHO"))
+    m_custo->fieldByName(QStringLiteral("DESCRICAO_EMPENHO"))
         .setDisplayLabel(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     // 24
     if (origem == QLatin1String("O"))

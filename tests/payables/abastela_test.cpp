@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -124,10 +125,22 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     QMap<QString, QStringList> cortes;
     int linhasCusto = 0, linhasOcorrencia = 0, linhasBaixa = 0;
     QString carteira, carteiraTitulo;
-    bool carteiraVisivel = false;
+    bool carteiraVisivel = false, tabelaVisivel = true;
+    QString terceiraColuna;
+    QStringList eventos;
+    QList<QRect> contrato;
     // 4003: cost lines and occurrences; 4013: the payment history; 4007: an advance with its note.
     percorre(4003, "aprovador", cortes, [&](TF_Titulo_Pagar_Detalhe &e) {
         linhasCusto = e.Q_Custo_Titulo_Pagar().recordCount();
+        terceiraColuna = e.DBGridCusto->model()->headerData(2, Qt::Horizontal).toString();
+        tabelaVisivel = e.Panel12->isVisibleTo(&e);
+        // The contract line of the header: each label apart from the field before and after it.
+        contrato = {e.Label40->geometry(), e.DBEdit18->geometry(),
+                    e.Label32->geometry().adjusted(e.Label32->contentsMargins().left(), 0, 0, 0), e.B_Contrato->geometry(),
+                    e.DBEdit2->geometry()};
+        Query &aprovacao = e.Q_HistoricoAprovacao();
+        for (aprovacao.first(); !aprovacao.eof(); aprovacao.next())
+            eventos << aprovacao.fieldByName(QStringLiteral("EVENTO")).asString();
         linhasOcorrencia = e.Q_HistoricoOcorrencia().recordCount();
         // The modality tab shows the wallet value the list's opening keeps.
         e.PageControl1->setCurrentWidget(e.TabSheet4);
@@ -145,6 +158,15 @@ TEST_F(AbasTela, every_tab_of_the_demo_titles_shows_its_texts_whole)
     EXPECT_GT(linhasOcorrencia, 0);
     EXPECT_GT(linhasBaixa, 0);
     EXPECT_TRUE(carteiraVisivel);
+    // The commitment chart: the cost grid's third column is the commitment; no apportionment-table panel.
+    EXPECT_EQ(terceiraColuna, QStringLiteral("Empenho"));
+    EXPECT_FALSE(tabelaVisivel);
+    ASSERT_EQ(contrato.size(), 5);
+    EXPECT_GE(contrato[1].left(), contrato[0].right() + 4) << "the contract edit keeps apart from its label";
+    EXPECT_GE(contrato[2].left(), contrato[3].right() + 8) << "\"Nota Entrada\" keeps apart from the contract button";
+    // The creation heads the approval history, then its rows in their order (the demo title was created
+    // after its approvals were dated).
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("Criação"), QStringLiteral("Visto"), QStringLiteral("Aprovação")}));
     EXPECT_FALSE(carteira.isEmpty());
     EXPECT_EQ(carteira, carteiraTitulo);
 }

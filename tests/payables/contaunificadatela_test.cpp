@@ -7,6 +7,7 @@
 #include "titulofixture.h"
 
 #include "platform/ui/abort.h"
+#include "platform/ui/querygrid.h"
 #include "platform/ui/datalink.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modalresult.h"
@@ -14,6 +15,7 @@
 #include "scriptedmessages.h"
 #include "scriptedmodalrunner.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -111,6 +113,9 @@ TEST_F(ContaUnificadaTela, the_user_checks_ask_the_ledger_account_and_a_refused_
         janelas.then([&](QDialog &) {
             TF_Titulo_Pagar_Detalhe &e = editor();
             e.PageControl1->setCurrentWidget(e.TabSheet2);
+            auto terceiraColuna = [&] { return e.DBGridCusto->model()->headerData(2, Qt::Horizontal).toString(); };
+            EXPECT_EQ(terceiraColuna(), QStringLiteral("Conta Contábil")) << c.nome;
+            EXPECT_TRUE(e.Panel12->isVisibleTo(&e)) << c.nome;
             uitest::ScriptedModalRunner linha;
             linha.then([&](QDialog &d) {
                 auto &l = static_cast<TF_Titulo_Pagar_Detalhe_Custo &>(d);
@@ -136,6 +141,8 @@ TEST_F(ContaUnificadaTela, the_user_checks_ask_the_ledger_account_and_a_refused_
             });
             e.b_adiciona->click();
             EXPECT_TRUE(linha.allRun()) << c.nome;
+            // The lines read again keep the caption.
+            EXPECT_EQ(terceiraColuna(), QStringLiteral("Conta Contábil")) << c.nome;
             e.AtivaOuDesativa = 0;
             titulos().cancel();
             e.close();
