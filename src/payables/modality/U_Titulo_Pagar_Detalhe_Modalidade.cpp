@@ -429,6 +429,30 @@ QComboBox *TF_Titulo_Pagar_Detalhe_Modalidade::comboForma(const PerfilBanco &per
     return it == m_abas.end() ? nullptr : it->second.forma;
 }
 
+namespace {
+
+void focaSePuder(QWidget *w)
+{
+    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::focaValor()
+{
+    const PerfilBanco *atual = perfilAtual();
+    auto it = atual ? m_abas.find(atual) : m_abas.end();
+    if (it != m_abas.end())
+        focaSePuder(it->second.aba->findChild<QLineEdit *>(QStringLiteral("dbeValor") + atual->sufixo));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::focaForma()
+{
+    if (const PerfilBanco *atual = perfilAtual())
+        focaSePuder(comboForma(*atual));
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasBanco()
 {
     const PerfilBanco *atual = perfilAtual();

@@ -70,6 +70,10 @@ public:
     void FormaLancamentoChange(const PerfilBanco &perfil, int indice);
     // The kind combo of the paying bank's tab.
     QComboBox *comboForma(const PerfilBanco &perfil) const;
+    // The focus goes to the value edit, or the kind combo, of the paying
+    // bank's tab when it can take it (after a refused row).
+    void focaValor();
+    void focaForma();
 
     // The serial bar-code reader: configured from the workstation's
     // parameter row and opened; a packet goes into the bar-code edit of the

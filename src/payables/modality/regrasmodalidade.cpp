@@ -125,6 +125,13 @@ void conferePorBanco(Query &q, int banco, int kind)
     }
 }
 
+// The modality editor open on the row, if any.
+TF_Titulo_Pagar_Detalhe_Modalidade *editorAberto(payables::TF_Titulo_Pagar_Detalhe &editor)
+{
+    return editor.findChild<TF_Titulo_Pagar_Detalhe_Modalidade *>(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"),
+                                                                    Qt::FindDirectChildrenOnly);
+}
+
 // The open modalities may not add up to more than the title's net value.
 void confereTotal(Query &q, payables::TF_Titulo_Pagar_Detalhe &editor, const Query &titulo)
 {
@@ -139,6 +146,8 @@ void confereTotal(Query &q, payables::TF_Titulo_Pagar_Detalhe &editor, const Que
     const Decimal liquido = Decimal::fromVariant(titulo.fieldByName(QStringLiteral("VALOR_LIQUIDO")).value());
     if (liquido.rounded(2) < somado.rounded(2)) {
         Messages::warning(QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
+        if (auto *e = editorAberto(editor))
+            e->focaValor();
         platform::ui::abortSilently();
     }
 }
@@ -216,8 +225,7 @@ void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
     const int bancoFornecedor = q.fieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).asInteger();
     conferePorBanco(q, banco, kind);
     // The slip fields as the open modality editor's layout grid holds them.
-    if (auto *e = lista.editor().findChild<TF_Titulo_Pagar_Detalhe_Modalidade *>(
-            QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), Qt::FindDirectChildrenOnly))
+    if (auto *e = editorAberto(lista.editor()))
         e->SetaValorCampoBoleto(true);
     confereTotal(q, lista.editor(), lista.Q_TituloPagar());
     // The slip's value must be one of the title's values.
@@ -231,6 +239,8 @@ void antesDeGravar(Query &q, payables::TF_Titulo_Pagar &lista)
         if (!confere) {
             Messages::warning(QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na "
                                              "linha digitável do Boleto. Verifique!"));
+            if (auto *e = editorAberto(lista.editor()))
+                e->focaForma();
             platform::ui::abortSilently();
         }
     }

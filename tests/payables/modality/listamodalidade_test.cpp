@@ -127,7 +127,12 @@ TEST_F(ListaModalidade, AdicionaPelaListaEGravaEmTransacaoPropria)
             define("CODIGO_BANCO_MODALIDADE", 422);
             // One cent more than the title's value is refused, nothing written.
             define("VALOR", 300.01);
+            e.DBEdit2->setFocus(Qt::OtherFocusReason);
             EXPECT_THROW(e.Grava(), platform::ui::Abort);
+            // The user is taken to the value to correct it.
+            ASSERT_NE(e.focusWidget(), nullptr);
+            EXPECT_TRUE(e.focusWidget()->objectName().startsWith(QStringLiteral("dbeValor")))
+                << e.focusWidget()->objectName().toStdString();
             ASSERT_EQ(caixas.shown().size(), 1u);
             EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"));
             EXPECT_EQ(linhasGuardadas(), antes);
@@ -507,6 +512,9 @@ TEST_F(ListaModalidade, BoletoGravaOsCamposCorrigidosNaGradeDoLeiaute)
                        } else {
                            EXPECT_THROW(e.Grava(), platform::ui::Abort);
                            EXPECT_EQ(modalidades().state(), Query::State::Insert);
+                           // The user is taken to the kind of the paying bank's tab.
+                           ASSERT_NE(e.perfilAtual(), nullptr);
+                           EXPECT_EQ(e.focusWidget(), e.comboForma(*e.perfilAtual()));
                        }
                    });
         const QString guardada =
