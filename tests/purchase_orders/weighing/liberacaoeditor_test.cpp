@@ -215,6 +215,8 @@ TEST_F(LiberacaoNoEditor, after_generating_and_closing_the_weighing_the_lot_page
         ordem,
         [&](TF_OrdemCompraDetalhe &, lotes::AbaLotes &aba) {
             EXPECT_EQ(cabecasPrecificadas(aba), 5);
+            // An open lot of a dead-weight order is not released.
+            EXPECT_FALSE(aba.b_LiberaFaturamento->isEnabled());
             aba.SpeedButton2->click();
             EXPECT_TRUE(gerou);
             EXPECT_GT(aba.Q_PesagemCarcaca().recordCount(), 0);
@@ -226,6 +228,7 @@ TEST_F(LiberacaoNoEditor, after_generating_and_closing_the_weighing_the_lot_page
                       m_admin->scalar("SELECT count(*) FROM xarvo_pec.lote_abate_preco WHERE id_lote_abate = $1",
                                       {lote}).toInt());
             EXPECT_EQ(cabecasPrecificadas(aba), 20);
+            EXPECT_TRUE(aba.b_LiberaFaturamento->isEnabled());
         },
         {[&](QDialog &d) {
              auto &g = dynamic_cast<weighing::TF_GeraPesagemCarcaca &>(d);
