@@ -190,6 +190,15 @@ TEST_F(CustoTela, refused_steps_leave_the_database_unchanged)
 
 TEST_F(CustoTela, the_instalment_dialog_writes_them_and_moves_to_the_last)
 {
+    // The title's cost is distributed (as the apportionment test above leaves it), so
+    // this test also runs on its own.
+    guardado(QStringLiteral(
+        "INSERT INTO xarvo_fin.custo_titulo_pagar"
+        " (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, codigo_objeto_custo, valor)"
+        " SELECT nextval('xarvo_fin.sq_custo_titulo_pagar'), 4021, v.e, v.o, v.valor"
+        "   FROM (VALUES (10, 100, 333.33), (10, 110, 333.33), (11, 110, 333.34)) v(e, o, valor)"
+        "  WHERE NOT EXISTS (SELECT 1 FROM xarvo_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = 4021)"
+        " RETURNING 1"));
     entra("aprovador");
     abre(4021, [&](TF_Titulo_Pagar_Detalhe &e) {
         uitest::ScriptedMessages caixas;
