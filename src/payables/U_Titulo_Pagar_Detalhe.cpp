@@ -7,6 +7,7 @@
 #include "U_Titulo_Pagar.h"
 #include "dbradiogroup.h"
 #include "dbtext.h"
+#include "rotulo.h"
 
 #include "framework/NumEdit.h"
 #include "framework/controls.h"
@@ -55,14 +56,6 @@ using platform::ui::Messages;
 TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe = nullptr;
 
 namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
-{
-    auto *l = new QLabel(texto, parent);
-    if (nome)
-        l->setObjectName(QLatin1String(nome));
-    return l;
-}
 
 QToolButton *botaoBusca(const char *nome, QWidget *parent)
 {

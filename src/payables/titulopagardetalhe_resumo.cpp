@@ -4,6 +4,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include "dbtext.h"
+#include "rotulo.h"
 
 #include "framework/globalroutines.h"
 
@@ -20,14 +21,6 @@ namespace payables {
 using platform::db::Query;
 
 namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
-{
-    auto *l = new QLabel(texto, parent);
-    if (nome)
-        l->setObjectName(QLatin1String(nome));
-    return l;
-}
 
 QGroupBox *painel(const char *nome, QWidget *parent)
 {
