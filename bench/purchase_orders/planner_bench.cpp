@@ -59,6 +59,11 @@ void setUp(int orders)
 {
     g_db = new xarvo::test::TestDatabase("planner_bench");
     auto admin = Session::open(g_db->dsn());
+    // The test cluster commits asynchronously. A row whose commit is not yet
+    // flushed gets no committed hint, and VACUUM then leaves its page out of
+    // the visibility map: index-only scans would read the heap for every row,
+    // as they never do on a user's vacuumed database. Commit these rows durably.
+    admin->exec(QStringLiteral("SET synchronous_commit = on"));
     admin->execScript(QStringLiteral(
         "INSERT INTO xarvo_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, situacao,"
         " data_compra, data_emissao, data_abate, usuario, id_entidade_acessor, id_entidade_proprietario,"
