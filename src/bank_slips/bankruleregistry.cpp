@@ -98,8 +98,10 @@ void BankRuleRegistry::registerRule(std::shared_ptr<const BankRule> rule)
     const QString name = rule->ClassName();
     if (name.startsWith(kPrefix)) {
         const int n = threeDigitNumber(QStringView(name).mid(kPrefix.size()));
-        if (n >= 0 && name.size() == kPrefix.size() + 3)
+        if (n >= 0 && name.size() == kPrefix.size() + 3) {
             m_byNumber[size_t(n)] = rule;
+            m_dispatch[size_t(n)] = {rule.get(), rule->Operations()};
+        }
     }
     m_byName.insert(name, std::move(rule));
 }
@@ -110,6 +112,19 @@ const BankRule *BankRuleRegistry::find(QStringView code) const
     if (n >= 0)
         return m_byNumber[size_t(n)].get();
     return findClass(kPrefix + code.toString());
+}
+
+const BankRule *BankRuleRegistry::find(QStringView code, BankRule::Operations_t &ops) const
+{
+    const int n = threeDigitNumber(code);
+    if (n >= 0) {
+        ops = m_dispatch[size_t(n)].ops;
+        return m_dispatch[size_t(n)].rule;
+    }
+    const BankRule *rule = findClass(kPrefix + code.toString());
+    if (rule)
+        ops = rule->Operations();
+    return rule;
 }
 
 const BankRule *BankRuleRegistry::findClass(QStringView className) const
@@ -141,8 +156,9 @@ const BankRule &regraParaOperacao(QStringView codigo, BankRule::Operation op, co
         formatted = codigoBancoDespacho(codigo);
         code = formatted;
     }
-    const BankRule *rule = BankRuleRegistry::instance().find(code);
-    if (rule && rule->Offers(op))
+    BankRule::Operations_t ops;
+    const BankRule *rule = BankRuleRegistry::instance().find(code, ops);
+    if (rule && ops.testFlag(op))
         return *rule;
     QString shown = code.toString();
     if (reportar229Como237 && shown == QLatin1String("229"))

@@ -27,12 +27,21 @@ public:
     void registerRule(std::shared_ptr<const BankRule> rule);
     // The rule registered as "TbsBanco" + code (three characters), or null.
     const BankRule *find(QStringView code) const;
+    // The same, with the rule's Operations() as registered: the dispatch
+    // needs no virtual call to know whether the rule offers an operation.
+    const BankRule *find(QStringView code, BankRule::Operations_t &ops) const;
     const BankRule *findClass(QStringView className) const;
     QStringList classNames() const;
 
 private:
     BankRuleRegistry();
     std::array<std::shared_ptr<const BankRule>, 1000> m_byNumber;
+    // Beside it, for the dispatch: the rule and its operations.
+    struct Dispatch {
+        const BankRule *rule = nullptr;
+        BankRule::Operations_t ops;
+    };
+    std::array<Dispatch, 1000> m_dispatch;
     QHash<QString, std::shared_ptr<const BankRule>> m_byName;
 };
 

@@ -176,10 +176,12 @@ QString FormatarCampo(QStringView Texto, int Tamanho, bool AlinharEsquerda, QCha
 
 int fatorVencimentoNumero(const QDate &Data)
 {
-    static const QDate base(1997, 10, 7);
+    // 07/10/1997 as a Julian day: both dates are valid, so the difference
+    // of their days is what QDate::daysTo gives.
+    constexpr qint64 base = 2450729;
     if (!Data.isValid())
         throw BankSlipError(QStringLiteral("A data de vencimento do título não foi informada"));
-    const qint64 days = base.daysTo(Data);
+    const qint64 days = Data.toJulianDay() - base;
     if (days < 0)
         throw BankSlipError(QStringLiteral("A data de vencimento %1 é anterior a 07/10/1997, "
                                            "início do fator de vencimento")

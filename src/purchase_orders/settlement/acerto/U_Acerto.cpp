@@ -401,11 +401,26 @@ void TF_AcertoDetalhe::SpeedButton1Click(Acao acao)
 
 void TF_AcertoDetalhe::Q_FormaPagamentoBeforePost(Query &q)
 {
-    if (!m_item || m_item->plano_contas_unificado != 1)
+    // A line lacking a field the table requires is refused in words, the
+    // entries kept and the field focused.
+    const bool unificado = m_item && m_item->plano_contas_unificado == 1;
+    if (const std::optional<CampoFaltando> falta =
+            campoFaltando(q.fieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).value(),
+                          q.fieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).value(),
+                          q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value(), unificado)) {
+        Messages::warning(falta->mensagem, m_item ? static_cast<QWidget *>(m_item) : this);
+        if (m_item) {
+            QWidget *campo = falta->coluna == QLatin1String("CODIGO_FORMA_PAGAMENTO") ? static_cast<QWidget *>(m_item->DBEdit1)
+                             : falta->coluna == QLatin1String("SEQUENCIAL_ESPECIE_TITULO")
+                                 ? static_cast<QWidget *>(m_item->DBLookupComboBox1)
+                                 : static_cast<QWidget *>(m_item->DBEdit2);
+            campo->setFocus(Qt::OtherFocusReason);
+        }
+        platform::ui::abortSilently();
+    }
+    if (!unificado)
         return;
     const QVariant empenho = q.fieldByName(QStringLiteral("CODIGO_EMPENHO")).value();
-    if (empenho.isNull())
-        return;
     const QVariant valido = framework::DataBase().scalar(
         QStringLiteral("SELECT 1 FROM XARVO_GER.EMPENHO E"
                        "  JOIN XARVO_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO"

@@ -2,6 +2,7 @@
 
 // The rules of a settlement's payment lines, without windows.
 
+#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -25,5 +26,16 @@ QVariant empenhoDaForma(bool compraTransferencia, const QVariant &diasForma, con
 // settlement's net value, only while no value was typed (empty or 0).
 std::optional<double> valorPelaPercentagem(const QVariant &valorAtual, const QVariant &percentagem,
                                            double valorLiquido);
+
+// The first field a payment line needs and lacks, in the editor's order:
+// the payment form, the title species, the commitment (an account under the
+// unified chart). A code counts as missing when empty or 0, as the editor
+// treats it. Nothing when the line can be written.
+struct CampoFaltando {
+    QString coluna;   // CODIGO_FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO or CODIGO_EMPENHO
+    QString mensagem; // what the user is told
+};
+std::optional<CampoFaltando> campoFaltando(const QVariant &formaPagamento, const QVariant &especieTitulo,
+                                           const QVariant &empenho, bool planoContasUnificado);
 
 } // namespace purchase_orders::settlement

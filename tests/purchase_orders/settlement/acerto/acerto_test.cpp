@@ -25,10 +25,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace purchase_orders::settlement;
 using platform::db::Query;
@@ -211,6 +214,126 @@ TEST_F(Acerto, refused_commitments_leave_the_lines_as_they_were)
     EXPECT_TRUE(caixas.shown()[1].text.startsWith(QStringLiteral("Conta Contábil inválida")));
     EXPECT_EQ(linhas(), antes);
     s->exec(QStringLiteral("UPDATE xarvo_ger.empenho SET ativo = 1 WHERE codigo_empenho = 20"));
+}
+
+TEST_F(Acerto, a_payment_line_lacking_a_required_field_is_refused_in_words_and_saves_once_completed)
+{
+    using Item = TF_AcertoDetalheItem;
+    const auto especie = [](Item &item, const char *codigo) {
+        item.DBLookupComboBox1->setCurrentIndex(item.DBLookupComboBox1->findText(QString::fromUtf8(codigo)));
+        platform::ui::DataLink::of(item.DBLookupComboBox1)->commit();
+    };
+    const auto forma = [](Item &item, const char *codigo) {
+        escreve(item.DBEdit1, QString::fromUtf8(codigo));
+        item.DBEdit1Exit();
+    };
+    const auto empenho = [](Item &item, const char *codigo) {
+        escreve(item.DBEdit2, QString::fromUtf8(codigo));
+        item.DBEdit2Exit();
+    };
+    const struct {
+        const char *caso;
+        bool semEmpenhoAVista; // the cash commitment setting left empty
+        int planoUnificado;
+        std::function<void(Item &)> preenche;
+        const char *mensagem;
+        std::function<QWidget *(Item &)> campo; // the field the refusal focuses
+        std::function<void(Item &)> completa;
+        const char *gravada; // form/species/commitment/percentage of the saved line
+    } casos[] = {
+        {"no payment form", false, 0,
+         [&](Item &i) { especie(i, "DUP"); empenho(i, "10"); },
+         "Informe a Forma de Pagamento!", [](Item &i) -> QWidget * { return i.DBEdit1; },
+         [&](Item &i) { forma(i, "3"); }, "3/DUP/11/10.0000"},
+        {"no title species", false, 0,
+         [&](Item &i) { forma(i, "1"); },
+         "Informe a Espécie do Título!", [](Item &i) -> QWidget * { return i.DBLookupComboBox1; },
+         [&](Item &i) { especie(i, "DUP"); }, "1/DUP/10/10.0000"},
+        {"cash commitment setting empty", true, 0,
+         [&](Item &i) { forma(i, "1"); especie(i, "DUP"); },
+         "Informe o Empenho!", [](Item &i) -> QWidget * { return i.DBEdit2; },
+         [&](Item &i) { empenho(i, "20"); }, "1/DUP/20/10.0000"},
+        {"commitment cleared", false, 0,
+         [&](Item &i) { forma(i, "3"); especie(i, "DUP"); escreve(i.DBEdit2, QString()); },
+         "Informe o Empenho!", [](Item &i) -> QWidget * { return i.DBEdit2; },
+         [&](Item &i) { empenho(i, "10"); }, "3/DUP/10/10.0000"},
+        {"no account under the unified chart", true, 1,
+         [&](Item &i) { forma(i, "1"); especie(i, "DUP"); },
+         "Informe a Conta Contábil!", [](Item &i) -> QWidget * { return i.DBEdit2; },
+         [&](Item &i) { empenho(i, "50"); }, "1/DUP/50/10.0000"},
+    };
+    auto s = admin();
+    const QVariant aVista = s->scalar(QStringLiteral("SELECT empenho_a_vista FROM xarvo.config_xarvo"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET empenho_a_vista = $1"),
+                {c.semEmpenhoAVista ? QVariant() : aVista});
+        const int ultima = guardado(QStringLiteral("SELECT COALESCE(max(id_acerto_forma_pagamento), 0)"
+                                                   "  FROM xarvo_pec.acerto_forma_pagamento")).toInt();
+        const int antes = linhas();
+        TF_Acerto lista;
+        lista.FIdOrdemCompraGado = m_ordem;
+        lista.show();
+        uitest::ScriptedModalRunner janelas;
+        QStringList antesDaRecusa, depoisDaRecusa;
+        QString mensagem;
+        QMessageBox::Icon icone = QMessageBox::NoIcon;
+        bool sobreOEditor = false;
+        int gravadasNaRecusa = -1;
+        const auto entradas = [](Item &i) {
+            return QStringList{i.DBEdit1->text(), i.DBLookupComboBox1->currentText(), i.DBEdit3->text(),
+                               i.DBEdit4->text(), i.DBEdit2->text()};
+        };
+        janelas.then([&](QDialog &) { lista.F_AcertoDetalhe->SpeedButton1->click(); });
+        janelas.then([&](QDialog &dlg) {
+            auto &item = static_cast<Item &>(dlg);
+            item.plano_contas_unificado = c.planoUnificado;
+            c.preenche(item);
+            escreve(item.DBEdit3, QStringLiteral("10"));
+            item.DBEdit3Exit();
+            antesDaRecusa = entradas(item);
+            item.B_Grava->click();
+            // Refused: the editor stays open with every entry, nothing written.
+            EXPECT_TRUE(item.isVisible());
+            depoisDaRecusa = entradas(item);
+            gravadasNaRecusa = linhas();
+            EXPECT_EQ(item.focusWidget(), c.campo(item));
+            item.resize(560, 300);
+            salvaPng(item, QStringLiteral("F_AcertoDetalheItem_recusado_%1.png").arg(&c - casos));
+            // Completed, the same line saves.
+            c.completa(item);
+            item.B_Grava->click();
+            EXPECT_FALSE(item.isVisible());
+        });
+        // The refusal, as the user sees it.
+        janelas.then([&](QDialog &dlg) {
+            auto &caixa = dynamic_cast<QMessageBox &>(dlg);
+            mensagem = caixa.text();
+            icone = caixa.icon();
+            sobreOEditor = qobject_cast<Item *>(caixa.parentWidget()) != nullptr;
+            salvaPng(caixa, QStringLiteral("F_AcertoDetalheItem_recusa_%1.png").arg(&c - casos));
+            caixa.accept();
+        });
+        lista.B_Altera->click();
+        EXPECT_TRUE(janelas.allRun());
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(icone, QMessageBox::Warning);
+        EXPECT_TRUE(sobreOEditor);
+        EXPECT_EQ(depoisDaRecusa, antesDaRecusa);
+        EXPECT_EQ(gravadasNaRecusa, antes);
+        EXPECT_EQ(linhas(), antes + 1);
+        EXPECT_EQ(guardado(QStringLiteral("SELECT af.codigo_forma_pagamento || '/' || et.codigo_especie || '/' ||"
+                                          "       af.codigo_empenho || '/' || af.percentagem"
+                                          "  FROM xarvo_pec.acerto_forma_pagamento af"
+                                          "  JOIN xarvo_fin.especie_titulo et USING (sequencial_especie_titulo)"
+                                          " WHERE af.id_acerto = $1 AND af.id_acerto_forma_pagamento > $2"),
+                           {m_acerto, ultima}).toString(),
+                  QString::fromUtf8(c.gravada));
+        s->exec(QStringLiteral("DELETE FROM xarvo_pec.acerto_forma_pagamento WHERE id_acerto_forma_pagamento > $1"),
+                {ultima});
+    }
+    s->exec(QStringLiteral("UPDATE xarvo.config_xarvo SET empenho_a_vista = $1"), {aVista});
 }
 
 TEST_F(Acerto, form_99_keeps_a_typed_due_date_and_a_typed_value_survives_the_percentage)

@@ -42,4 +42,41 @@ TEST(AcertoRegras, a_percentage_fills_only_an_empty_value)
     EXPECT_FALSE(valorPelaPercentagem(99.9, 25, 1000.50).has_value());
 }
 
+TEST(AcertoRegras, a_line_lacking_form_species_or_commitment_names_the_first_missing_field)
+{
+    struct Caso {
+        const char *caso;
+        QVariant forma, especie, empenho;
+        bool unificado;
+        const char *coluna; // nullptr: nothing missing
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"complete", 3, 1, 10, false, nullptr, nullptr},
+        {"complete, codes as typed text", QStringLiteral("3"), 1, QStringLiteral(" 10 "), true, nullptr, nullptr},
+        {"no form", QVariant(), 1, 10, false, "CODIGO_FORMA_PAGAMENTO", "Informe a Forma de Pagamento!"},
+        {"form 0", 0, 1, 10, false, "CODIGO_FORMA_PAGAMENTO", "Informe a Forma de Pagamento!"},
+        {"form blank", QStringLiteral("  "), 1, 10, false, "CODIGO_FORMA_PAGAMENTO", "Informe a Forma de Pagamento!"},
+        {"no species", 3, QVariant(), 10, false, "SEQUENCIAL_ESPECIE_TITULO", "Informe a Espécie do Título!"},
+        {"no commitment", 3, 1, QVariant(), false, "CODIGO_EMPENHO", "Informe o Empenho!"},
+        {"commitment 0", 3, 1, 0, false, "CODIGO_EMPENHO", "Informe o Empenho!"},
+        {"no account, unified chart", 3, 1, QVariant(), true, "CODIGO_EMPENHO", "Informe a Conta Contábil!"},
+        {"nothing: the form first", QVariant(), QVariant(), QVariant(), false, "CODIGO_FORMA_PAGAMENTO",
+         "Informe a Forma de Pagamento!"},
+        {"species and commitment missing: the species first", 1, QVariant(), QVariant(), true,
+         "SEQUENCIAL_ESPECIE_TITULO", "Informe a Espécie do Título!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::optional<CampoFaltando> falta = campoFaltando(c.forma, c.especie, c.empenho, c.unificado);
+        if (!c.coluna) {
+            EXPECT_FALSE(falta.has_value());
+            continue;
+        }
+        ASSERT_TRUE(falta.has_value());
+        EXPECT_EQ(falta->coluna, QString::fromUtf8(c.coluna));
+        EXPECT_EQ(falta->mensagem, QString::fromUtf8(c.mensagem));
+    }
+}
+
 } // namespace
