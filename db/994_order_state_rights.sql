@@ -88,34 +88,38 @@ $$;
 -- the deal pending or clears it. Revoking the table's right drops any column
 -- right given before, so the lists are whole.
 REVOKE INSERT, UPDATE ON xarvo_pec.ordem_compra_gado FROM xarvo_user;
-GRANT INSERT (
-    id_ordem_compra_gado, id_linha_producao,
-    data_compra, usuario, valor_total, codigo_empresa, id_propriedade_rural, id_entidade_acessor,
-    id_entidade_proprietario, data_embarque, data_abate, pesar_balanca, peso_morto, funrural_livre, observacao,
-    aliquota_icms, reducao_icms, valor_icms, valor_funrural, aliquota_funrural, data_emissao, porcentagem_comissao,
-    valor_comissao, quantidade_caminhao, km_frete, valor_total_frete, total_pauta, cabeca, observacao_recebimento,
-    compra_transferencia, codigo_indice, tipo_frete, sequencial_transportadora, tipo_abate, participa_programa_bonus,
-    codigo_funcionario, desconsidera_despesa_acessoria, rastreado, id_destino_abate, numero_monitoramento_tac,
-    id_ordem_compra_integracao, peso_origem, rendimento_negociado, rendimento_real, quebra_peso_viagem_cb,
-    quebra_sobra_cb, prejuizo_lucro_lote, observacao_transporte, aumento_diminuicao_custo,
-    id_entidade_responsavel_abate, prioridade_solicitacao, id_preco_originacao, id_propriedade_rural_receb,
-    numero_monit_tac_receb, id_entidade_proprietario_receb, negociacao_mercado_futuro, imprimir_etiqueta_couro,
-    dias_prazo_negociado, situacao_negociacao_m_futuro, data_validade
-) ON xarvo_pec.ordem_compra_gado TO xarvo_user;
-GRANT UPDATE (
-    data_compra, usuario, valor_total, codigo_empresa, id_propriedade_rural, id_entidade_acessor,
-    id_entidade_proprietario, data_embarque, data_abate, pesar_balanca, peso_morto, funrural_livre, observacao,
-    aliquota_icms, reducao_icms, valor_icms, valor_funrural, aliquota_funrural, data_emissao, porcentagem_comissao,
-    valor_comissao, quantidade_caminhao, km_frete, valor_total_frete, total_pauta, cabeca, observacao_recebimento,
-    compra_transferencia, codigo_indice, tipo_frete, sequencial_transportadora, tipo_abate, participa_programa_bonus,
-    codigo_funcionario, desconsidera_despesa_acessoria, rastreado, id_destino_abate, numero_monitoramento_tac,
-    id_ordem_compra_integracao, peso_origem, rendimento_negociado, rendimento_real, quebra_peso_viagem_cb,
-    quebra_sobra_cb, prejuizo_lucro_lote, observacao_transporte, aumento_diminuicao_custo,
-    id_entidade_responsavel_abate, prioridade_solicitacao, id_preco_originacao, id_propriedade_rural_receb,
-    numero_monit_tac_receb, id_entidade_proprietario_receb, negociacao_mercado_futuro, imprimir_etiqueta_couro,
-    dias_prazo_negociado, situacao_negociacao_m_futuro, resposta_negociacao_m_futuro, justifica_recusa_negociacao,
-    pdf_aceite_negociacao_m_futuro, data_validade
-) ON xarvo_pec.ordem_compra_gado TO xarvo_user;
+DO $$
+DECLARE
+    -- What the record both inserts and saves.
+    gravadas text[] := ARRAY[
+        'data_compra', 'usuario', 'valor_total', 'codigo_empresa', 'id_propriedade_rural',
+        'id_entidade_acessor', 'id_entidade_proprietario', 'data_embarque', 'data_abate', 'pesar_balanca',
+        'peso_morto', 'funrural_livre', 'observacao', 'aliquota_icms', 'reducao_icms', 'valor_icms',
+        'valor_funrural', 'aliquota_funrural', 'data_emissao', 'porcentagem_comissao', 'valor_comissao',
+        'quantidade_caminhao', 'km_frete', 'valor_total_frete', 'total_pauta', 'cabeca',
+        'observacao_recebimento', 'compra_transferencia', 'codigo_indice', 'tipo_frete',
+        'sequencial_transportadora', 'tipo_abate', 'participa_programa_bonus', 'codigo_funcionario',
+        'desconsidera_despesa_acessoria', 'rastreado', 'id_destino_abate', 'numero_monitoramento_tac',
+        'id_ordem_compra_integracao', 'peso_origem', 'rendimento_negociado', 'rendimento_real',
+        'quebra_peso_viagem_cb', 'quebra_sobra_cb', 'prejuizo_lucro_lote', 'observacao_transporte',
+        'aumento_diminuicao_custo', 'id_entidade_responsavel_abate', 'prioridade_solicitacao',
+        'id_preco_originacao', 'id_propriedade_rural_receb', 'numero_monit_tac_receb',
+        'id_entidade_proprietario_receb', 'negociacao_mercado_futuro', 'imprimir_etiqueta_couro',
+        'dias_prazo_negociado', 'situacao_negociacao_m_futuro', 'data_validade'
+    ];
+    lista text;
+BEGIN
+    -- A new order also gets its key and production line.
+    SELECT string_agg(quote_ident(c), ', ') INTO lista
+      FROM unnest(ARRAY['id_ordem_compra_gado', 'id_linha_producao'] || gravadas) c;
+    EXECUTE format('GRANT INSERT (%s) ON xarvo_pec.ordem_compra_gado TO xarvo_user', lista);
+    -- A save also writes the producer's future-market answer, and the document its PDF.
+    SELECT string_agg(quote_ident(c), ', ') INTO lista
+      FROM unnest(gravadas || ARRAY['resposta_negociacao_m_futuro', 'justifica_recusa_negociacao',
+                                    'pdf_aceite_negociacao_m_futuro']) c;
+    EXECUTE format('GRANT UPDATE (%s) ON xarvo_pec.ordem_compra_gado TO xarvo_user', lista);
+END
+$$;
 
 -- The forecast of a day is read by the planner and written by its routines.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON xarvo_pec.escala_previsao FROM xarvo_user;
