@@ -115,17 +115,25 @@ LANGUAGE sql STABLE AS $$
       FROM xarvo_pec.lote_abate_curral c WHERE c.id_lote_abate = p_lote AND c.observacao IS NOT NULL
 $$;
 
+-- The receiving whose cattle fill the lot's first pen.
+CREATE OR REPLACE FUNCTION xarvo_pec.pkg_lote_abate_primeiro_recebimento(p_lote numeric)
+RETURNS SETOF xarvo_pec.recebimento_gado
+LANGUAGE sql STABLE AS $$
+    SELECT r.*
+      FROM xarvo_pec.lote_abate_curral c
+      JOIN xarvo_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado
+      JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado
+     WHERE c.id_lote_abate = p_lote
+     ORDER BY c.id_lote_abate_curral
+     LIMIT 1
+$$;
+
 -- The producer whose cattle fill the lot's pens (the first receiving's owner).
 CREATE OR REPLACE FUNCTION xarvo_pec.pkg_lote_abate_nome_pecuarista_lote(p_lote numeric) RETURNS text
 LANGUAGE sql STABLE AS $$
     SELECT e.nome
-      FROM xarvo_pec.lote_abate_curral c
-      JOIN xarvo_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado
-      JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado
+      FROM xarvo_pec.pkg_lote_abate_primeiro_recebimento(p_lote) r
       JOIN xarvo_ven.entidade e ON e.id_entidade = r.id_entidade_proprietario
-     WHERE c.id_lote_abate = p_lote
-     ORDER BY c.id_lote_abate_curral
-     LIMIT 1
 $$;
 
 -- The order's producer.
@@ -140,13 +148,8 @@ $$;
 CREATE OR REPLACE FUNCTION xarvo_pec.pkg_lote_abate_propriedade_rural_lote(p_lote numeric) RETURNS text
 LANGUAGE sql STABLE AS $$
     SELECT p.descricao
-      FROM xarvo_pec.lote_abate_curral c
-      JOIN xarvo_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = c.id_item_recebimento_gado
-      JOIN xarvo_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado
+      FROM xarvo_pec.pkg_lote_abate_primeiro_recebimento(p_lote) r
       JOIN xarvo_pec.propriedade_rural p ON p.id_propriedade_rural = r.id_propriedade_rural
-     WHERE c.id_lote_abate = p_lote
-     ORDER BY c.id_lote_abate_curral
-     LIMIT 1
 $$;
 
 -- The order's property.

@@ -82,25 +82,6 @@ CREATE TABLE IF NOT EXISTS xarvo_pec.fundesa_especie (
 
 -- Package routines ------------------------------------------------------------
 
--- The rural property of a lot: the lots' own routines give it where they
--- are installed; otherwise the property of the lot's order, with its city.
-DO $$
-BEGIN
-    IF to_regprocedure('xarvo_pec.pkg_lote_abate_propriedade_rural_lote(numeric)') IS NULL THEN
-        CREATE FUNCTION xarvo_pec.pkg_lote_abate_propriedade_rural_lote(p_lote numeric) RETURNS text
-        LANGUAGE sql STABLE AS $f$
-            SELECT p.descricao || COALESCE(' - ' || c.descricao || '/' || c.uf, '')
-              FROM xarvo_pec.lote_abate l
-              JOIN xarvo_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado
-              JOIN xarvo_pec.propriedade_rural p ON p.id_propriedade_rural = o.id_propriedade_rural
-              LEFT JOIN xarvo_fin.cep cep ON cep.cep = p.cep
-              LEFT JOIN xarvo_fin.cidade c ON c.id_cidade = cep.codigo_cidade
-             WHERE l.id_lote_abate = p_lote
-        $f$;
-    END IF;
-END
-$$;
-
 -- The producer's invoices of a lot's order, comma separated.
 CREATE OR REPLACE FUNCTION xarvo_pec.pkg_lote_abate_notas_fiscais(p_lote numeric) RETURNS text
 LANGUAGE sql STABLE AS $$
