@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace bank_slips::cnab {
 
 namespace {
@@ -28,15 +32,28 @@ bool copyRecord(const char16_t *__restrict in, char *__restrict out)
     return outside != 0;
 }
 
-// True when one of the Length bytes is outside printable ASCII; vectorised
-// the same way.
+// True when one of the Length bytes is outside printable ASCII.
 template<qsizetype Length>
 bool outsideAscii(const char *in)
 {
+#ifdef __SSE2__
+    // Sixteen bytes a step: less 0x20, printable ASCII is 0 to 0x5e and
+    // every other byte more, so the largest of them tells.
+    static_assert(Length % 16 == 0);
+    const __m128i space = _mm_set1_epi8(0x20);
+    __m128i largest = _mm_setzero_si128();
+#pragma GCC unroll 16
+    for (qsizetype c = 0; c < Length; c += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + c));
+        largest = _mm_max_epu8(largest, _mm_sub_epi8(bytes, space));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(largest, _mm_set1_epi8(0x5e)), largest)) != 0xffff;
+#else
     unsigned char outside = 0;
     for (qsizetype c = 0; c < Length; ++c)
         outside |= (unsigned char)(uchar(in[c] - 0x20) > 0x5e);
     return outside != 0;
+#endif
 }
 
 } // namespace
