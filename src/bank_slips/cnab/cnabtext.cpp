@@ -68,11 +68,18 @@ void cnabBytesInto(QStringView trimmed, char *out)
     static const Latin1Table latin1;
     const char16_t *chars = trimmed.utf16();
     const qsizetype size = trimmed.size();
-    qsizetype i = 0;
+    // Characters of code below 256 by the table, without a call.
+    auto byTable = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = chars[i];
+            out[i] = c < 256 ? latin1.bytes[c] : asciiFor(upper(c));
+        }
+    };
 #ifdef __SSE2__
-    // Eight characters a step while all are printable ASCII other than '?',
-    // which the rules keep as they are but for a-z, made upper case; the
-    // last step of a text of eight or more overlaps the one before.
+    // Eight characters a step; a step of printable ASCII other than '?',
+    // which the rules keep as it is but for a-z, made upper case, at once,
+    // any other by the table. The last step of a text of eight or more
+    // overlaps the one before.
     if (size >= 8) {
         const __m128i below = _mm_set1_epi16(0x20);
         const __m128i above = _mm_set1_epi16(0x7e);
@@ -80,30 +87,25 @@ void cnabBytesInto(QStringView trimmed, char *out)
         const __m128i beforeA = _mm_set1_epi16('a' - 1);
         const __m128i afterZ = _mm_set1_epi16('z' + 1);
         const __m128i caseBit = _mm_set1_epi16(0x20);
-        for (;;) {
+        for (qsizetype i = 0; i < size;) {
             const qsizetype at = std::min(i, size - 8);
             const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + at));
             // Signed compares: a code of 0x8000 or more is below 0x20 here.
             const __m128i outside = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(c, below), _mm_cmpgt_epi16(c, above)),
                                                  _mm_cmpeq_epi16(c, question));
-            if (_mm_movemask_epi8(outside) != 0)
-                break;
-            const __m128i lower = _mm_and_si128(_mm_cmpgt_epi16(c, beforeA), _mm_cmplt_epi16(c, afterZ));
-            const __m128i bytes = _mm_sub_epi16(c, _mm_and_si128(lower, caseBit));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_packus_epi16(bytes, bytes));
+            if (_mm_movemask_epi8(outside) != 0) {
+                byTable(i, at + 8);
+            } else {
+                const __m128i lower = _mm_and_si128(_mm_cmpgt_epi16(c, beforeA), _mm_cmplt_epi16(c, afterZ));
+                const __m128i bytes = _mm_sub_epi16(c, _mm_and_si128(lower, caseBit));
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_packus_epi16(bytes, bytes));
+            }
             i = at + 8;
-            if (i == size)
-                return;
         }
+        return;
     }
 #endif
-    // Characters of code below 256 by the table, without a call.
-    for (; i < size && chars[i] < 256; ++i)
-        out[i] = latin1.bytes[chars[i]];
-    for (; i < size; ++i) {
-        const char16_t c = chars[i];
-        out[i] = c < 256 ? latin1.bytes[c] : asciiFor(upper(c));
-    }
+    byTable(0, size);
 }
 
 bool cnabDigitsInto(QStringView digits, char *out)

@@ -123,7 +123,7 @@ void RecordWriter::refuse(const FieldDef &f, const QString &why) const
     throw CnabError(message, m_linha, f.start, fieldName(f));
 }
 
-void RecordWriter::putDigits(const FieldDef &f, qint64 value)
+bool RecordWriter::putDigits(const FieldDef &f, qint64 value)
 {
     // Two digits at a time, from the right.
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -137,11 +137,15 @@ void RecordWriter::putDigits(const FieldDef &f, qint64 value)
         out[i - 1] = pairs[2 * pair + 1];
         out[i - 2] = pairs[2 * pair];
     }
-    // The value fits the field: what is left of it are zeros, or one digit.
+    // What is left of the value are zeros, one digit for the one place
+    // left, or more than the field holds.
     if (value == 0)
         fill(out, i, '0');
-    else
+    else if (i == 1 && value < 10)
         out[0] = char('0' + value);
+    else
+        return false;
+    return true;
 }
 
 void RecordWriter::setText(int id, QStringView value)
@@ -199,12 +203,8 @@ void RecordWriter::setNumber(int id, qint64 value)
     const FieldDef &f = take<kind(FieldKind::Numeric)>(id);
     if (value < 0)
         refuse(f, QStringLiteral("não aceita o número negativo %1").arg(value));
-    qint64 limit = 1;
-    for (int i = 0; i < f.width && limit <= value; ++i)
-        limit *= 10;
-    if (value >= limit)
+    if (!putDigits(f, value))
         refuse(f, QStringLiteral("aceita %1 dígitos, mas o número %2 é maior").arg(f.width).arg(value));
-    putDigits(f, value);
 }
 
 void RecordWriter::setMoney(int id, qint64 hundredths)
@@ -212,13 +212,9 @@ void RecordWriter::setMoney(int id, qint64 hundredths)
     const FieldDef &f = take<kind(FieldKind::Money)>(id);
     if (hundredths < 0)
         refuse(f, QStringLiteral("não aceita o valor negativo %1").arg(double(hundredths) / 100, 0, 'f', 2));
-    qint64 limit = 1;
-    for (int i = 0; i < f.width && limit <= hundredths; ++i)
-        limit *= 10;
-    if (hundredths >= limit)
+    if (!putDigits(f, hundredths))
         refuse(f, QStringLiteral("o valor %1 não cabe em %2 dígitos")
                       .arg(double(hundredths) / 100, 0, 'f', 2).arg(f.width));
-    putDigits(f, hundredths);
 }
 
 void RecordWriter::setDate(int id, const QDate &date)

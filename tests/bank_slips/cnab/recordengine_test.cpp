@@ -339,6 +339,25 @@ TEST(RecordWriter, pads_and_places_values_of_every_length_in_fields_of_every_wid
             EXPECT_EQ(n.record(), QByteArray(width - std::max(length, 1), '0') + digits.first(std::max(length, 1)).toLatin1());
         }
     }
+
+    // The largest number of each width fits it, and one more does not.
+    qint64 largest = 0;
+    for (int width = 1; width <= 18; ++width) {
+        SCOPED_TRACE(width);
+        largest = largest * 10 + 9;
+        const RecordLayout number("numero", width, RecordLayout::Coverage::Full,
+                                  {{0, "Campo", 1, width, FieldKind::Numeric}});
+        const RecordLayout money("valor", width, RecordLayout::Coverage::Full, {{0, "Campo", 1, width, FieldKind::Money}});
+        RecordWriter n(number), m(money);
+        n.setNumber(0, largest);
+        m.setMoney(0, largest);
+        EXPECT_EQ(n.record(), QByteArray(width, '9'));
+        EXPECT_EQ(m.record(), QByteArray(width, '9'));
+        EXPECT_THROW(n.setNumber(0, largest + 1), CnabError);
+        EXPECT_THROW(m.setMoney(0, largest + 1), CnabError);
+        n.setNumber(0, largest / 10 + 1);
+        EXPECT_EQ(n.record(), QByteArray::number(largest / 10 + 1).rightJustified(width, '0'));
+    }
 }
 
 // Texts are turned into bytes several characters a step: each character
