@@ -63,21 +63,67 @@ CnabFileWriter::CnabFileWriter(const QString &path)
 {
 }
 
-// The sync stops before the file it syncs is closed.
+// The writing and the sync stop before the file is closed.
 CnabFileWriter::~CnabFileWriter()
 {
+    stopWriting();
     m_sync.reset();
 }
 
 void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype length)
 {
-    // Blocks are synced while the next ones are made; a remittance that
-    // fits in the last block, which commit() writes, needs no thread.
-    if (write(block, firstRecord, length)) {
-        if (!m_sync)
-            m_sync = std::make_unique<BackgroundSync>(m_file->handle());
-        m_sync->wrote();
+    // A copy, as the records' buffer is filled again at once; a remittance
+    // that fits in the last block, which commit() writes, needs no thread.
+    m_filling.bytes.resize(block.size());
+    std::memcpy(m_filling.bytes.data(), block.data(), size_t(block.size()));
+    m_filling.firstRecord = firstRecord;
+    m_filling.recordLength = length;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writeBlocks(); });
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_waiting; });
+        std::swap(m_handed, m_filling);
+        m_waiting = true;
     }
+    m_changed.notify_all();
+}
+
+void CnabFileWriter::writeBlocks()
+{
+    Block working;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_waiting || m_stop; });
+            if (!m_waiting)
+                return;
+            std::swap(working, m_handed);
+            m_waiting = false;
+        }
+        m_changed.notify_all();
+        try {
+            if (!m_failure && write(working.bytes, working.firstRecord, working.recordLength)) {
+                if (!m_sync)
+                    m_sync = std::make_unique<BackgroundSync>(m_file->handle());
+                m_sync->wrote();
+            }
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+}
+
+void CnabFileWriter::stopWriting()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_writer.join();
 }
 
 bool CnabFileWriter::write(QByteArrayView block, qsizetype firstRecord, qsizetype length)
@@ -118,6 +164,9 @@ void CnabFileWriter::commit(const FileRecords &records)
 {
     if (records.isEmpty())
         throw CnabError(QStringLiteral("Não há registros para gravar em %1").arg(m_path));
+    stopWriting();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
     write(records.bytes(), records.firstHeld(), records.recordLength());
     if (m_refusal)
         throw *m_refusal;
