@@ -3,6 +3,9 @@
 #include "bankslipserror.h"
 #include "fieldbuffer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bank_slips {
 
@@ -24,26 +27,43 @@ constexpr const char *kPatterns[10] = {"00110", "10001", "01001", "11000", "0010
 
 namespace {
 
-// Copies count characters of the code to the line, one at a time, and
-// gives their part of the modulo-10 sum: weights 1 and 2 in turn, 2 on the
-// first when doubledFirst. top keeps the largest value read: above 9 when
-// a character is not a digit.
-template<int count, bool doubledFirst>
-inline unsigned campoLinha(const char16_t *code, char16_t *line, unsigned &top)
+// True when all 44 characters are ASCII digits.
+inline bool digitos44(const char16_t *code)
 {
-    // The digit sum of twice each digit (masked, a non-digit reads inside).
-    static constexpr unsigned char doubled[16] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+#if defined(__SSE2__)
+    // Eight characters a step (the last step overlaps the one before):
+    // each minus '0', less 9 with unsigned saturation, is 0 for a digit.
+    const __m128i zero = _mm_set1_epi16('0'), nine = _mm_set1_epi16(9);
+    __m128i above = _mm_setzero_si128();
+#pragma GCC unroll 6
+    for (int i : {0, 8, 16, 24, 32, 36}) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(code + i));
+        above = _mm_or_si128(above, _mm_subs_epu16(_mm_sub_epi16(chars, zero), nine));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) == 0xffff;
+#else
+    for (int i = 0; i < 44; ++i)
+        if (code[i] < u'0' || code[i] > u'9')
+            return false;
+    return true;
+#endif
+}
+
+// Copies count digits of the code to the line, one at a time, and gives
+// their part of the modulo-10 sum: weights 1 and 2 in turn, 2 on the first
+// when doubledFirst.
+template<int count, bool doubledFirst>
+inline unsigned campoLinha(const char16_t *code, char16_t *line)
+{
+    // The digit sum of twice each digit.
+    static constexpr unsigned char doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     unsigned sum = 0;
 #pragma GCC unroll 16
     for (int i = 0; i < count; ++i) {
         const char16_t c = code[i];
-        const unsigned d = unsigned(c) - u'0';
-        top = d > top ? d : top;
         line[i] = c;
-        if ((i % 2 == 0) == doubledFirst)
-            sum += doubled[d & 15u];
-        else
-            sum += d;
+        const unsigned d = unsigned(c - u'0');
+        sum += (i % 2 == 0) == doubledFirst ? doubled[d] : d;
     }
     return sum;
 }
@@ -54,6 +74,11 @@ inline char16_t digitoModulo10(unsigned sum)
     return char16_t(u'0' + (r == 0 ? 0 : 10 - r));
 }
 
+[[noreturn]] void recusarCodigo(const QString &codigo)
+{
+    throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(codigo));
+}
+
 } // namespace
 
 QString TbsCobCodBar::LinhaDigitavel() const
@@ -61,35 +86,31 @@ QString TbsCobCodBar::LinhaDigitavel() const
     // Field 1: bank, currency and the free field's first five digits;
     // fields 2 and 3: the free field's next ten digits each; each field
     // ends in its modulo-10 digit. Then the general check digit, and the
-    // due-date factor and value. Each character of the code is read once,
-    // as the character it is.
-    QString line;
-    unsigned top = Codigo.size() == 44 ? 0 : 10;
-    if (top == 0) {
-        const char16_t *code = reinterpret_cast<const char16_t *>(Codigo.utf16());
-        line = QString(54, Qt::Uninitialized);
-        char16_t *l = reinterpret_cast<char16_t *>(line.data());
-        const unsigned s1 = campoLinha<4, true>(code, l, top) + campoLinha<1, true>(code + 19, l + 4, top)
-            + campoLinha<4, false>(code + 20, l + 6, top);
-        const unsigned s2 = campoLinha<5, false>(code + 24, l + 12, top)
-            + campoLinha<5, true>(code + 29, l + 18, top);
-        const unsigned s3 = campoLinha<5, false>(code + 34, l + 25, top)
-            + campoLinha<5, true>(code + 39, l + 31, top);
-        campoLinha<1, true>(code + 4, l + 38, top);
-        campoLinha<14, true>(code + 5, l + 40, top);
-        l[5] = u'.';
-        l[10] = digitoModulo10(s1);
-        l[11] = u' ';
-        l[17] = u'.';
-        l[23] = digitoModulo10(s2);
-        l[24] = u' ';
-        l[30] = u'.';
-        l[36] = digitoModulo10(s3);
-        l[37] = u' ';
-        l[39] = u' ';
-    }
-    if (top > 9)
-        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(Codigo));
+    // due-date factor and value. The code is checked whole, then each of
+    // its characters copied once to its place as the sums are taken.
+    if (Codigo.size() != 44)
+        recusarCodigo(Codigo);
+    const char16_t *code = reinterpret_cast<const char16_t *>(Codigo.constData());
+    if (!digitos44(code))
+        recusarCodigo(Codigo);
+    QString line(54, Qt::Uninitialized);
+    char16_t *l = reinterpret_cast<char16_t *>(line.data());
+    const unsigned s1 = campoLinha<4, true>(code, l) + campoLinha<1, true>(code + 19, l + 4)
+        + campoLinha<4, false>(code + 20, l + 6);
+    const unsigned s2 = campoLinha<5, false>(code + 24, l + 12) + campoLinha<5, true>(code + 29, l + 18);
+    const unsigned s3 = campoLinha<5, false>(code + 34, l + 25) + campoLinha<5, true>(code + 39, l + 31);
+    campoLinha<1, true>(code + 4, l + 38);
+    campoLinha<14, true>(code + 5, l + 40);
+    l[5] = u'.';
+    l[10] = digitoModulo10(s1);
+    l[11] = u' ';
+    l[17] = u'.';
+    l[23] = digitoModulo10(s2);
+    l[24] = u' ';
+    l[30] = u'.';
+    l[36] = digitoModulo10(s3);
+    l[37] = u' ';
+    l[39] = u' ';
     return line;
 }
 
