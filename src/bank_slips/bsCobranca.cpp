@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bank_slips {
 
 // ---- TbsEndereco ----------------------------------------------------------
@@ -102,6 +106,62 @@ inline void digitosCodigo(unsigned value, char16_t *out, const unsigned *pesos, 
     }
 }
 
+// Copies the free field's 25 characters to places 20-44 of the code and
+// adds their part of the check digit's sum; false when one is not a digit.
+inline bool campoLivreNoCodigo(const FieldBuffer &campoLivre, char16_t *out, unsigned &sum)
+{
+    const char *in = campoLivre.view().data();
+#if defined(__SSE2__)
+    // Two overlapping steps of sixteen (characters 1-16 and 10-25): each
+    // character minus '0', less 9 with unsigned saturation, is 0 for a
+    // digit; the digits widened to 16 bits are stored as they are and
+    // multiplied by their weights, those of 10-16 counted once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 9));
+    const __m128i zeros8 = _mm_set1_epi8('0'), nine8 = _mm_set1_epi8(9);
+    const __m128i above = _mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(first, zeros8), nine8),
+                                       _mm_subs_epu8(_mm_sub_epi8(last, zeros8), nine8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, zero)) != 0xffff)
+        return false;
+    const __m128i chars[4] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero),
+                              _mm_unpacklo_epi8(last, zero), _mm_unpackhi_epi8(last, zero)};
+    static constexpr int at[4] = {0, 8, 9, 17};
+    struct Pesos16 {
+        alignas(16) std::int16_t w[4][8];
+    };
+    static constexpr Pesos16 pesos16 = [] {
+        Pesos16 p{};
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 8; ++j)
+                p.w[k][j] = std::int16_t(k == 2 && j < 7 ? 0 : kPesosCodigoBarra[size_t(19 + at[k] + j)]);
+        return p;
+    }();
+    const __m128i zeros16 = _mm_set1_epi16('0');
+    __m128i sums = zero;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at[k]), chars[k]);
+        sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_sub_epi16(chars[k], zeros16),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i *>(pesos16.w[k]))));
+    }
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+    sum += unsigned(_mm_cvtsi128_si32(sums));
+    return true;
+#else
+    const unsigned *pesos = kPesosCodigoBarra.data() + 19;
+    unsigned top = 0;
+    for (int i = 0; i < 25; ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(in[i])) - unsigned('0');
+        top = d > top ? d : top;
+        out[i] = char16_t(static_cast<unsigned char>(in[i]));
+        sum += d * pesos[i];
+    }
+    return top <= 9;
+#endif
+}
+
 [[noreturn]] void recusarCampoLivre(const BankRule &rule, const FieldBuffer &campoLivre)
 {
     throw BankSlipError(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 dígitos: \"%2\"")
@@ -149,16 +209,8 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
     QString result(44, Qt::Uninitialized);
     char16_t *code = reinterpret_cast<char16_t *>(result.data());
     const unsigned *pesos = kPesosCodigoBarra.data();
-    unsigned sum = 0, top = 0;
-#pragma GCC unroll 25
-    for (int i = 0; i < 25; ++i) {
-        const unsigned char c = static_cast<unsigned char>(campoLivre[i]);
-        const unsigned d = unsigned(c) - unsigned('0');
-        top = d > top ? d : top; // above 9 for what is not a digit
-        code[19 + i] = char16_t(c);
-        sum += d * pesos[19 + i];
-    }
-    if (top > 9)
+    unsigned sum = 0;
+    if (!campoLivreNoCodigo(campoLivre, code + 19, sum))
         recusarCampoLivre(rule, campoLivre);
 
     const std::int64_t cents = ValorDocumento.roundedCents();
