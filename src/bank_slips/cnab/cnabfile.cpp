@@ -1,5 +1,6 @@
 #include "cnabfile.h"
 
+#include "backgroundsync.h"
 #include "cnaberror.h"
 
 #include <QFile>
@@ -45,16 +46,31 @@ CnabFileWriter::CnabFileWriter(const QString &path)
 {
 }
 
-CnabFileWriter::~CnabFileWriter() = default;
+// The sync stops before the file it syncs is closed.
+CnabFileWriter::~CnabFileWriter()
+{
+    m_sync.reset();
+}
 
 void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype length)
 {
+    // Blocks are synced while the next ones are made; a remittance that
+    // fits in the last block, which commit() writes, needs no thread.
+    if (write(block, firstRecord, length)) {
+        if (!m_sync)
+            m_sync = std::make_unique<BackgroundSync>(m_file->handle());
+        m_sync->wrote();
+    }
+}
+
+bool CnabFileWriter::write(QByteArrayView block, qsizetype firstRecord, qsizetype length)
+{
     if (m_refusal)
-        return;
+        return false;
     if (firstRecord == 0 && length != 240 && length != 400) {
         m_refusal = CnabError(QStringLiteral("Linha 1: um registro deve ter 240 ou 400 caracteres, "
                                              "não %1").arg(length), 1, int(length) + 1);
-        return;
+        return false;
     }
     // The first record with a byte outside printable ASCII is refused.
     for (qsizetype at = 0; at + length <= block.size(); at += length + 2) {
@@ -67,7 +83,7 @@ void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype
             m_refusal = CnabError(QStringLiteral("Linha %1, coluna %2: caractere fora do padrão "
                                                  "ASCII no registro").arg(line).arg(c + 1),
                                   int(line), int(c + 1));
-            return;
+            return false;
         }
     }
     if (!m_file) {
@@ -78,19 +94,23 @@ void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype
     }
     // A failed write makes commit() fail, and an uncommitted QSaveFile
     // leaves the target as it was.
-    if (!m_notWritten)
-        m_file->write(block.data(), block.size());
+    return !m_notWritten && m_file->write(block.data(), block.size()) == block.size() && m_file->flush();
 }
 
 void CnabFileWriter::commit(const FileRecords &records)
 {
     if (records.isEmpty())
         throw CnabError(QStringLiteral("Não há registros para gravar em %1").arg(m_path));
-    take(records.bytes(), records.firstHeld(), records.recordLength());
+    write(records.bytes(), records.firstHeld(), records.recordLength());
     if (m_refusal)
         throw *m_refusal;
     if (m_notWritten)
         throw *m_notWritten;
+    // A write-back that failed under the background sync is reported to it
+    // alone, so its failure stands for the file's.
+    const QString syncFailure = m_sync ? m_sync->finish() : QString();
+    if (!syncFailure.isEmpty())
+        throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, syncFailure));
     if (!m_file->commit())
         throw CnabError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                             .arg(m_path, m_file->errorString()));

@@ -14,6 +14,8 @@ class QSaveFile;
 
 namespace bank_slips::cnab {
 
+class BackgroundSync;
+
 // Remittance and return files on disk: fixed-length ASCII records, one per
 // line, every line (the last one too) ended by CR LF.
 class CnabFile
@@ -43,9 +45,10 @@ public:
 };
 
 // A remittance saved while its records are made: as FileRecords' sink it
-// checks each block of records and writes it to a temporary file, and
-// commit() does the same with the records still held and puts the file in
-// place of the target. The refusals are save()'s, and commit() raises them
+// checks each block of records and writes it to a temporary file, which is
+// synced to disk in the background while the next blocks are made, and
+// commit() does the same with the records still held, syncs the file and
+// puts it in place of the target. The refusals are save()'s, and commit() raises them
 // in the order save() would; a writer that fails while making the records
 // raises its own fault first, and the target stays as it was unless
 // commit() succeeds.
@@ -59,8 +62,12 @@ public:
     void commit(const FileRecords &records);
 
 private:
+    // Checks and writes a block; true when it went to the file.
+    bool write(QByteArrayView block, qsizetype firstRecord, qsizetype recordLength);
+
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<BackgroundSync> m_sync; // syncs the blocks written while the next are made
     std::optional<CnabError> m_refusal;    // the first record refused
     std::optional<CnabError> m_notWritten; // the file could not be opened
 };
