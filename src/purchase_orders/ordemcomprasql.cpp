@@ -62,7 +62,7 @@ QStringList ordensCompraSql()
         "       C.DATA_EMISSAO,",
         "       C.USUARIO AS \"Comprador\",",
         "       C.CODIGO_FUNCIONARIO AS \"Código Funcionário\",",
-        "       FU.NOME AS \"Comprador Ordem Compra\",",
+        "       E.NOME_FUNCIONARIO AS \"Comprador Ordem Compra\",",
         "       C.ID_ENTIDADE_ACESSOR,",
         "       P.CODIGO_ASSESSOR AS \"Código Assessor\",",
         "       P.NOME_ASSESSOR AS \"Assessor Pecuário\",",
@@ -96,9 +96,9 @@ QStringList ordensCompraSql()
         "       R.RESPONSAVEL_ABATE,",
         "       R.CODIGO_RESPONSAVEL_ABATE,",
         "       C.ID_DESTINO_ABATE,",
-        "       DA.SIGLA,",
-        "       DA.DESCRICAO AS DESCRICAO_DESTINO_ABATE,",
-        "       DA.EXIGE_CONFERENCIA_ASSINATURA,",
+        "       E.SIGLA,",
+        "       E.DESCRICAO_DESTINO_ABATE,",
+        "       E.EXIGE_CONFERENCIA_ASSINATURA,",
         "       C.DATA_EMBARQUE AS \"Data Embarque\",",
         "       C.DATA_ABATE AS \"Data Abate\",",
         "       C.DATA_VALIDADE,",
@@ -109,7 +109,7 @@ QStringList ordensCompraSql()
         "       C.VALOR_TOTAL_FRETE,",
         "       C.TIPO_FRETE AS \"Tipo Frete\",",
         "       C.SEQUENCIAL_TRANSPORTADORA AS \"Código Transportadora\",",
-        "       T.RAZAO_SOCIAL AS \"Razão Social Transportadora\",",
+        "       E.RAZAO_SOCIAL AS \"Razão Social Transportadora\",",
         "       C.TIPO_ABATE,",
         "       C.PESAR_BALANCA AS \"Pesar Balança\",",
         "       C.PESO_MORTO AS \"Peso Morto\",",
@@ -181,11 +181,17 @@ QStringList ordensCompraSql()
         // producer's and the agent's columns, the taxpayer number and the
         // names of the item text are the same on most of a day's orders.
         // The currency and the company parameters (inner joins: an order
-        // without them is not listed).
+        // without them is not listed), with the buyer, the slaughter
+        // destination and the carrier: few of each in a period.
         "  JOIN LATERAL (",
-        "       SELECT IND.DESCRICAO AS DESCRICAO_MOEDA, PAR.UTILIZA_VALIDADE_OC",
+        "       SELECT IND.DESCRICAO AS DESCRICAO_MOEDA, PAR.UTILIZA_VALIDADE_OC,",
+        "              FU.NOME AS NOME_FUNCIONARIO, DA.SIGLA, DA.DESCRICAO AS DESCRICAO_DESTINO_ABATE,",
+        "              DA.EXIGE_CONFERENCIA_ASSINATURA, T.RAZAO_SOCIAL",
         "         FROM XARVO_FIN.INDICE IND",
         "         JOIN XARVO_PEC.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
+        "         LEFT JOIN XARVO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO",
+        "         LEFT JOIN XARVO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE",
+        "         LEFT JOIN XARVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = C.SEQUENCIAL_TRANSPORTADORA",
         "        WHERE IND.CODIGO_INDICE = C.CODIGO_INDICE",
         "       OFFSET 0) E ON TRUE",
         // Agent, producer, rural property and its city and distances
@@ -222,7 +228,6 @@ QStringList ordensCompraSql()
         "         LEFT JOIN XARVO_PEC.PROPRIEDADE_RURAL_DISTANCIA PRD ON PRD.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL",
         "                                                          AND PRD.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
         "       OFFSET 0) P",
-        "  LEFT JOIN XARVO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO",
         // The receiving property and owner and the party responsible for the
         // slaughter: unset on most orders until the cattle arrive.
         "  CROSS JOIN LATERAL (",
@@ -234,8 +239,6 @@ QStringList ordensCompraSql()
         "         LEFT JOIN XARVO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO_RECEB",
         "         LEFT JOIN XARVO_VEN.ENTIDADE ERA ON ERA.ID_ENTIDADE = C.ID_ENTIDADE_RESPONSAVEL_ABATE",
         "       OFFSET 0) R",
-        "  LEFT JOIN XARVO_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE",
-        "  LEFT JOIN XARVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = C.SEQUENCIAL_TRANSPORTADORA",
         "  LEFT JOIN XARVO_PEC.ORDEM_COMPRA_GADO OREC ON OREC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_RECEBIMENTO",
         "  LEFT JOIN XARVO_PEC.DESTINO_ABATE DAR ON DAR.ID_DESTINO_ABATE = OREC.ID_DESTINO_ABATE",
         // Forecast state of the day (PKG_ESCALA_ORDEM_COMPRA).
