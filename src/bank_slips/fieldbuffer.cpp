@@ -4,6 +4,7 @@
 #include "fieldformat_p.h"
 
 #include <algorithm>
+#include <string>
 
 namespace bank_slips {
 
@@ -72,23 +73,55 @@ inline unsigned digitValue(char c, unsigned &notDigit)
 
 } // namespace
 
-int modulo10(std::string_view digits)
+namespace {
+
+// The modulo-10 sum of the digits with weights 2, 1, 2, 1... from the
+// right, or 1, 2, 1... when shifted; the digit sum of twice a digit is
+// taken from a table (masked, so a non-digit reads inside it).
+unsigned modulo10Sum(std::string_view digits, bool shifted, unsigned &notDigit)
 {
-    // Weights 2, 1, 2, 1... from the right; the digit sum of twice a digit
-    // is taken from a table (masked, so a non-digit reads inside it; the
-    // routine then refuses the text).
     static constexpr unsigned doubled[16] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     const char *p = digits.data();
-    unsigned notDigit = 0, sum = 0;
+    unsigned sum = 0;
     size_t i = digits.size();
+    if (shifted && i > 0) {
+        sum += digitValue(p[i - 1], notDigit);
+        --i;
+    }
     for (; i >= 2; i -= 2)
         sum += doubled[digitValue(p[i - 1], notDigit) & 15u] + digitValue(p[i - 2], notDigit);
     if (i == 1)
         sum += doubled[digitValue(p[0], notDigit) & 15u];
-    if (notDigit)
-        notDigits(digits);
+    return sum;
+}
+
+int modulo10Digit(unsigned sum)
+{
     const unsigned r = sum % 10;
     return r == 0 ? 0 : int(10 - r);
+}
+
+} // namespace
+
+int modulo10(std::string_view digits)
+{
+    unsigned notDigit = 0;
+    const unsigned sum = modulo10Sum(digits, false, notDigit);
+    if (notDigit)
+        notDigits(digits);
+    return modulo10Digit(sum);
+}
+
+int modulo10(std::string_view first, std::string_view second)
+{
+    unsigned notDigit = 0;
+    const unsigned sum = modulo10Sum(second, false, notDigit) + modulo10Sum(first, second.size() % 2 != 0, notDigit);
+    if (notDigit) {
+        std::string joined(first);
+        joined += second;
+        notDigits(joined);
+    }
+    return modulo10Digit(sum);
 }
 
 int modulo11Remainder(std::string_view digits, int base)
