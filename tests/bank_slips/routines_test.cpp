@@ -153,6 +153,11 @@ TEST(Modulos, agree_with_their_definition_for_every_length_and_base)
                 d += char('0' + rng() % 10);
             SCOPED_TRACE(d);
             EXPECT_EQ(modulo10(d), modulo10Reference(d));
+            // The same number given in two pieces, split anywhere.
+            const size_t split = rng() % (d.size() + 1);
+            EXPECT_EQ(modulo10(std::string_view(d).substr(0, split), std::string_view(d).substr(split)),
+                      modulo10Reference(d))
+                << "split " << split;
             for (int base = 2; base <= 9; ++base)
                 EXPECT_EQ(modulo11Remainder(d, base), modulo11Reference(d, base)) << "base " << base;
         }
@@ -163,6 +168,8 @@ TEST(Modulos, agree_with_their_definition_for_every_length_and_base)
             std::string d(20, '5');
             d[size_t(at)] = c;
             EXPECT_THROW(modulo10(d), ConversionError) << at;
+            EXPECT_THROW(modulo10(std::string_view(d).substr(0, 7), std::string_view(d).substr(7)), ConversionError)
+                << at;
             EXPECT_THROW(modulo11Remainder(d, 9), ConversionError) << at;
             EXPECT_THROW(modulo11Remainder(d, 7), ConversionError) << at;
         }
