@@ -195,6 +195,14 @@ inline bool campoLivreNoCodigo(const FieldBuffer &campoLivre, char16_t *out, uns
 TbsCobCodBar TbsTitulo::CodigoBarra()
 {
     const QString &banco = Cedente.ContaBancaria.Banco.Codigo();
+    // The title's own values and the code's text first: they do not wait
+    // on the bank's rule, so their reads and the allocation overlap the
+    // look-up of the rule and its free field.
+    const QDate vencimento = DataVencimento;
+    const Currency valor = ValorDocumento;
+    QString result(44, Qt::Uninitialized);
+    char16_t *code = reinterpret_cast<char16_t *>(result.data());
+
     const BankRule &rule = regraParaOperacao(banco, BankRule::OpGetCampoLivreCodigoBarra,
                                              Mensagens::BoletosIndisponiveis,
                                              Mensagens::CodigoBarrasIndisponivel, true);
@@ -204,19 +212,16 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
         recusarCampoLivre(rule, campoLivre);
 
     // Bank, currency, check digit, due-date factor, value and free field,
-    // written straight into the text one character at a time while the
-    // check digit's sum is taken.
-    QString result(44, Qt::Uninitialized);
-    char16_t *code = reinterpret_cast<char16_t *>(result.data());
+    // written straight into the text while the check digit's sum is taken.
     const unsigned *pesos = kPesosCodigoBarra.data();
     unsigned sum = 0;
     if (!campoLivreNoCodigo(campoLivre, code + 19, sum))
         recusarCampoLivre(rule, campoLivre);
 
-    const std::int64_t cents = ValorDocumento.roundedCents();
+    const std::int64_t cents = valor.roundedCents();
     if (cents < 0 || cents > 9999999999LL)
-        recusarValor(ValorDocumento, cents);
-    const int fator = fatorVencimentoNumero(DataVencimento);
+        recusarValor(valor, cents);
+    const int fator = fatorVencimentoNumero(vencimento);
     if (fator < 0 || fator > 9999)
         FieldBuffer().number(fator, 4); // refuses it
     digitosCodigo<4>(unsigned(fator), code + 5, pesos + 5, sum);
@@ -228,7 +233,7 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
 
     int dv = -1;
     if (banco.size() == 3) {
-        const char16_t *b = reinterpret_cast<const char16_t *>(banco.utf16());
+        const char16_t *b = reinterpret_cast<const char16_t *>(banco.constData());
         const unsigned b0 = unsigned(b[0]) - u'0', b1 = unsigned(b[1]) - u'0', b2 = unsigned(b[2]) - u'0';
         if (b0 <= 9 && b1 <= 9 && b2 <= 9) {
             code[0] = b[0];
