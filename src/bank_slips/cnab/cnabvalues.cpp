@@ -58,11 +58,11 @@ QString contextoTitulo(const TbsTitulo &titulo)
         .arg(titulo.NossoNumero, titulo.SeuNumero);
 }
 
-QString codigoBancoTitulo(const TbsTitulo &titulo)
+QStringView codigoBancoTitulo(const TbsTitulo &titulo)
 {
     // The code is stored in three positions already (or empty, meaning none).
     const QString &codigo = titulo.Cedente.ContaBancaria.Banco.Codigo();
-    return codigo.isEmpty() ? QStringLiteral("000") : codigo;
+    return codigo.isEmpty() ? QStringView(u"000") : QStringView(codigo);
 }
 
 } // namespace bank_slips::cnab

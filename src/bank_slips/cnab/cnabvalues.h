@@ -37,7 +37,8 @@ inline Currency valorDeCentavos(qint64 cents) { return Currency::fromCents(cents
 // error so the user knows which title to mend.
 QString contextoTitulo(const TbsTitulo &titulo);
 
-// The bank code of the title's assignor account, three digits.
-QString codigoBancoTitulo(const TbsTitulo &titulo);
+// The bank code of the title's assignor account, three digits; a view of
+// the title's own code, valid while the title is.
+QStringView codigoBancoTitulo(const TbsTitulo &titulo);
 
 } // namespace bank_slips::cnab
