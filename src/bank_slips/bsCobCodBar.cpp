@@ -3,7 +3,9 @@
 #include "bankslipserror.h"
 #include "fieldbuffer.h"
 
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bank_slips {
 
@@ -23,45 +25,93 @@ constexpr const char *kPatterns[10] = {"00110", "10001", "01001", "11000", "0010
 
 } // namespace
 
+namespace {
+
+// True when all 44 characters are ASCII digits.
+inline bool digitos44(const char16_t *code)
+{
+#if defined(__SSE2__)
+    // Eight characters a step (the last step overlaps the one before):
+    // each minus '0', less 9 with unsigned saturation, is 0 for a digit.
+    const __m128i zero = _mm_set1_epi16('0'), nine = _mm_set1_epi16(9);
+    __m128i above = _mm_setzero_si128();
+#pragma GCC unroll 6
+    for (int i : {0, 8, 16, 24, 32, 36}) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(code + i));
+        above = _mm_or_si128(above, _mm_subs_epu16(_mm_sub_epi16(chars, zero), nine));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) == 0xffff;
+#else
+    for (int i = 0; i < 44; ++i)
+        if (code[i] < u'0' || code[i] > u'9')
+            return false;
+    return true;
+#endif
+}
+
+// Copies count digits of the code to the line, one at a time, and gives
+// their part of the modulo-10 sum: weights 1 and 2 in turn, 2 on the first
+// when doubledFirst.
+template<int count, bool doubledFirst>
+inline unsigned campoLinha(const char16_t *code, char16_t *line)
+{
+    // The digit sum of twice each digit.
+    static constexpr unsigned char doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    unsigned sum = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = code[i];
+        line[i] = c;
+        const unsigned d = unsigned(c - u'0');
+        sum += (i % 2 == 0) == doubledFirst ? doubled[d] : d;
+    }
+    return sum;
+}
+
+inline char16_t digitoModulo10(unsigned sum)
+{
+    const unsigned r = sum % 10;
+    return char16_t(u'0' + (r == 0 ? 0 : 10 - r));
+}
+
+[[noreturn]] void recusarCodigo(const QString &codigo)
+{
+    throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(codigo));
+}
+
+} // namespace
+
 QString TbsCobCodBar::LinhaDigitavel() const
 {
-    char code[44];
-    const bool digits = Codigo.size() == 44
-        && narrowDigits(reinterpret_cast<const char16_t *>(Codigo.constData()), 44, code);
-    if (!digits)
-        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(Codigo));
-
     // Field 1: bank, currency and the free field's first five digits;
     // fields 2 and 3: the free field's next ten digits each; each field
     // ends in its modulo-10 digit. Then the general check digit, and the
-    // due-date factor and value.
-    char a[9];
-    std::copy_n(code, 4, a);
-    std::copy_n(code + 19, 5, a + 4);
-    const char d1 = char('0' + modulo10OfDigits(a, 9));
-    const char d2 = char('0' + modulo10OfDigits(code + 24, 10));
-    const char d3 = char('0' + modulo10OfDigits(code + 34, 10));
-
-    char line[54];
-    std::memcpy(line, a, 5);
-    line[5] = '.';
-    std::memcpy(line + 6, a + 5, 4);
-    line[10] = d1;
-    line[11] = ' ';
-    std::memcpy(line + 12, code + 24, 5);
-    line[17] = '.';
-    std::memcpy(line + 18, code + 29, 5);
-    line[23] = d2;
-    line[24] = ' ';
-    std::memcpy(line + 25, code + 34, 5);
-    line[30] = '.';
-    std::memcpy(line + 31, code + 39, 5);
-    line[36] = d3;
-    line[37] = ' ';
-    line[38] = code[4];
-    line[39] = ' ';
-    std::memcpy(line + 40, code + 5, 14);
-    return QString::fromLatin1(line, 54);
+    // due-date factor and value. The code is checked whole, then each of
+    // its characters copied once to its place as the sums are taken.
+    if (Codigo.size() != 44)
+        recusarCodigo(Codigo);
+    const char16_t *code = reinterpret_cast<const char16_t *>(Codigo.constData());
+    if (!digitos44(code))
+        recusarCodigo(Codigo);
+    QString line(54, Qt::Uninitialized);
+    char16_t *l = reinterpret_cast<char16_t *>(line.data());
+    const unsigned s1 = campoLinha<4, true>(code, l) + campoLinha<1, true>(code + 19, l + 4)
+        + campoLinha<4, false>(code + 20, l + 6);
+    const unsigned s2 = campoLinha<5, false>(code + 24, l + 12) + campoLinha<5, true>(code + 29, l + 18);
+    const unsigned s3 = campoLinha<5, false>(code + 34, l + 25) + campoLinha<5, true>(code + 39, l + 31);
+    campoLinha<1, true>(code + 4, l + 38);
+    campoLinha<14, true>(code + 5, l + 40);
+    l[5] = u'.';
+    l[10] = digitoModulo10(s1);
+    l[11] = u' ';
+    l[17] = u'.';
+    l[23] = digitoModulo10(s2);
+    l[24] = u' ';
+    l[30] = u'.';
+    l[36] = digitoModulo10(s3);
+    l[37] = u' ';
+    l[39] = u' ';
+    return line;
 }
 
 QString TbsCobCodBar::PadraoBarras() const

@@ -5,6 +5,11 @@
 #include "routines.h"
 
 #include <algorithm>
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bank_slips {
 
@@ -75,6 +80,118 @@ QString TbsTitulo::CalcularDigitoNossoNumero() const
         .CalcularDigitoNossoNumero(*this);
 }
 
+namespace {
+
+// The weight of each of the bar code's 44 places in its check digit: 2 to 9
+// from the right over the 43 digits, the check digit's own place (4) left out.
+constexpr std::array<unsigned, 44> kPesosCodigoBarra = [] {
+    std::array<unsigned, 44> pesos{};
+    for (int q = 0; q < 44; ++q) {
+        const int p = q < 4 ? q : q - 1;
+        pesos[size_t(q)] = q == 4 ? 0u : unsigned(2 + (42 - p) % 8);
+    }
+    return pesos;
+}();
+
+// Writes count decimal digits of value (zero-filled) at out, adding each
+// times its place's weight to sum.
+template<int count>
+inline void digitosCodigo(unsigned value, char16_t *out, const unsigned *pesos, unsigned &sum)
+{
+#pragma GCC unroll 5
+    for (int k = count - 1; k >= 0; --k, value /= 10) {
+        const unsigned d = value % 10;
+        out[k] = char16_t(u'0' + d);
+        sum += d * pesos[k];
+    }
+}
+
+// Copies the free field's 25 characters to places 20-44 of the code and
+// adds their part of the check digit's sum; false when one is not a digit.
+inline bool campoLivreNoCodigo(const FieldBuffer &campoLivre, char16_t *out, unsigned &sum)
+{
+    const char *in = campoLivre.view().data();
+#if defined(__SSE2__)
+    // Two overlapping steps of sixteen (characters 1-16 and 10-25): each
+    // character minus '0', less 9 with unsigned saturation, is 0 for a
+    // digit; the digits widened to 16 bits are stored as they are and
+    // multiplied by their weights, those of 10-16 counted once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 9));
+    const __m128i zeros8 = _mm_set1_epi8('0'), nine8 = _mm_set1_epi8(9);
+    const __m128i above = _mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(first, zeros8), nine8),
+                                       _mm_subs_epu8(_mm_sub_epi8(last, zeros8), nine8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, zero)) != 0xffff)
+        return false;
+    const __m128i chars[4] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero),
+                              _mm_unpacklo_epi8(last, zero), _mm_unpackhi_epi8(last, zero)};
+    static constexpr int at[4] = {0, 8, 9, 17};
+    struct Pesos16 {
+        alignas(16) std::int16_t w[4][8];
+    };
+    static constexpr Pesos16 pesos16 = [] {
+        Pesos16 p{};
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 8; ++j)
+                p.w[k][j] = std::int16_t(k == 2 && j < 7 ? 0 : kPesosCodigoBarra[size_t(19 + at[k] + j)]);
+        return p;
+    }();
+    const __m128i zeros16 = _mm_set1_epi16('0');
+    __m128i sums = zero;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at[k]), chars[k]);
+        sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_sub_epi16(chars[k], zeros16),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i *>(pesos16.w[k]))));
+    }
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+    sum += unsigned(_mm_cvtsi128_si32(sums));
+    return true;
+#else
+    const unsigned *pesos = kPesosCodigoBarra.data() + 19;
+    unsigned top = 0;
+    for (int i = 0; i < 25; ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(in[i])) - unsigned('0');
+        top = d > top ? d : top;
+        out[i] = char16_t(static_cast<unsigned char>(in[i]));
+        sum += d * pesos[i];
+    }
+    return top <= 9;
+#endif
+}
+
+[[noreturn]] void recusarCampoLivre(const BankRule &rule, const FieldBuffer &campoLivre)
+{
+    throw BankSlipError(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 dígitos: \"%2\"")
+                            .arg(rule.CodigoBanco(), campoLivre.toString()));
+}
+
+[[noreturn]] void recusarValor(const Currency &valor, std::int64_t cents)
+{
+    if (cents < 0)
+        throw BankSlipError(QStringLiteral("O valor do documento não pode ser negativo no código de barras"));
+    throw BankSlipError(QStringLiteral("O valor do documento %1 excede o máximo de 99999999,99 do código de barras")
+                            .arg(valor.toString(2)));
+}
+
+// The bank's places of a code whose bank is not three ASCII digits: the
+// bank as the field formatter gives it, and the check digit by the checked
+// routine over the 43 digits, which refuses what is not a digit.
+[[gnu::noinline]] int bancoNaoNumerico(QStringView banco, char16_t *code)
+{
+    FieldBuffer digits43;
+    digits43.z(banco, 3).ch('9');
+    for (int q = 5; q < 44; ++q)
+        digits43.ch(char(code[q]));
+    for (int q = 0; q < 3; ++q)
+        code[q] = char16_t(static_cast<unsigned char>(digits43[q]));
+    return modulo11Digit(digits43.view(), 9);
+}
+
+} // namespace
+
 TbsCobCodBar TbsTitulo::CodigoBarra()
 {
     const QString &banco = Cedente.ContaBancaria.Banco.Codigo();
@@ -83,63 +200,49 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
                                              Mensagens::CodigoBarrasIndisponivel, true);
     FieldBuffer campoLivre;
     rule.campoLivre(*this, campoLivre);
-    if (campoLivre.size() != 25 || !asciiDigits(campoLivre.view()))
-        throw BankSlipError(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 dígitos: \"%2\"")
-                                .arg(rule.CodigoBanco(), campoLivre.toString()));
+    if (campoLivre.size() != 25)
+        recusarCampoLivre(rule, campoLivre);
+
+    // Bank, currency, check digit, due-date factor, value and free field,
+    // written straight into the text one character at a time while the
+    // check digit's sum is taken.
+    QString result(44, Qt::Uninitialized);
+    char16_t *code = reinterpret_cast<char16_t *>(result.data());
+    const unsigned *pesos = kPesosCodigoBarra.data();
+    unsigned sum = 0;
+    if (!campoLivreNoCodigo(campoLivre, code + 19, sum))
+        recusarCampoLivre(rule, campoLivre);
 
     const std::int64_t cents = ValorDocumento.roundedCents();
-    if (cents < 0)
-        throw BankSlipError(QStringLiteral("O valor do documento não pode ser negativo no código de barras"));
-    if (cents > 9999999999LL)
-        throw BankSlipError(QStringLiteral("O valor do documento %1 excede o máximo de 99999999,99 do código de barras")
-                                .arg(ValorDocumento.toString(2)));
-
-    // Bank, currency, (check digit), factor, value, free field.
-    FieldBuffer code;
-    code.z(banco, 3).ch('9').ch('0');
+    if (cents < 0 || cents > 9999999999LL)
+        recusarValor(ValorDocumento, cents);
     const int fator = fatorVencimentoNumero(DataVencimento);
-    if (fator >= 0 && fator <= 9999) {
-        const char digits[4] = {char('0' + fator / 1000), char('0' + fator / 100 % 10), char('0' + fator / 10 % 10),
-                                char('0' + fator % 10)};
-        code.literal(std::string_view(digits, 4));
-    } else {
-        code.number(fator, 4); // refuses it
-    }
-    {
-        // Two digits a step, from the right.
-        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                        "8081828384858687888990919293949596979899";
-        char value[10];
-        std::int64_t v = cents;
-        for (int i = 8; i >= 0; i -= 2, v /= 100) {
-            const int pair = int(v % 100);
-            value[i] = pairs[2 * pair];
-            value[i + 1] = pairs[2 * pair + 1];
-        }
-        code.literal(std::string_view(value, 10));
-    }
-    code.append(campoLivre);
-    if (code.size() != 44)
-        throw BankSlipError(QStringLiteral("O código de barras \"%1\" deve ter 44 dígitos").arg(code.toString()));
+    if (fator < 0 || fator > 9999)
+        FieldBuffer().number(fator, 4); // refuses it
+    digitosCodigo<4>(unsigned(fator), code + 5, pesos + 5, sum);
+    // The value as two halves of five digits, which do not wait on each other.
+    digitosCodigo<5>(unsigned(cents / 100000), code + 9, pesos + 9, sum);
+    digitosCodigo<5>(unsigned(cents % 100000), code + 14, pesos + 14, sum);
+    code[3] = u'9';
+    sum += 9 * pesos[3];
 
-    // The check digit is computed over the 43 other digits.
-    char digits43[43];
-    std::copy_n(code.view().data(), 4, digits43);
-    std::copy_n(code.view().data() + 5, 39, digits43 + 4);
-    // The free field has been checked, and the factor and value are digits
-    // by their making: only the bank's code may hold anything else, which
-    // the checked routine then refuses.
-    const bool bancoEmDigitos = digits43[0] >= '0' && digits43[0] <= '9' && digits43[1] >= '0'
-        && digits43[1] <= '9' && digits43[2] >= '0' && digits43[2] <= '9';
-    int dv = bancoEmDigitos ? 11 - modulo11Base9RemainderOfDigits(digits43, 43)
-                            : modulo11Digit(std::string_view(digits43, 43), 9);
+    int dv = -1;
+    if (banco.size() == 3) {
+        const char16_t *b = reinterpret_cast<const char16_t *>(banco.utf16());
+        const unsigned b0 = unsigned(b[0]) - u'0', b1 = unsigned(b[1]) - u'0', b2 = unsigned(b[2]) - u'0';
+        if (b0 <= 9 && b1 <= 9 && b2 <= 9) {
+            code[0] = b[0];
+            code[1] = b[1];
+            code[2] = b[2];
+            sum += b0 * pesos[0] + b1 * pesos[1] + b2 * pesos[2];
+            dv = 11 - int(sum % 11);
+        }
+    }
+    if (dv < 0)
+        dv = bancoNaoNumerico(banco, code);
     if (dv > 9 || dv == 0)
         dv = 1;
-    char digits44[44];
-    std::copy_n(code.view().data(), 44, digits44);
-    digits44[4] = char('0' + dv);
-    QString result = QString::fromLatin1(digits44, 44);
+    code[4] = char16_t(u'0' + dv);
 
     if (banco.size() == 3 && banco[0] == u'0' && banco[1] == u'2' && banco[2] == u'1')
         ChaveASBACE = campoLivre.toString();

@@ -3,12 +3,7 @@
 #include "bankslipserror.h"
 #include "fieldformat_p.h"
 
-#include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <algorithm>
 
 namespace bank_slips {
 
@@ -66,81 +61,60 @@ inline int digitAt(std::string_view digits, size_t i)
     return c - '0';
 }
 
-// True when every character is an ASCII digit; eight at a time.
-inline bool allDigits(std::string_view digits)
+// Each digit as a number, one byte at a time, for the sums below: what is
+// not a digit comes out above 9 and is told by notDigit.
+inline unsigned digitValue(char c, unsigned &notDigit)
 {
-    const char *p = digits.data();
-    const size_t n = digits.size();
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        // Every byte 0x30..0x3f, and below 0x3a once 6 is added.
-        constexpr std::uint64_t high = 0xf0f0f0f0f0f0f0f0u, three = 0x3030303030303030u;
-        if ((v & high) != three || ((v + 0x0606060606060606u) & high) != three)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    return true;
+    const unsigned d = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+    notDigit |= d > 9u ? 1u : 0u;
+    return d;
 }
 
 } // namespace
 
-bool asciiDigits(std::string_view text)
-{
-    return allDigits(text);
-}
-
 int modulo10(std::string_view digits)
 {
-    if (!allDigits(digits))
+    // Weights 2, 1, 2, 1... from the right; the digit sum of twice a digit
+    // is taken from a table (masked, so a non-digit reads inside it; the
+    // routine then refuses the text).
+    static constexpr unsigned doubled[16] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    const char *p = digits.data();
+    unsigned notDigit = 0, sum = 0;
+    size_t i = digits.size();
+    for (; i >= 2; i -= 2)
+        sum += doubled[digitValue(p[i - 1], notDigit) & 15u] + digitValue(p[i - 2], notDigit);
+    if (i == 1)
+        sum += doubled[digitValue(p[0], notDigit) & 15u];
+    if (notDigit)
         notDigits(digits);
-    return modulo10OfDigits(digits.data(), int(digits.size()));
-}
-
-bool narrowDigits(const char16_t *in, int count, char *out)
-{
-    int i = 0;
-    unsigned notDigit = 0;
-#if defined(__SSE2__)
-    // Eight characters a step: each minus '0' must be 0 to 9 as a signed
-    // 16-bit number (anything else, above 0x7fff too, falls outside).
-    __m128i outside = _mm_setzero_si128();
-    const __m128i zero = _mm_set1_epi16('0'), nine = _mm_set1_epi16(9);
-    for (; i + 8 <= count; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        const __m128i d = _mm_sub_epi16(chars, zero);
-        outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi16(d, nine),
-                                                     _mm_cmplt_epi16(d, _mm_setzero_si128())));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(chars, chars));
-    }
-    notDigit = unsigned(_mm_movemask_epi8(outside));
-#endif
-    for (; i < count; ++i) {
-        const unsigned d = unsigned(in[i]) - u'0';
-        notDigit |= d > 9u ? 1u : 0u;
-        out[i] = char('0' + d);
-    }
-    return notDigit == 0;
+    const unsigned r = sum % 10;
+    return r == 0 ? 0 : int(10 - r);
 }
 
 int modulo11Remainder(std::string_view digits, int base)
 {
-    if (!allDigits(digits))
-        notDigits(digits);
     const char *d = digits.data();
+    unsigned notDigit = 0, sum = 0;
     size_t i = digits.size();
-    int sum = 0;
-    if (base == 9)
-        return modulo11Base9RemainderOfDigits(d, int(i));
-    int weight = 2;
-    for (; i-- > 0;) {
-        sum += (d[i] - '0') * weight;
-        weight = weight >= base ? 2 : weight + 1;
+    if (base == 9) {
+        // Weights 2 to 9 from the right, eight digits a step.
+        for (; i >= 8; i -= 8)
+            sum += 2 * digitValue(d[i - 1], notDigit) + 3 * digitValue(d[i - 2], notDigit)
+                + 4 * digitValue(d[i - 3], notDigit) + 5 * digitValue(d[i - 4], notDigit)
+                + 6 * digitValue(d[i - 5], notDigit) + 7 * digitValue(d[i - 6], notDigit)
+                + 8 * digitValue(d[i - 7], notDigit) + 9 * digitValue(d[i - 8], notDigit);
+        for (unsigned weight = 2; i-- > 0; ++weight)
+            sum += digitValue(d[i], notDigit) * weight;
+    } else {
+        unsigned weight = 2;
+        for (; i-- > 0;) {
+            sum += digitValue(d[i], notDigit) * weight;
+            weight = weight >= unsigned(base) ? 2 : weight + 1;
+        }
     }
-    return sum % 11;
+    if (notDigit)
+        notDigits(digits);
+    return int(sum % 11);
 }
 
 int modulo11Digit(std::string_view digits, int base)

@@ -29,10 +29,13 @@ public:
             char *at = m_data + m_size;
             const qsizetype pad = width - n;
             const char16_t *in = text.utf16();
-            // Zeros eight at a time over the padding (the buffer has room
-            // past its capacity for the last eight), then the digits.
+            // Zeros over the padding, sixteen unconditionally (the buffer
+            // has room past its capacity for them), then the digits over
+            // them: no call to memset for the usual short field.
             constexpr std::uint64_t zeros = 0x3030303030303030u;
-            for (qsizetype k = 0; k < pad; k += 8)
+            std::memcpy(at, &zeros, 8);
+            std::memcpy(at + 8, &zeros, 8);
+            for (qsizetype k = 16; k < pad; k += 8)
                 std::memcpy(at + k, &zeros, 8);
             unsigned notDigit = 0;
             for (qsizetype i = 0; i < n; ++i) {
@@ -85,49 +88,16 @@ private:
         return at;
     }
     [[noreturn]] void overflow(int count) const;
-    char m_data[Capacity + 8];
+    char m_data[Capacity + 16];
     int m_size = 0;
 };
 
 // The check-digit routines on ASCII digits, for the rules' fast path.
-// Same results and errors as the QString routines of routines.h.
+// Same results and errors as the QString routines of routines.h. Each
+// reads its digits one byte at a time while it sums them: the digits were
+// mostly written a byte at a time just before, and a wider read of them
+// would wait for those writes to reach the cache.
 int modulo10(std::string_view digits);
-// modulo10() of count characters already known to be ASCII digits.
-inline int modulo10OfDigits(const char *digits, int count)
-{
-    // Weights 2, 1, 2, 1... from the right: a pair of digits at a time, the
-    // digit sum of twice the right one and the left one as it stands.
-    static constexpr int doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    int sum = 0;
-    int i = count;
-    for (; i >= 2; i -= 2)
-        sum += doubled[digits[i - 1] - '0'] + (digits[i - 2] - '0');
-    if (i == 1)
-        sum += doubled[digits[0] - '0'];
-    const int r = sum % 10;
-    return r == 0 ? 0 : 10 - r;
-}
-
-// The modulo-11 remainder with weights 2 to 9 from the right, of count
-// characters already known to be ASCII digits: eight digits a step.
-inline int modulo11Base9RemainderOfDigits(const char *d, int count)
-{
-    int i = count;
-    int sum = 0;
-    for (; i >= 8; i -= 8)
-        sum += 2 * d[i - 1] + 3 * d[i - 2] + 4 * d[i - 3] + 5 * d[i - 4] + 6 * d[i - 5] + 7 * d[i - 6]
-            + 8 * d[i - 7] + 9 * d[i - 8] - 44 * '0';
-    for (int weight = 2; i-- > 0; ++weight)
-        sum += (d[i] - '0') * weight;
-    return sum % 11;
-}
-
-// True when every character is an ASCII digit.
-bool asciiDigits(std::string_view text);
-
-// Copies count UTF-16 characters to ASCII; true when every one of them is
-// a digit (otherwise what is copied is of no use).
-bool narrowDigits(const char16_t *in, int count, char *out);
 int modulo11Remainder(std::string_view digits, int base);
 int modulo11Digit(std::string_view digits, int base);            // Resto false
 int modulo11AlternativoDigit(std::string_view digits, int base); // Resto false

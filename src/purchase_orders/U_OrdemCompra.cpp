@@ -314,6 +314,7 @@ void TF_OrdemCompra::carregaItens()
     // Read every row in place: moving the current row would run the
     // scroll handlers once per order.
     const Query &q = *MainTable;
+    m_planner->reserveItems(q.recordCount());
     const int dataAbate = q.fieldIndex(QStringLiteral("Data Abate"));
     const int posicao = q.fieldIndex(QStringLiteral("CAMPO_RESOURCE"));
     const int numero = q.fieldIndex(QStringLiteral("Número Ordem Compra"));

@@ -125,6 +125,34 @@ TEST(CodigoBarra, refuses_a_free_field_that_is_not_25_digits)
     EXPECT_EQ(ok.CodigoBarra().Codigo.size(), 44);
 }
 
+// A free field of 25 characters with one that is no ASCII digit is refused
+// wherever it stands, however close its byte is to a digit's; the same
+// field of digits only gives a code that carries it.
+TEST(CodigoBarra, refuses_a_free_field_with_anything_but_a_digit_at_any_place)
+{
+    const std::string good = "1234567890123456789012345";
+    auto &registry = BankRuleRegistry::instance();
+    TbsTitulo t = itau();
+    t.Cedente.ContaBancaria.Banco.setCodigo("985");
+    registry.registerRule(std::make_shared<BadFreeField>("985", good));
+    EXPECT_EQ(t.CodigoBarra().Codigo.mid(19), QString::fromStdString(good));
+    const char strangers[] = {'/', ':', ' ', 'a', '\0', '\x10', '\x3f', '\x80', '\xb0', '\xff'};
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (char c : strangers) {
+            SCOPED_TRACE(testing::Message() << "position " << at << ", byte " << int(static_cast<unsigned char>(c)));
+            std::string field = good;
+            field[at] = c;
+            registry.registerRule(std::make_shared<BadFreeField>("985", field));
+            try {
+                t.CodigoBarra();
+                ADD_FAILURE() << "no error";
+            } catch (const BankSlipError &e) {
+                EXPECT_TRUE(e.message().startsWith("O campo livre do código de barras do banco")) << e.what();
+            }
+        }
+    }
+}
+
 TEST(CodigoBarra, turns_a_computed_check_digit_of_0_into_1)
 {
     // Search our-numbers until both remainders 0 and 1 of the general digit show up.

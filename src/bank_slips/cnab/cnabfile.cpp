@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace bank_slips::cnab {
 
 namespace {
@@ -28,15 +32,28 @@ bool copyRecord(const char16_t *__restrict in, char *__restrict out)
     return outside != 0;
 }
 
-// True when one of the Length bytes is outside printable ASCII; vectorised
-// the same way.
+// True when one of the Length bytes is outside printable ASCII.
 template<qsizetype Length>
 bool outsideAscii(const char *in)
 {
+#ifdef __SSE2__
+    // Sixteen bytes a step: less 0x20, printable ASCII is 0 to 0x5e and
+    // every other byte more, so the largest of them tells.
+    static_assert(Length % 16 == 0);
+    const __m128i space = _mm_set1_epi8(0x20);
+    __m128i largest = _mm_setzero_si128();
+#pragma GCC unroll 16
+    for (qsizetype c = 0; c < Length; c += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + c));
+        largest = _mm_max_epu8(largest, _mm_sub_epi8(bytes, space));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(largest, _mm_set1_epi8(0x5e)), largest)) != 0xffff;
+#else
     unsigned char outside = 0;
     for (qsizetype c = 0; c < Length; ++c)
         outside |= (unsigned char)(uchar(in[c] - 0x20) > 0x5e);
     return outside != 0;
+#endif
 }
 
 } // namespace
@@ -46,21 +63,69 @@ CnabFileWriter::CnabFileWriter(const QString &path)
 {
 }
 
-// The sync stops before the file it syncs is closed.
+// The writing and the sync stop before the file is closed.
 CnabFileWriter::~CnabFileWriter()
 {
+    stopWriting();
     m_sync.reset();
 }
 
-void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype length)
+void CnabFileWriter::take(QByteArray &block, qsizetype firstRecord, qsizetype length)
 {
-    // Blocks are synced while the next ones are made; a remittance that
-    // fits in the last block, which commit() writes, needs no thread.
-    if (write(block, firstRecord, length)) {
-        if (!m_sync)
-            m_sync = std::make_unique<BackgroundSync>(m_file->handle());
-        m_sync->wrote();
+    // The records' buffer changes hands with one of ours, so nothing is
+    // copied; the buffers go round, and a new one is allocated whole. A
+    // remittance that fits in the last block, which commit() writes, needs
+    // no thread.
+    m_filling.bytes.reserve(block.capacity());
+    m_filling.bytes.swap(block);
+    m_filling.firstRecord = firstRecord;
+    m_filling.recordLength = length;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writeBlocks(); });
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_waiting; });
+        std::swap(m_handed, m_filling);
+        m_waiting = true;
     }
+    m_changed.notify_all();
+}
+
+void CnabFileWriter::writeBlocks()
+{
+    Block working;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_waiting || m_stop; });
+            if (!m_waiting)
+                return;
+            std::swap(working, m_handed);
+            m_waiting = false;
+        }
+        m_changed.notify_all();
+        try {
+            if (!m_failure && write(working.bytes, working.firstRecord, working.recordLength)) {
+                if (!m_sync)
+                    m_sync = std::make_unique<BackgroundSync>(m_file->handle());
+                m_sync->wrote();
+            }
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+}
+
+void CnabFileWriter::stopWriting()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_writer.join();
 }
 
 bool CnabFileWriter::write(QByteArrayView block, qsizetype firstRecord, qsizetype length)
@@ -101,6 +166,9 @@ void CnabFileWriter::commit(const FileRecords &records)
 {
     if (records.isEmpty())
         throw CnabError(QStringLiteral("Não há registros para gravar em %1").arg(m_path));
+    stopWriting();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
     write(records.bytes(), records.firstHeld(), records.recordLength());
     if (m_refusal)
         throw *m_refusal;

@@ -20,7 +20,21 @@ qsizetype cnabTextInto(QStringView text, char *out);
 // The two steps of the above, for a writer that places the bytes itself:
 // the text without the blanks and control characters at its ends, and its
 // characters each turned into its byte (out has room for text.size()).
-QStringView cnabTrimmed(QStringView text);
+inline QStringView cnabTrimmed(QStringView text)
+{
+    const char16_t *chars = text.utf16();
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && chars[begin] <= u' ')
+        ++begin;
+    while (end > begin && chars[end - 1] <= u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
 void cnabBytesInto(QStringView trimmed, char *out);
+
+// The characters of digits, each a digit 0-9, as bytes into out (room for
+// digits.size()); false, with out in no defined state, when one is no digit.
+bool cnabDigitsInto(QStringView digits, char *out);
 
 } // namespace bank_slips::cnab

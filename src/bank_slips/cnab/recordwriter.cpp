@@ -4,6 +4,7 @@
 #include "cnabtext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,44 @@ namespace {
 QString fieldName(const FieldDef &f)
 {
     return QString::fromLatin1(f.name.data(), qsizetype(f.name.size()));
+}
+
+// The Gregorian day, month and year of a Julian day, from the days since
+// 1 March of the year 0 in 400-year eras; a year before 1 comes out as 0 or
+// less (QDate, which has no year 0, calls it one less), which no field takes.
+void civilDate(qint64 julianDay, int &year, int &month, int &day)
+{
+    const qint64 z = julianDay - 2440588 + 719468; // 2440588: 1 January 1970
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153; // from March
+    day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    const qint64 y = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    year = y < 1 ? 0 : y > 99999 ? 99999 : int(y);
+}
+
+// Fills count bytes with c; up to 16 by two overlapping stores of 8, 4, 2
+// or 1 bytes, in place of a library call for the few bytes a field pads.
+inline void fill(char *out, qsizetype count, char c)
+{
+    const std::uint64_t eight = 0x0101010101010101ull * std::uint8_t(c);
+    if (count > 16) {
+        std::memset(out, c, size_t(count));
+    } else if (count >= 8) {
+        std::memcpy(out, &eight, 8);
+        std::memcpy(out + count - 8, &eight, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, &eight, 4);
+        std::memcpy(out + count - 4, &eight, 4);
+    } else if (count >= 2) {
+        std::memcpy(out, &eight, 2);
+        std::memcpy(out + count - 2, &eight, 2);
+    } else if (count == 1) {
+        out[0] = c;
+    }
 }
 
 } // namespace
@@ -84,7 +123,7 @@ void RecordWriter::refuse(const FieldDef &f, const QString &why) const
     throw CnabError(message, m_linha, f.start, fieldName(f));
 }
 
-void RecordWriter::putDigits(const FieldDef &f, qint64 value)
+bool RecordWriter::putDigits(const FieldDef &f, qint64 value)
 {
     // Two digits at a time, from the right.
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -92,17 +131,23 @@ void RecordWriter::putDigits(const FieldDef &f, qint64 value)
                                     "8081828384858687888990919293949596979899";
     char *out = m_out + f.start - 1;
     int i = f.width;
-    for (; i >= 2 && value != 0; i -= 2) {
-        const int pair = int(value % 100);
-        value /= 100;
+    // Unsigned, which divides by 100 in fewer steps.
+    std::uint64_t rest = std::uint64_t(value);
+    for (; i >= 2 && rest != 0; i -= 2) {
+        const std::uint64_t pair = rest % 100;
+        rest /= 100;
         out[i - 1] = pairs[2 * pair + 1];
         out[i - 2] = pairs[2 * pair];
     }
-    // The value fits the field: what is left of it are zeros, or one digit.
-    if (value == 0)
-        std::fill(out, out + i, '0');
+    // What is left of the value are zeros, one digit for the one place
+    // left, or more than the field holds.
+    if (rest == 0)
+        fill(out, i, '0');
+    else if (i == 1 && rest < 10)
+        out[0] = char('0' + rest);
     else
-        out[0] = char('0' + value);
+        return false;
+    return true;
 }
 
 void RecordWriter::setText(int id, QStringView value)
@@ -117,22 +162,19 @@ void RecordWriter::setText(int id, QStringView value)
     char *out = m_out + f.start - 1;
 
     if (f.kind == FieldKind::Numeric) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (chars[i] < u'0' || chars[i] > u'9')
-                refuse(f, QStringLiteral("aceita só dígitos, mas recebeu \"%1\"").arg(value));
-        }
         qsizetype skip = 0;
         while (text.size() - skip > 1 && chars[skip] == u'0')
             ++skip;
         const qsizetype length = text.size() - skip;
-        if (length > f.width)
-            refuse(f, QStringLiteral("aceita %1 dígitos, mas \"%2\" tem %3")
-                          .arg(f.width).arg(value).arg(length));
-        const qsizetype pad = f.width - length;
-        std::fill(out, out + pad, '0');
-        for (qsizetype i = 0; i < length; ++i)
-            out[pad + i] = char(chars[skip + i]);
-        return;
+        if (length <= f.width && cnabDigitsInto(text.sliced(skip), out + f.width - length)) {
+            fill(out, f.width - length, '0');
+            return;
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (chars[i] < u'0' || chars[i] > u'9')
+                refuse(f, QStringLiteral("aceita só dígitos, mas recebeu \"%1\"").arg(value));
+        }
+        refuse(f, QStringLiteral("aceita %1 dígitos, mas \"%2\" tem %3").arg(f.width).arg(value).arg(length));
     }
 
     if (f.kind == FieldKind::ZerosText) {
@@ -151,11 +193,11 @@ void RecordWriter::setText(int id, QStringView value)
         text = f.kind == FieldKind::TextRight ? text.last(f.width) : text.first(f.width);
     }
     const qsizetype pad = f.width - text.size();
-    const char fill = f.kind == FieldKind::TextZeros || f.kind == FieldKind::ZerosText ? '0' : ' ';
+    const char padding = f.kind == FieldKind::TextZeros || f.kind == FieldKind::ZerosText ? '0' : ' ';
     const qsizetype offset = f.kind == FieldKind::TextRight || f.kind == FieldKind::ZerosText ? pad : 0;
-    std::fill(out, out + offset, fill);
+    fill(out, offset, padding);
     cnabBytesInto(text, out + offset);
-    std::fill(out + offset + text.size(), out + f.width, fill);
+    fill(out + offset + text.size(), f.width - offset - text.size(), padding);
 }
 
 void RecordWriter::setNumber(int id, qint64 value)
@@ -163,12 +205,8 @@ void RecordWriter::setNumber(int id, qint64 value)
     const FieldDef &f = take<kind(FieldKind::Numeric)>(id);
     if (value < 0)
         refuse(f, QStringLiteral("não aceita o número negativo %1").arg(value));
-    qint64 limit = 1;
-    for (int i = 0; i < f.width && limit <= value; ++i)
-        limit *= 10;
-    if (value >= limit)
+    if (!putDigits(f, value))
         refuse(f, QStringLiteral("aceita %1 dígitos, mas o número %2 é maior").arg(f.width).arg(value));
-    putDigits(f, value);
 }
 
 void RecordWriter::setMoney(int id, qint64 hundredths)
@@ -176,13 +214,9 @@ void RecordWriter::setMoney(int id, qint64 hundredths)
     const FieldDef &f = take<kind(FieldKind::Money)>(id);
     if (hundredths < 0)
         refuse(f, QStringLiteral("não aceita o valor negativo %1").arg(double(hundredths) / 100, 0, 'f', 2));
-    qint64 limit = 1;
-    for (int i = 0; i < f.width && limit <= hundredths; ++i)
-        limit *= 10;
-    if (hundredths >= limit)
+    if (!putDigits(f, hundredths))
         refuse(f, QStringLiteral("o valor %1 não cabe em %2 dígitos")
                       .arg(double(hundredths) / 100, 0, 'f', 2).arg(f.width));
-    putDigits(f, hundredths);
 }
 
 void RecordWriter::setDate(int id, const QDate &date)
@@ -190,11 +224,11 @@ void RecordWriter::setDate(int id, const QDate &date)
     const FieldDef &f = take<kind(FieldKind::Date6) | kind(FieldKind::Date8)>(id);
     char *out = m_out + f.start - 1;
     if (!date.isValid()) {
-        std::fill(out, out + f.width, '0');
+        fill(out, f.width, '0');
         return;
     }
     int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
+    civilDate(date.toJulianDay(), year, month, day);
     // Six-digit dates are read back with 70..99 as 19xx and 00..69 as 20xx:
     // a year outside that century would come back as another date.
     if (f.kind == FieldKind::Date6 && (year < 1970 || year > 2069))

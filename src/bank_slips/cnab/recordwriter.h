@@ -81,7 +81,9 @@ private:
     }
     [[noreturn]] void wrongField(int id) const;
     [[noreturn]] void refuse(const FieldDef &f, const QString &why) const;
-    void putDigits(const FieldDef &f, qint64 value);
+    // Writes value (0 or more) zero-filled into the field; false when it
+    // has more digits than the field, which then holds no defined value.
+    bool putDigits(const FieldDef &f, qint64 value);
     void clearSet();
 
     const RecordLayout &m_layout;

@@ -28,6 +28,11 @@ bool isNumberOid(unsigned oid)
     return isIntegerOid(oid) || oid == Oid::Numeric || oid == Oid::Float4 || oid == Oid::Float8;
 }
 
+bool isTimestampOid(unsigned oid)
+{
+    return oid == Oid::Timestamp || oid == Oid::TimestampTz;
+}
+
 // Types read as plain text (bpchar included).
 bool isTextOid(unsigned oid)
 {
@@ -162,6 +167,15 @@ QDate Field::asDate() const
 
 QDateTime Field::asDateTime() const
 {
+    std::string_view raw;
+    bool null = false;
+    if (m_query->sourceTextOf(m_index, isTimestampOid, raw, null)) {
+        if (null)
+            return {};
+        const bool withZone = m_query->m_fields[m_index].oid == Oid::TimestampTz;
+        if (const std::optional<QDateTime> dt = parseTimestamp(raw, withZone, m_query->m_result.localZone()))
+            return *dt;
+    }
     const QVariant v = value();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();

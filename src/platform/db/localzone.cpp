@@ -39,7 +39,7 @@ const LocalZone::Day &LocalZone::wallClockDay(qint64 julianDay)
 {
     if (!m_haveWallClock || m_lastWallClock.julianDay != julianDay) {
         const int offset = wallClockNoon(julianDay);
-        m_lastWallClock = {julianDay, offset,
+        m_lastWallClock = {julianDay, zone(offset),
                            wallClockNoon(julianDay - 1) == offset && wallClockNoon(julianDay + 1) == offset};
         m_haveWallClock = true;
     }
@@ -50,7 +50,7 @@ const LocalZone::Day &LocalZone::utcDay(qint64 julianDay)
 {
     if (!m_haveUtc || m_lastUtc.julianDay != julianDay) {
         const int offset = utcNoon(julianDay);
-        m_lastUtc = {julianDay, offset, utcNoon(julianDay - 1) == offset && utcNoon(julianDay + 1) == offset};
+        m_lastUtc = {julianDay, zone(offset), utcNoon(julianDay - 1) == offset && utcNoon(julianDay + 1) == offset};
         m_haveUtc = true;
     }
     return m_lastUtc;
@@ -77,7 +77,7 @@ QDateTime LocalZone::fromWallClock(const QDate &date, const QTime &time)
         return QDateTime(date, time);
     const Day &day = wallClockDay(date.toJulianDay());
     if (day.steady)
-        return QDateTime(date, time, zone(day.offset));
+        return QDateTime(date, time, day.zone);
     const QDateTime local(date, time);
     return local.isValid() ? withOffset(local, zone(local.offsetFromUtc())) : local;
 }
@@ -86,7 +86,7 @@ QDateTime LocalZone::fromInstant(qint64 msecsSinceEpoch)
 {
     const Day &day = utcDay(floorDiv(msecsSinceEpoch, kMsecsPerDay) + kEpochJulianDay);
     if (day.steady)
-        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, zone(day.offset));
+        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, day.zone);
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::LocalTime);
     return withOffset(local, zone(local.offsetFromUtc()));
 }

@@ -38,7 +38,7 @@ public:
 private:
     struct Day {
         qint64 julianDay = 0;
-        int offset = 0;
+        QTimeZone zone;  // of the offset at noon
         bool steady = false;
     };
 
@@ -52,8 +52,8 @@ private:
     std::unordered_map<qint64, int> m_wallClockNoons;
     std::unordered_map<qint64, int> m_utcNoons;
     std::unordered_map<int, QTimeZone> m_zones;
-    Day m_lastWallClock{-1, 0, false};
-    Day m_lastUtc{-1, 0, false};
+    Day m_lastWallClock;
+    Day m_lastUtc;
     bool m_haveWallClock = false;
     bool m_haveUtc = false;
 };

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace platform::db {
@@ -31,14 +32,42 @@ bool parseDigits(std::string_view text, size_t pos, size_t count, int &out)
     return true;
 }
 
+// The proleptic Gregorian date as QDate(y, m, d) makes it, for years 1 to
+// 9999, without the calendar's general machinery: invalid when there is no
+// such day.
+QDate gregorianDate(unsigned y, unsigned m, unsigned d)
+{
+    static constexpr unsigned char kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1) [[unlikely]]
+        return {};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[m - 1] + unsigned(m == 2 && leap)) [[unlikely]]
+        return {};
+    // Julian day number of the date (Fliegel and Van Flandern), counting
+    // years from March so that the leap day ends a year.
+    const unsigned a = m <= 2 ? 1 : 0;
+    const unsigned yy = y + 4800 - a;
+    const unsigned mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(qint64(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400) - 32045);
+}
+
 // "YYYY-MM-DD" at the start of text (ISO DateStyle, the server's default).
 QDate parseIsoDate(std::string_view text)
 {
-    int y = 0, m = 0, d = 0;
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !parseDigits(text, 0, 4, y)
-        || !parseDigits(text, 5, 2, m) || !parseDigits(text, 8, 2, d))
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') [[unlikely]]
         return {};
-    return QDate(y, m, d);
+    unsigned bad = 0;
+    auto digit = [&](size_t i) {
+        const unsigned v = static_cast<unsigned char>(text[i]) - unsigned('0');
+        bad |= unsigned(v > 9);
+        return v;
+    };
+    const unsigned y = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const unsigned m = digit(5) * 10 + digit(6);
+    const unsigned d = digit(8) * 10 + digit(9);
+    if (bad) [[unlikely]]
+        return {};
+    return gregorianDate(y, m, d);
 }
 
 // "HH:MM:SS[.ffffff]" at text[pos]; sets `end` past it.
@@ -65,32 +94,6 @@ QTime parseIsoTime(std::string_view text, size_t pos, size_t &end)
             ms *= 10;
     }
     return QTime(h, mi, s, ms);
-}
-
-QVariant parseTimestamp(std::string_view text, bool withZone, LocalZone &zone)
-{
-    const QDate date = parseIsoDate(text);
-    if (!date.isValid() || text.size() < 19)
-        return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    size_t end = 0;
-    const QTime time = parseIsoTime(text, 11, end);
-    if (!withZone)
-        return zone.fromWallClock(date, time);
-    // Offset "+HH", "+HH:MM" or "+HH:MM:SS" after the time.
-    int sign = 1, oh = 0, om = 0, os = 0;
-    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
-        sign = text[end] == '-' ? -1 : 1;
-        parseDigits(text, end + 1, 2, oh);
-        if (end + 3 < text.size() && text[end + 3] == ':')
-            parseDigits(text, end + 4, 2, om);
-        if (end + 6 < text.size() && text[end + 6] == ':')
-            parseDigits(text, end + 7, 2, os);
-    }
-    const int offset = sign * (oh * 3600 + om * 60 + os);
-    const QDateTime utc(date, time, Qt::UTC);
-    if (!utc.isValid())
-        return QDateTime();
-    return zone.fromInstant(utc.toMSecsSinceEpoch() - qint64(offset) * 1000);
 }
 
 QByteArray cText(qint64 value)
@@ -214,11 +217,53 @@ bool parseCNumber(std::string_view text, T &out)
     return r.ec == std::errc() && r.ptr == end;
 }
 
+// "[-]digits[.digits]" with at most 19 digits in all, whose digits as one
+// integer reach no more than 2^53, with up to 22 decimals: the integer and
+// the power of ten are both exact doubles, so one division gives the
+// correctly rounded value, the very double from_chars gives. False for
+// anything else (from_chars then reads it).
+bool parsePlainDecimal(std::string_view text, double &out)
+{
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    if (p == end || static_cast<unsigned>(*p - '0') > 9)
+        return false;
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (; p != end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+        if (++count > 19)
+            return false;
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    int decimals = 0;
+    if (p != end && *p == '.') {
+        const char *const first = ++p;
+        for (; p != end && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+            if (++count > 19)
+                return false;
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        }
+        decimals = static_cast<int>(p - first);
+        if (decimals == 0)
+            return false;
+    }
+    if (p != end || digits > (std::uint64_t(1) << 53) || decimals > 22)
+        return false;
+    const double value = static_cast<double>(digits) / kPow10[decimals];
+    out = negative ? -value : value;
+    return true;
+}
+
 } // namespace
 
 bool parseCDouble(std::string_view text, double &out)
 {
-    return parseCNumber(text, out);
+    return parsePlainDecimal(text, out) || parseCNumber(text, out);
 }
 
 bool parseCInt(std::string_view text, qint64 &out)
@@ -343,6 +388,32 @@ PgParam toPgParam(const QVariant &value, ParamType type)
     return p;
 }
 
+std::optional<QDateTime> parseTimestamp(std::string_view text, bool withZone, LocalZone &zone)
+{
+    const QDate date = parseIsoDate(text);
+    if (!date.isValid() || text.size() < 19)
+        return std::nullopt;
+    size_t end = 0;
+    const QTime time = parseIsoTime(text, 11, end);
+    if (!withZone)
+        return zone.fromWallClock(date, time);
+    // Offset "+HH", "+HH:MM" or "+HH:MM:SS" after the time.
+    int sign = 1, oh = 0, om = 0, os = 0;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+        sign = text[end] == '-' ? -1 : 1;
+        parseDigits(text, end + 1, 2, oh);
+        if (end + 3 < text.size() && text[end + 3] == ':')
+            parseDigits(text, end + 4, 2, om);
+        if (end + 6 < text.size() && text[end + 6] == ':')
+            parseDigits(text, end + 7, 2, os);
+    }
+    const int offset = sign * (oh * 3600 + om * 60 + os);
+    const QDateTime utc(date, time, Qt::UTC);
+    if (!utc.isValid())
+        return QDateTime();
+    return zone.fromInstant(utc.toMSecsSinceEpoch() - qint64(offset) * 1000);
+}
+
 QVariant fromPgText(std::string_view text, unsigned oid)
 {
     LocalZone zone;
@@ -389,9 +460,10 @@ QVariant fromPgText(std::string_view text, unsigned oid, LocalZone &zone)
         break;
     }
     case Oid::Timestamp:
-        return parseTimestamp(text, false, zone);
     case Oid::TimestampTz:
-        return parseTimestamp(text, true, zone);
+        if (const std::optional<QDateTime> dt = parseTimestamp(text, oid == Oid::TimestampTz, zone))
+            return *dt;
+        break;
     case Oid::Time: {
         size_t end = 0;
         const QTime t = parseIsoTime(text, 0, end);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QVariant>
 
+#include <optional>
 #include <string_view>
 
 namespace platform::db {
@@ -57,6 +59,9 @@ PgParam toPgParam(const QVariant &value, ParamType type = ParamType::Auto);
 QVariant fromPgText(std::string_view text, unsigned oid);
 /// The same, with the zone offsets kept in `zone` (cheaper for many values).
 QVariant fromPgText(std::string_view text, unsigned oid, LocalZone &zone);
+/// A timestamp (`withZone` false) or timestamptz cell as `fromPgText` gives
+/// it; nothing when the text is no date-time (`fromPgText` then gives the text).
+std::optional<QDateTime> parseTimestamp(std::string_view text, bool withZone, LocalZone &zone);
 /// A "YYYY-MM-DD" date (the server's ISO date style); invalid otherwise.
 QDate parseDate(std::string_view text);
 

@@ -546,7 +546,7 @@ QVariant Query::recordValue(const Record &record, int field) const
 QVector<QVariant> Query::valuesOf(const Record &record) const
 {
     if (!record.values.isEmpty())
-        return record.values;
+        return record.values.list();
     const int n = dataFieldCount();
     QVector<QVariant> out(n);
     for (int c = 0; c < n; ++c)
@@ -559,7 +559,7 @@ QVector<QVariant> Query::oldValuesOf(const Record &record) const
     if (record.status == UpdateStatus::Inserted)
         return QVector<QVariant>(dataFieldCount());
     if (!record.original.isEmpty())
-        return record.original;
+        return record.original.list();
     return valuesOf(record);
 }
 
@@ -607,21 +607,6 @@ QVariant Query::readValue(int field) const
 {
     const int row = m_calcValues ? m_calcRow : m_current;
     return valueAt(row, field);
-}
-
-bool Query::sourceText(int field, std::string_view &text, bool &null) const
-{
-    const int row = m_calcValues ? m_calcRow : m_current;
-    if (row < 0 || row >= recordCount() || field < 0 || field >= dataFieldCount())
-        return false;
-    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
-        return false;
-    const Record &record = recordAt(row);
-    if (!record.values.isEmpty())
-        return false;
-    null = record.source < 0 || m_result.isNull(record.source, field);
-    text = null ? std::string_view() : m_result.text(record.source, field);
-    return true;
 }
 
 QVariant Query::readOldValue(int field) const

@@ -94,7 +94,7 @@ class Query : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+    enum class UpdateStatus : quint8 { Unmodified, Modified, Inserted, Deleted };
 
     using Handler = std::function<void(Query &)>;
     using FieldHandler = std::function<void(Query &, const Field &)>;
@@ -320,10 +320,39 @@ private:
         QString mask;
         bool visible = true;
     };
+    /// The values a row holds itself, as a list would (copies are copies),
+    /// in one pointer while there are none: most rows are never changed,
+    /// and a data set keeps a record for each of its rows.
+    class RowValues {
+    public:
+        RowValues() = default;
+        RowValues(const RowValues &other) { *this = other; }
+        RowValues(RowValues &&) = default;
+        RowValues &operator=(const RowValues &other)
+        {
+            if (this != &other)
+                m_values = other.m_values ? std::make_unique<QVector<QVariant>>(*other.m_values) : nullptr;
+            return *this;
+        }
+        RowValues &operator=(RowValues &&) = default;
+        RowValues &operator=(const QVector<QVariant> &values)
+        {
+            m_values = values.isEmpty() ? nullptr : std::make_unique<QVector<QVariant>>(values);
+            return *this;
+        }
+        bool isEmpty() const { return !m_values; }
+        void clear() { m_values.reset(); }
+        const QVariant &operator[](int i) const { return (*m_values)[i]; }
+        QVariant &operator[](int i) { return (*m_values)[i]; }
+        QVector<QVariant> list() const { return m_values ? *m_values : QVector<QVariant>(); }
+
+    private:
+        std::unique_ptr<QVector<QVariant>> m_values;
+    };
     struct Record {
-        int source = -1;             // row of m_result; -1 for rows made here
-        QVector<QVariant> values;    // empty: the values are those of m_result
-        QVector<QVariant> original;  // values as loaded, kept once the row changes
+        int source = -1;      // row of m_result; -1 for rows made here
+        RowValues values;     // empty: the values are those of m_result
+        RowValues original;   // values as loaded, kept once the row changes
         UpdateStatus status = UpdateStatus::Unmodified;
         UpdateStatus statusBeforeDelete = UpdateStatus::Unmodified;
         bool unposted = false;  // inserted, not yet posted
@@ -344,7 +373,24 @@ private:
     /// The text of a data field in the row being read as the database sent
     /// it (`null` set for a null); false when the value is not the result's
     /// own (changed, being edited, computed, no row).
-    bool sourceText(int field, std::string_view &text, bool &null) const;
+    bool sourceText(int field, std::string_view &text, bool &null) const
+    {
+        const int row = m_calcValues ? m_calcRow : m_current;
+        if (row < 0 || row >= int(m_visible.size()) || field < 0 || field >= dataFieldCount())
+            return false;
+        if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+            return false;
+        const Record &record = recordAt(row);
+        if (!record.values.isEmpty())
+            return false;
+        if (record.source < 0) {
+            null = true;
+            text = {};
+        } else {
+            text = m_result.text(record.source, field, null);
+        }
+        return true;
+    }
     /// The same for a field of one of `oids` only (its type is put in `oid`).
     template<typename Accept>
     bool sourceTextOf(int field, Accept accept, std::string_view &text, bool &null) const

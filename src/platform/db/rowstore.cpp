@@ -121,8 +121,10 @@ void RowStore::squeeze()
 RowStore::Cell RowStore::cell(int row, int column) const
 {
     if (!m_packed) {
+        // Only an empty value can be a null: most cells need two calls.
         pg_result *r = m_whole.handle();
-        return {PQgetvalue(r, row, column), quint32(PQgetlength(r, row, column)), PQgetisnull(r, row, column) != 0};
+        const int size = PQgetlength(r, row, column);
+        return {PQgetvalue(r, row, column), quint32(size), size == 0 && PQgetisnull(r, row, column) != 0};
     }
     const char *at;
     int c;
@@ -166,6 +168,19 @@ bool RowStore::isNull(int row, int column) const
 std::string_view RowStore::text(int row, int column) const
 {
     const Cell c = cell(row, column);
+    return {c.data, c.size};
+}
+
+std::string_view RowStore::text(int row, int column, bool &null) const
+{
+    if (!m_packed) {
+        pg_result *r = m_whole.handle();
+        const int size = PQgetlength(r, row, column);
+        null = size == 0 && PQgetisnull(r, row, column) != 0;
+        return {PQgetvalue(r, row, column), size_t(size)};
+    }
+    const Cell c = cell(row, column);
+    null = c.null;
     return {c.data, c.size};
 }
 

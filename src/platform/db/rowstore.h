@@ -50,6 +50,8 @@ public:
     /// The cell's text as the server sent it (empty for null), valid until
     /// the next append or clear.
     std::string_view text(int row, int column) const;
+    /// Both at once: the cell's text, and in `null` whether it is null.
+    std::string_view text(int row, int column, bool &null) const;
     /// The cell converted by a type (pgvalue.h); invalid for null.
     QVariant value(int row, int column, unsigned oid) const;
     LocalZone &localZone() const { return m_zone; }

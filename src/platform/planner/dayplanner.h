@@ -116,6 +116,10 @@ public:
 
     /// Adds an item and returns its index.
     int addItem(const PlannerItem &item);
+    /// Makes room for `count` items in all: an owner that knows how many it
+    /// is about to add keeps neither spare room nor, while they are added,
+    /// a second copy of them.
+    void reserveItems(int count) { m_store.reserve(count); }
     /// Replaces an item (its index stays).
     void setItem(int index, const PlannerItem &item);
     const PlannerItem &item(int index) const { return m_store.at(index); }

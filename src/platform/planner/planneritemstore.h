@@ -24,6 +24,8 @@ namespace platform::planner {
 class PlannerItemStore {
 public:
     int add(const PlannerItem &item);
+    /// Makes room for `count` items in all.
+    void reserve(int count) { m_items.reserve(count > 0 ? size_t(count) : 0); }
     void set(int index, const PlannerItem &item);
     void move(int index, const PlannerCell &to);
     void clear();

@@ -196,4 +196,32 @@ TEST(CnabFileWriter, writes_block_by_block_what_save_writes_whole_and_refuses_as
               QStringList({QStringLiteral("blocos.rem"), QStringLiteral("inteiro.rem")}));
 }
 
+// Records are checked sixteen bytes a step: every byte value, at either end
+// of a step and of the record, is refused exactly when it is no printable
+// ASCII. The folder does not exist, so a record let through fails to be
+// written instead, with no place named.
+TEST(CnabFileWriter, refuses_every_byte_outside_printable_ascii_wherever_it_is)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString unwritable = dir.filePath(QStringLiteral("nao-existe/remessa.rem"));
+    for (int length : {240, 400}) {
+        for (int at : {0, 15, 16, 17, length - 1}) {
+            for (int byte = 0; byte < 256; ++byte) {
+                QByteArray r(length, 'A');
+                r[at] = char(byte);
+                FileRecords records;
+                records.append(r);
+                const bool printable = byte >= 0x20 && byte <= 0x7e;
+                try {
+                    CnabFileWriter(unwritable).commit(records);
+                    ADD_FAILURE() << "written";
+                } catch (const CnabError &e) {
+                    EXPECT_EQ(e.column(), printable ? 0 : at + 1) << "byte " << byte << " at " << at;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // and the reader's line-and-column errors.
 
 #include "cnaberror.h"
+#include "cnabtext.h"
 #include "recordlayout.h"
 #include "recordreader.h"
 #include "recordwriter.h"
@@ -10,7 +11,9 @@
 
 #include <random>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <stdexcept>
 
 using namespace bank_slips::cnab;
@@ -258,6 +261,148 @@ TEST(RecordReader, reads_long_numbers_whole_and_refuses_a_non_digit_at_its_colum
                 ADD_FAILURE() << "accepted at " << at;
             } catch (const CnabError &e) {
                 EXPECT_EQ(e.column(), at + 1);
+            }
+        }
+    }
+}
+
+// Dates are written from their day number: every day of three centuries
+// as the calendar names it, the ends of what each field takes, and the
+// refusal of what lies beyond them.
+TEST(RecordWriter, writes_every_date_as_the_calendar_names_it)
+{
+    const RecordLayout dates("datas", 14, RecordLayout::Coverage::Full,
+                             {{0, "Longa", 1, 8, FieldKind::Date8}, {1, "Curta", 9, 6, FieldKind::Date6}});
+    for (QDate d(1900, 1, 1); d <= QDate(2200, 12, 31); d = d.addDays(1)) {
+        RecordWriter w(dates);
+        w.setDate(0, d);
+        const bool shortYear = d.year() >= 1970 && d.year() <= 2069;
+        if (shortYear) {
+            w.setDate(1, d);
+        } else {
+            EXPECT_THROW(w.setDate(1, d), CnabError) << d.toString(Qt::ISODate).toStdString();
+        }
+        const QByteArray record = w.record();
+        ASSERT_EQ(record.left(8), d.toString(QStringLiteral("ddMMyyyy")).toLatin1()) << d.toString(Qt::ISODate).toStdString();
+        if (shortYear) {
+            ASSERT_EQ(record.mid(8), d.toString(QStringLiteral("ddMMyy")).toLatin1());
+        }
+    }
+    struct Edge {
+        QDate date;
+        const char *written; // null: refused
+    };
+    const Edge edges[] = {
+        {QDate(1, 1, 1), "01010001"},         {QDate(-1, 12, 31), nullptr},
+        {QDate(-4713, 1, 1), nullptr},         {QDate(9999, 12, 31), "31129999"},
+        {QDate(10000, 1, 1), nullptr},         {QDate(1600, 2, 29), "29021600"},
+        {QDate(400, 2, 29), "29020400"},       {QDate(1582, 10, 4), "04101582"},
+        {QDate(123456, 7, 8), nullptr},
+    };
+    for (const Edge &e : edges) {
+        SCOPED_TRACE(e.date.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(e.date.isValid());
+        RecordWriter w(dates);
+        if (!e.written) {
+            EXPECT_THROW(w.setDate(0, e.date), CnabError);
+            continue;
+        }
+        w.setDate(0, e.date);
+        w.setDate(1, QDate());
+        EXPECT_EQ(w.record(), QByteArray(e.written) + "000000");
+    }
+}
+
+// Every width a field may pad, every length a value may have: the padding
+// and the characters land on their own bytes, whatever the step the bytes
+// are written in.
+TEST(RecordWriter, pads_and_places_values_of_every_length_in_fields_of_every_width)
+{
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+    const QString digits = QStringLiteral("1234567890123456789012345678901234567890");
+    for (int width = 1; width <= 40; ++width) {
+        const RecordLayout text("texto", width, RecordLayout::Coverage::Full, {{0, "Campo", 1, width, FieldKind::Text}});
+        const RecordLayout zeros("zeros", width, RecordLayout::Coverage::Full,
+                                 {{0, "Campo", 1, width, FieldKind::ZerosText}});
+        const RecordLayout number("numero", width, RecordLayout::Coverage::Full,
+                                  {{0, "Campo", 1, width, FieldKind::Numeric}});
+        for (int length = 0; length <= width; ++length) {
+            SCOPED_TRACE(QStringLiteral("width %1, length %2").arg(width).arg(length).toStdString());
+            RecordWriter t(text);
+            t.setText(0, letters.first(length));
+            EXPECT_EQ(t.record(), letters.first(length).toUpper().toLatin1() + QByteArray(width - length, ' '));
+            RecordWriter z(zeros);
+            z.setText(0, letters.first(length));
+            EXPECT_EQ(z.record(), QByteArray(width - length, '0') + letters.first(length).toUpper().toLatin1());
+            RecordWriter n(number);
+            n.setText(0, digits.first(std::max(length, 1)));
+            EXPECT_EQ(n.record(), QByteArray(width - std::max(length, 1), '0') + digits.first(std::max(length, 1)).toLatin1());
+        }
+    }
+
+    // The largest number of each width fits it, and one more does not.
+    qint64 largest = 0;
+    for (int width = 1; width <= 18; ++width) {
+        SCOPED_TRACE(width);
+        largest = largest * 10 + 9;
+        const RecordLayout number("numero", width, RecordLayout::Coverage::Full,
+                                  {{0, "Campo", 1, width, FieldKind::Numeric}});
+        const RecordLayout money("valor", width, RecordLayout::Coverage::Full, {{0, "Campo", 1, width, FieldKind::Money}});
+        RecordWriter n(number), m(money);
+        n.setNumber(0, largest);
+        m.setMoney(0, largest);
+        EXPECT_EQ(n.record(), QByteArray(width, '9'));
+        EXPECT_EQ(m.record(), QByteArray(width, '9'));
+        EXPECT_THROW(n.setNumber(0, largest + 1), CnabError);
+        EXPECT_THROW(m.setMoney(0, largest + 1), CnabError);
+        n.setNumber(0, largest / 10 + 1);
+        EXPECT_EQ(n.record(), QByteArray::number(largest / 10 + 1).rightJustified(width, '0'));
+    }
+}
+
+// Texts are turned into bytes several characters a step: each character
+// still gives the byte it gives on its own, at every place of a text of
+// every length, and a character that is no digit is found wherever it is.
+TEST(CnabText, each_character_gives_its_own_byte_wherever_it_stands)
+{
+    const QString printable = QStringLiteral("aB3 -z{~.|");
+    auto alone = [](char16_t c) {
+        char byte = 0;
+        cnabBytesInto(QStringView(&c, 1), &byte);
+        return byte;
+    };
+    std::vector<char16_t> odd;
+    for (char16_t c = 0; c < 0x180; ++c)
+        odd.push_back(c);
+    for (char16_t c : {u'\u0660', u'\u2013', u'\u20ac', u'\u8030', u'\uff10', u'\uffff'})
+        odd.push_back(c);
+    for (int length = 1; length <= 20; ++length) {
+        QString base;
+        for (int i = 0; i < length; ++i)
+            base += printable.at(i % printable.size());
+        for (int at = 0; at < length; ++at) {
+            for (char16_t c : odd) {
+                QString text = base;
+                text[at] = QChar(c);
+                QByteArray bytes(length, '\0');
+                cnabBytesInto(text, bytes.data());
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ(bytes[i], alone(text.at(i).unicode())) << "length " << length << ", character "
+                                                                     << int(c) << " at " << at << ", byte " << i;
+            }
+        }
+    }
+
+    const QString digits = QStringLiteral("01234567890123456789");
+    for (int length = 1; length <= 20; ++length) {
+        QByteArray bytes(length, '\0');
+        ASSERT_TRUE(cnabDigitsInto(digits.first(length), bytes.data()));
+        EXPECT_EQ(bytes, digits.first(length).toLatin1());
+        for (int at = 0; at < length; ++at) {
+            for (char16_t c : {u'/', u':', u' ', u'\u0130', u'\u0660', u'\u8030', u'\uff10'}) {
+                QString text = digits.first(length);
+                text[at] = QChar(c);
+                EXPECT_FALSE(cnabDigitsInto(text, bytes.data())) << "length " << length << ", " << int(c) << " at " << at;
             }
         }
     }

@@ -59,8 +59,8 @@ struct Edge {
 
 // Changes forward and back, at midnight (Brazil), at 01:00 UTC (Europe), at
 // 02:00 local (North America), by half an hour (Lord Howe), a zone with a
-// 45-minute offset and no changes, and a far future date beyond the zone
-// file's last explicit change.
+// 45-minute offset and no changes, a far future date beyond the zone
+// file's last explicit change, and changes before 1970.
 const Edge kEdges[] = {
     {"America/Sao_Paulo", "2018-11-04"}, {"America/Sao_Paulo", "2019-02-17"},
     {"America/Campo_Grande", "2018-11-04"}, {"Europe/Lisbon", "2024-03-31"},
@@ -68,6 +68,7 @@ const Edge kEdges[] = {
     {"America/New_York", "2024-11-03"}, {"Australia/Lord_Howe", "2024-04-07"},
     {"Australia/Lord_Howe", "2024-10-06"}, {"Asia/Kathmandu", "2024-06-01"},
     {"America/New_York", "2090-03-12"}, {"UTC", "2024-03-31"}, {nullptr, "2024-03-31"},
+    {"America/Sao_Paulo", "1965-12-01"}, {"America/New_York", "1960-04-24"},
 };
 
 void PrintTo(const Edge &edge, std::ostream *out)
@@ -134,6 +135,12 @@ TEST_P(LocalTimeTest, timestamps_read_as_the_local_date_times_they_always_were)
         const QDateTime expectedInstant = QDateTime::fromMSecsSinceEpoch(ms.asLargeInt(), Qt::LocalTime);
         expectSameLocal(instant.asDateTime(), expectedInstant, what + QStringLiteral(" timestamptz"));
         expectSameLocal(direct.value(row, 1).toDateTime(), expectedInstant, what + QStringLiteral(" timestamptz result"));
+        // The typed read and the value are one and the same date-time. (Last:
+        // which of the two instants of a wall-clock hour repeated by a change
+        // the C library takes depends on its previous calls.)
+        EXPECT_EQ(wall.asDateTime().timeSpec(), wall.value().toDateTime().timeSpec()) << what.toStdString();
+        EXPECT_EQ(wall.asDateTime().timeZone(), wall.value().toDateTime().timeZone()) << what.toStdString();
+        EXPECT_EQ(instant.asDateTime().timeSpec(), instant.value().toDateTime().timeSpec()) << what.toStdString();
     }
 }
 

@@ -6,7 +6,12 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
 
 using namespace platform::db;
 
@@ -151,6 +156,70 @@ TEST(PgValue, reads_text_cells_by_column_type)
     EXPECT_EQ(fromPgText("Número", Oid::Text), QVariant(QStringLiteral("Número")));
     const QDateTime utc = fromPgText("2024-03-01 10:00:00+00", Oid::TimestampTz).toDateTime();
     EXPECT_EQ(utc.toUTC(), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
+}
+
+TEST(PgValue, dates_read_as_qdate_makes_them)
+{
+    // Every year of QDate's four-digit range, on the days where months and
+    // leap years differ: the same validity and day as QDate(y, m, d).
+    for (int y = 0; y <= 9999; ++y) {
+        for (int m = 0; m <= 13; ++m) {
+            for (int d : {0, 1, 15, 28, 29, 30, 31, 32}) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+                const QDate expected(y, m, d);
+                const QDate got = parseDate(text);
+                ASSERT_EQ(got.isValid(), expected.isValid()) << text;
+                if (expected.isValid()) {
+                    ASSERT_EQ(got, expected) << text;
+                    ASSERT_EQ(fromPgText(text, Oid::Date), QVariant(expected)) << text;
+                }
+            }
+        }
+    }
+    for (const char *text : {"2024-1-01", "2024-01-1", "24-01-01", "2024/01/01", "2024-01-01x", "202a-01-01",
+                             "2024-0a-01", "", "2024-01-01 00:00:00"}) {
+        EXPECT_FALSE(parseDate(text).isValid()) << text;
+        EXPECT_EQ(fromPgText(text, Oid::Date), QVariant(QString::fromLatin1(text))) << text;
+    }
+}
+
+TEST(PgValue, numbers_read_as_the_nearest_double)
+{
+    // Whatever path reads it, a number's text gives the double from_chars
+    // gives (the nearest one), sign of zero included; what is no number
+    // stays refused.
+    auto expectLikeFromChars = [](const std::string &text) {
+        const char *begin = text.data() + (!text.empty() && text[0] == '+');
+        double expected = 0;
+        const auto r = std::from_chars(begin, text.data() + text.size(), expected);
+        const bool valid = !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+        double got = 0;
+        ASSERT_EQ(parseCDouble(text, got), valid) << text;
+        if (valid) {
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got << " vs " << expected;
+        }
+    };
+    for (const char *text : {"0", "-0", "-0.00", "0.000", "125.00", "1234567.891", "-1234567.891", "0.1", "0.3",
+                             "2.675", "9007199254740992", "9007199254740993", "-9007199254740993",
+                             "900719925474099.3", "9999999999999999999", "99999999999999999999",
+                             "0.0000000000000000000001", "0.00000000000000000000001", "1.00000000000000000000001",
+                             "123456789012345678.9", "-99999999999.999999", "00012.50", "5.", ".5", "-.5", "1e3",
+                             "1.5e-3", "+1.5", "+-1.5", "--1", "-", "1.2.3", "1,5", " 1", "1 ", "NaN", "Infinity",
+                             "-Infinity", "0x10"})
+        expectLikeFromChars(text);
+    // Numeric columns of every scale, in many magnitudes.
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + int(random() % 19);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d)
+            text += char('0' + random() % 10);
+        const int decimals = int(random() % (digits + 1));
+        if (decimals > 0)
+            text.insert(text.size() - decimals, 1, '.');
+        expectLikeFromChars(text);
+    }
 }
 
 } // namespace
