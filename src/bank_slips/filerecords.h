@@ -20,8 +20,10 @@ public:
     public:
         virtual ~Sink() = default;
         // A block of whole records of recordLength bytes (and CR LF), the
-        // first of them the file's record firstRecord (from 0).
-        virtual void take(QByteArrayView block, qsizetype firstRecord, qsizetype recordLength) = 0;
+        // first of them the file's record firstRecord (from 0). The sink may
+        // keep the bytes by swapping block with a buffer of its own: the
+        // records are then made in that one, from its start.
+        virtual void take(QByteArray &block, qsizetype firstRecord, qsizetype recordLength) = 0;
     };
 
     // Blocks of about blockBytes go to the sink from now on.

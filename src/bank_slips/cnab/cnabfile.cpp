@@ -70,12 +70,14 @@ CnabFileWriter::~CnabFileWriter()
     m_sync.reset();
 }
 
-void CnabFileWriter::take(QByteArrayView block, qsizetype firstRecord, qsizetype length)
+void CnabFileWriter::take(QByteArray &block, qsizetype firstRecord, qsizetype length)
 {
-    // A copy, as the records' buffer is filled again at once; a remittance
-    // that fits in the last block, which commit() writes, needs no thread.
-    m_filling.bytes.resize(block.size());
-    std::memcpy(m_filling.bytes.data(), block.data(), size_t(block.size()));
+    // The records' buffer changes hands with one of ours, so nothing is
+    // copied; the buffers go round, and a new one is allocated whole. A
+    // remittance that fits in the last block, which commit() writes, needs
+    // no thread.
+    m_filling.bytes.reserve(block.capacity());
+    m_filling.bytes.swap(block);
     m_filling.firstRecord = firstRecord;
     m_filling.recordLength = length;
     if (!m_writer.joinable())

@@ -49,7 +49,7 @@ public:
 };
 
 // A remittance saved while its records are made: as FileRecords' sink it
-// takes a copy of each block of records and, on a thread of its own, checks
+// takes each block of records and, on a thread of its own, checks
 // it and writes it to a temporary file, which is synced to disk in the
 // background while the next blocks are made; commit() does the same with the
 // records still held, syncs the file and puts it in place of the target.
@@ -62,7 +62,7 @@ public:
     explicit CnabFileWriter(const QString &path);
     ~CnabFileWriter() override;
 
-    void take(QByteArrayView block, qsizetype firstRecord, qsizetype recordLength) override;
+    void take(QByteArray &block, qsizetype firstRecord, qsizetype recordLength) override;
     void commit(const FileRecords &records);
 
 private:
@@ -87,7 +87,7 @@ private:
         qsizetype firstRecord = 0;
         qsizetype recordLength = 0;
     };
-    Block m_filling;  // the copy being made
+    Block m_filling;  // the buffer given back to the records at the next block
     Block m_handed;   // the next for the thread
     bool m_waiting = false; // m_handed holds a block not yet taken
     bool m_stop = false;

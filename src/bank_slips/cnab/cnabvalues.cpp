@@ -58,6 +58,44 @@ QString contextoTitulo(const TbsTitulo &titulo)
         .arg(titulo.NossoNumero, titulo.SeuNumero);
 }
 
+namespace {
+
+template<typename... Fields>
+inline void anteciparCampos(const Fields &...campos)
+{
+    (__builtin_prefetch(&campos), ...);
+}
+
+template<typename... Texts>
+inline void anteciparTextos(const Texts &...textos)
+{
+    (__builtin_prefetch(textos.constData()), ...);
+}
+
+} // namespace
+
+void anteciparTitulos(const TbsTituloList &titulos, int atual)
+{
+    if (atual + 2 < titulos.Count()) {
+        const TbsTitulo &t = titulos[atual + 2];
+        const TbsPessoa &s = t.Sacado;
+        const TbsContaBancaria &conta = t.Cedente.ContaBancaria;
+        anteciparCampos(t.Cedente.NumeroCPFCGC, conta.CodigoAgencia, conta.NumeroConta, conta.Banco, t.SeuNumero,
+                        t.NossoNumero, t.NumeroDocumento, t.Carteira, t.DataVencimento, t.ValorDocumento,
+                        t.ValorDesconto, t.ValorIOF, s.NumeroCPFCGC, s.Nome, s.Endereco.Rua,
+                        s.Endereco.Complemento, s.Endereco.Cidade, s.Endereco.CEP());
+    }
+    if (atual + 1 < titulos.Count()) {
+        const TbsTitulo &t = titulos[atual + 1];
+        const TbsPessoa &s = t.Sacado;
+        const TbsContaBancaria &conta = t.Cedente.ContaBancaria;
+        anteciparTextos(t.Cedente.NumeroCPFCGC, conta.CodigoAgencia, conta.NumeroConta, conta.DigitoConta,
+                        conta.Banco.Codigo(), t.SeuNumero, t.NossoNumero, t.NumeroDocumento, t.Carteira,
+                        s.NumeroCPFCGC, s.Nome, s.Endereco.Rua, s.Endereco.Numero, s.Endereco.Complemento,
+                        s.Endereco.Bairro, s.Endereco.CEP(), s.Endereco.Cidade, s.Endereco.Estado());
+    }
+}
+
 QStringView codigoBancoTitulo(const TbsTitulo &titulo)
 {
     // The code is stored in three positions already (or empty, meaning none).

@@ -37,6 +37,13 @@ inline Currency valorDeCentavos(qint64 cents) { return Currency::fromCents(cents
 // error so the user knows which title to mend.
 QString contextoTitulo(const TbsTitulo &titulo);
 
+// Asks for the memory the remittance writers read of the titles after the
+// current one, so that the titles' scattered fields and texts are at hand
+// when their turn comes: the fields of the title after next, and what the
+// texts of the next one point to (its fields were asked for the turn
+// before). Only a hint; nothing is read that could fail.
+void anteciparTitulos(const TbsTituloList &titulos, int atual);
+
 // The bank code of the title's assignor account, three digits; a view of
 // the title's own code, valid while the title is.
 QStringView codigoBancoTitulo(const TbsTitulo &titulo);

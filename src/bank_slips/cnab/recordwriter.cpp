@@ -131,18 +131,20 @@ bool RecordWriter::putDigits(const FieldDef &f, qint64 value)
                                     "8081828384858687888990919293949596979899";
     char *out = m_out + f.start - 1;
     int i = f.width;
-    for (; i >= 2 && value != 0; i -= 2) {
-        const int pair = int(value % 100);
-        value /= 100;
+    // Unsigned, which divides by 100 in fewer steps.
+    std::uint64_t rest = std::uint64_t(value);
+    for (; i >= 2 && rest != 0; i -= 2) {
+        const std::uint64_t pair = rest % 100;
+        rest /= 100;
         out[i - 1] = pairs[2 * pair + 1];
         out[i - 2] = pairs[2 * pair];
     }
     // What is left of the value are zeros, one digit for the one place
     // left, or more than the field holds.
-    if (value == 0)
+    if (rest == 0)
         fill(out, i, '0');
-    else if (i == 1 && value < 10)
-        out[0] = char('0' + value);
+    else if (i == 1 && rest < 10)
+        out[0] = char('0' + rest);
     else
         return false;
     return true;

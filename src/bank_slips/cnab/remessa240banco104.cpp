@@ -348,6 +348,7 @@ void Remessa240Banco104::gerar(const TbsCobranca &cobranca, FileRecords &remessa
     RecordWriter p(segmentP());
     RecordWriter q(segmentQ());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+        anteciparTitulos(cobranca.Titulos, i);
         const TbsTitulo &t = cobranca.Titulos[i];
         conferirBanco(t);
         const int movimento = codigoMovimento(t);

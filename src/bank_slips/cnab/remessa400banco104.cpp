@@ -118,6 +118,7 @@ void Remessa400Banco104::gerar(const TbsCobranca &cobranca, FileRecords &remessa
 
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+        anteciparTitulos(cobranca.Titulos, i);
         const TbsTitulo &t = cobranca.Titulos[i];
         conferirBanco400(t, kBanco, kNomeBanco);
         const QString recusa = naoTransmitido(t);

@@ -136,6 +136,7 @@ void Remessa400Banco341::gerar(const BankRule &banco, const TbsCobranca &cobranc
 
     RecordWriter d(detail());
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+        anteciparTitulos(cobranca.Titulos, i);
         const TbsTitulo &t = cobranca.Titulos[i];
         conferirBanco400(t, codigo, nome);
         iniciarDetalhe400(d, remessa, t);
