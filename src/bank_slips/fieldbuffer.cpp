@@ -67,14 +67,6 @@ namespace {
     throwNotAnInteger(QString::fromLatin1(digits.data(), qsizetype(digits.size())));
 }
 
-inline int digitAt(std::string_view digits, size_t i)
-{
-    const char c = digits[i];
-    if (c < '0' || c > '9')
-        notDigits(digits);
-    return c - '0';
-}
-
 // Each digit as a number, one byte at a time, for the sums below: what is
 // not a digit comes out above 9, and top keeps the largest seen.
 inline unsigned digitValue(char c, unsigned &top)
@@ -183,10 +175,12 @@ int modulo10Pesos1973(std::string_view digits)
         throw BankSlipError(QStringLiteral("O número \"%1\" tem mais de %2 dígitos para o módulo 10 de pesos 1973")
                                 .arg(QString::fromLatin1(digits.data(), qsizetype(digits.size())))
                                 .arg(weights.size()));
-    int sum = 0;
+    unsigned sum = 0, top = 0;
     for (size_t i = 0; i < digits.size(); ++i)
-        sum += digitAt(digits, i) * (weights[i] - '0');
-    return sum % 10;
+        sum += digitValue(digits[i], top) * unsigned(weights[i] - '0');
+    if (top > 9)
+        notDigits(digits);
+    return int(sum % 10);
 }
 
 } // namespace bank_slips
