@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "digitlanes_p.h"
 
 namespace bank_slips {
 
@@ -95,14 +93,6 @@ inline __m128i eightDigits(const char *p, unsigned &top)
         top = 10 > top ? 10 : top;
     return digits;
 }
-
-// The sum of the four 32-bit lanes.
-inline unsigned laneSum(__m128i v)
-{
-    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
-    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
-    return unsigned(_mm_cvtsi128_si32(v));
-}
 #endif
 
 } // namespace
@@ -135,7 +125,7 @@ unsigned modulo10Sum(std::string_view digits, bool shifted, unsigned &top)
             const __m128i lanes = _mm_or_si128(_mm_and_si128(doubledLanes, twice), _mm_andnot_si128(doubledLanes, d));
             sums = _mm_add_epi32(sums, _mm_madd_epi16(lanes, ones));
         }
-        sum += laneSum(sums);
+        sum += somaFaixas(sums);
     }
 #endif
     for (; i >= 2; i -= 2)
@@ -187,7 +177,7 @@ int modulo11Remainder(std::string_view digits, int base)
         __m128i sums = _mm_setzero_si128();
         for (; i >= 8; i -= 8)
             sums = _mm_add_epi32(sums, _mm_madd_epi16(eightDigits(d + i - 8, top), weights));
-        sum += laneSum(sums);
+        sum += somaFaixas(sums);
 #endif
         for (; i >= 8; i -= 8)
             sum += 2 * digitValue(d[i - 1], top) + 3 * digitValue(d[i - 2], top)
