@@ -8,9 +8,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "digitlanes_p.h"
 
 namespace bank_slips {
 
@@ -162,9 +160,7 @@ inline bool campoLivreNoCodigo(const FieldBuffer &campoLivre, char16_t *out, uns
         sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_sub_epi16(chars[k], zeros16),
                                                   _mm_load_si128(reinterpret_cast<const __m128i *>(pesos16.w[k]))));
     }
-    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
-    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
-    sum += unsigned(_mm_cvtsi128_si32(sums));
+    sum += somaFaixas(sums);
     return true;
 #else
     const unsigned *pesos = kPesosCodigoBarra.data() + 19;

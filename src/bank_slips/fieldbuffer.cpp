@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "digitlanes_p.h"
+
 namespace bank_slips {
 
 void FieldBuffer::overflow(int count) const
@@ -67,14 +69,6 @@ namespace {
     throwNotAnInteger(QString::fromLatin1(digits.data(), qsizetype(digits.size())));
 }
 
-inline int digitAt(std::string_view digits, size_t i)
-{
-    const char c = digits[i];
-    if (c < '0' || c > '9')
-        notDigits(digits);
-    return c - '0';
-}
-
 // Each digit as a number, one byte at a time, for the sums below: what is
 // not a digit comes out above 9, and top keeps the largest seen.
 inline unsigned digitValue(char c, unsigned &top)
@@ -83,6 +77,23 @@ inline unsigned digitValue(char c, unsigned &top)
     top = d > top ? d : top;
     return d;
 }
+
+#if defined(__SSE2__)
+// Eight digits at p as 16-bit numbers; top takes the largest of them
+// (above 9 when one is not a digit).
+inline __m128i eightDigits(const char *p, unsigned &top)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    const __m128i digits = _mm_unpacklo_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), zero);
+    // Above 9 (in any of the eight) leaves a lane of the saturated
+    // difference not zero.
+    const __m128i above = _mm_subs_epu16(digits, _mm_set1_epi16(9));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, zero)) != 0xffff)
+        top = 10 > top ? 10 : top;
+    return digits;
+}
+#endif
 
 } // namespace
 
@@ -101,6 +112,22 @@ unsigned modulo10Sum(std::string_view digits, bool shifted, unsigned &top)
         sum += digitValue(p[i - 1], largest);
         --i;
     }
+#if defined(__SSE2__)
+    if (i >= 8) {
+        // Eight digits a step from the right, the odd lanes (2nd, 4th...
+        // from the left) doubled: twice the digit, less 9 from 5 on.
+        const __m128i doubledLanes = _mm_setr_epi16(0, -1, 0, -1, 0, -1, 0, -1);
+        const __m128i ones = _mm_set1_epi16(1), four = _mm_set1_epi16(4), nine = _mm_set1_epi16(9);
+        __m128i sums = _mm_setzero_si128();
+        for (; i >= 8; i -= 8) {
+            const __m128i d = eightDigits(p + i - 8, largest);
+            const __m128i twice = _mm_sub_epi16(_mm_add_epi16(d, d), _mm_and_si128(_mm_cmpgt_epi16(d, four), nine));
+            const __m128i lanes = _mm_or_si128(_mm_and_si128(doubledLanes, twice), _mm_andnot_si128(doubledLanes, d));
+            sums = _mm_add_epi32(sums, _mm_madd_epi16(lanes, ones));
+        }
+        sum += somaFaixas(sums);
+    }
+#endif
     for (; i >= 2; i -= 2)
         sum += doubled[digitValue(p[i - 1], largest) & 15u] + digitValue(p[i - 2], largest);
     if (i == 1)
@@ -145,6 +172,13 @@ int modulo11Remainder(std::string_view digits, int base)
     size_t i = digits.size();
     if (base == 9) {
         // Weights 2 to 9 from the right, eight digits a step.
+#if defined(__SSE2__)
+        const __m128i weights = _mm_setr_epi16(9, 8, 7, 6, 5, 4, 3, 2);
+        __m128i sums = _mm_setzero_si128();
+        for (; i >= 8; i -= 8)
+            sums = _mm_add_epi32(sums, _mm_madd_epi16(eightDigits(d + i - 8, top), weights));
+        sum += somaFaixas(sums);
+#endif
         for (; i >= 8; i -= 8)
             sum += 2 * digitValue(d[i - 1], top) + 3 * digitValue(d[i - 2], top)
                 + 4 * digitValue(d[i - 3], top) + 5 * digitValue(d[i - 4], top)
@@ -183,10 +217,12 @@ int modulo10Pesos1973(std::string_view digits)
         throw BankSlipError(QStringLiteral("O número \"%1\" tem mais de %2 dígitos para o módulo 10 de pesos 1973")
                                 .arg(QString::fromLatin1(digits.data(), qsizetype(digits.size())))
                                 .arg(weights.size()));
-    int sum = 0;
+    unsigned sum = 0, top = 0;
     for (size_t i = 0; i < digits.size(); ++i)
-        sum += digitAt(digits, i) * (weights[i] - '0');
-    return sum % 10;
+        sum += digitValue(digits[i], top) * unsigned(weights[i] - '0');
+    if (top > 9)
+        notDigits(digits);
+    return int(sum % 10);
 }
 
 } // namespace bank_slips
