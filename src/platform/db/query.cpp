@@ -1236,6 +1236,8 @@ void Query::takeMasterParams()
 
 void Query::notifyDetails()
 {
+    if (m_details.empty())
+        return;
     const std::vector<Query *> details = m_details;
     for (Query *detail : details) {
         if (!detail->isActive())

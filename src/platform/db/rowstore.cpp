@@ -201,19 +201,6 @@ std::string_view RowStore::text(int row, int column) const
     return {c.data, c.size};
 }
 
-std::string_view RowStore::text(int row, int column, bool &null) const
-{
-    if (!m_packed) {
-        pg_result *r = m_whole.handle();
-        const int size = PQgetlength(r, row, column);
-        null = size == 0 && PQgetisnull(r, row, column) != 0;
-        return {PQgetvalue(r, row, column), size_t(size)};
-    }
-    const Cell c = cell(row, column);
-    null = c.null;
-    return {c.data, c.size};
-}
-
 QVariant RowStore::value(int row, int column, unsigned oid) const
 {
     const Cell c = cell(row, column);

@@ -6,11 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <libpq-fe.h>
+
 #include <memory>
 #include <string_view>
 #include <vector>
-
-struct pg_result;
 
 namespace platform::db {
 
@@ -52,7 +52,20 @@ public:
     /// the next append or clear.
     std::string_view text(int row, int column) const;
     /// Both at once: the cell's text, and in `null` whether it is null.
-    std::string_view text(int row, int column, bool &null) const;
+    /// (Inline: a data set's typed reads come through here for every value.)
+    std::string_view text(int row, int column, bool &null) const
+    {
+        if (m_packed) {
+            const Cell c = cell(row, column);
+            null = c.null;
+            return {c.data, c.size};
+        }
+        // Only an empty value can be a null: most cells need two calls.
+        const pg_result *r = m_whole.handle();
+        const int size = PQgetlength(r, row, column);
+        null = size == 0 && PQgetisnull(r, row, column) != 0;
+        return {PQgetvalue(r, row, column), size_t(size)};
+    }
     /// The cell converted by a type (pgvalue.h); invalid for null.
     QVariant value(int row, int column, unsigned oid) const;
     LocalZone &localZone() const { return m_zone; }
