@@ -176,12 +176,15 @@ struct Explained {
     QString plan;
 };
 
-// Runs EXPLAIN (ANALYZE, BUFFERS, TIMING OFF) of a query whose parameters `bind` sets.
+// Runs EXPLAIN (ANALYZE, BUFFERS, TIMING OFF) of a query whose parameters `bind` sets; with
+// `timing`, TIMING ON: each node's own time is shown, and every node is slowed by reading the clock.
 template<typename Bind>
-Explained explain(const QStringList &sql, Bind bind)
+Explained explain(const QStringList &sql, Bind bind, bool timing = false)
 {
     Query q(*g_session);
-    q.setSql(QStringList{QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, TIMING OFF)")} + sql);
+    q.setSql(QStringList{timing ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, TIMING ON)")
+                                : QStringLiteral("EXPLAIN (ANALYZE, BUFFERS, TIMING OFF)")}
+             + sql);
     bind(q);
     q.open();
     Explained e;
@@ -210,17 +213,26 @@ QStringList plainSelectSql()
 
 int g_queryRows = 0, g_plainRows = 0;
 
+// XARVO_BENCH_PLAN=1 prints the plans as measured; XARVO_BENCH_PLAN=timing prints instead
+// the orders query's plan of one more run with the time of each node (not measured).
+bool planWithTiming()
+{
+    const char *plan = std::getenv("XARVO_BENCH_PLAN");
+    return plan && std::strcmp(plan, "timing") == 0;
+}
+
 void BM_OrdersQueryOnServer(benchmark::State &state)
 {
     const QDate hoje = today();
+    const auto bind = [&](Query &q) { purchase_orders::PesquisaOrdens::doPlanejador(1, 1, hoje).aplicar(q); };
     Explained e;
     for (auto _ : state) {
-        e = explain(purchase_orders::ordensCompraSql(), [&](Query &q) {
-            purchase_orders::PesquisaOrdens::doPlanejador(1, 1, hoje).aplicar(q);
-        });
+        e = explain(purchase_orders::ordensCompraSql(), bind);
         state.SetIterationTime(e.executionMs / 1000);
     }
-    if (std::getenv("XARVO_BENCH_PLAN"))
+    if (planWithTiming())
+        std::printf("%s\n", explain(purchase_orders::ordensCompraSql(), bind, true).plan.toUtf8().constData());
+    else if (std::getenv("XARVO_BENCH_PLAN"))
         std::printf("%s\n", e.plan.toUtf8().constData());
     if (e.executionMs < 0)
         state.SkipWithError("no execution time");

@@ -85,12 +85,6 @@ BankRuleRegistry::BankRuleRegistry()
     registerRule(std::make_shared<TbsBanco756>());
 }
 
-BankRuleRegistry &BankRuleRegistry::instance()
-{
-    static BankRuleRegistry registry;
-    return registry;
-}
-
 void BankRuleRegistry::registerRule(std::shared_ptr<const BankRule> rule)
 {
     if (!rule)
@@ -145,8 +139,8 @@ QString codigoBancoDespacho(QStringView codigo)
     return FormatarCampoParcial(codigo, 3, 4);
 }
 
-const BankRule &regraParaOperacao(QStringView codigo, BankRule::Operation op, const char *noRule,
-                                  const char *noOperation, bool reportar229Como237)
+const BankRule &regraParaOperacaoGeral(QStringView codigo, BankRule::Operation op, const char *noRule,
+                                       const char *noOperation, bool reportar229Como237)
 {
     // A three-character code is taken as it stands (the bank code of the
     // model and the code read from a file already are); others are formatted.

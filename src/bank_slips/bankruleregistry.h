@@ -19,7 +19,11 @@ class BankRuleRegistry
 {
 public:
     // The registry, holding the rules of all 28 banks from its first use on.
-    static BankRuleRegistry &instance();
+    static BankRuleRegistry &instance()
+    {
+        static BankRuleRegistry registry;
+        return registry;
+    }
 
     // Registers a rule under its ClassName(), replacing any rule of that name.
     // Meant for start-up: lookups do not lock, so no rule may be registered
@@ -31,6 +35,18 @@ public:
     // needs no virtual call to know whether the rule offers an operation.
     const BankRule *find(QStringView code, BankRule::Operations_t &ops) const;
     const BankRule *findClass(QStringView className) const;
+    // The rule of a code of three ASCII digits when it offers the
+    // operation, else null: the dispatch's short way, with no call.
+    const BankRule *offering(QStringView code, BankRule::Operation op) const
+    {
+        if (code.size() != 3)
+            return nullptr;
+        const unsigned a = code[0].unicode() - u'0', b = code[1].unicode() - u'0', c = code[2].unicode() - u'0';
+        if (a > 9 || b > 9 || c > 9)
+            return nullptr;
+        const Dispatch &d = m_dispatch[a * 100 + b * 10 + c];
+        return d.ops.testFlag(op) ? d.rule : nullptr;
+    }
     QStringList classNames() const;
 
 private:
@@ -52,9 +68,16 @@ QString codigoBancoDespacho(QStringView codigo);
 // The rule for a title's bank for the operation, or the caller's messages:
 // noRule and noOperation are formats with one %1 for the three-digit code.
 // The title getters name code 229 as 237 in their messages.
-const BankRule &regraParaOperacao(QStringView codigo, BankRule::Operation op,
-                                  const char *noRule, const char *noOperation,
-                                  bool reportar229Como237 = false);
+const BankRule &regraParaOperacaoGeral(QStringView codigo, BankRule::Operation op, const char *noRule,
+                                       const char *noOperation, bool reportar229Como237);
+inline const BankRule &regraParaOperacao(QStringView codigo, BankRule::Operation op,
+                                         const char *noRule, const char *noOperation,
+                                         bool reportar229Como237 = false)
+{
+    if (const BankRule *rule = BankRuleRegistry::instance().offering(codigo, op))
+        return *rule;
+    return regraParaOperacaoGeral(codigo, op, noRule, noOperation, reportar229Como237);
+}
 
 namespace Mensagens {
 inline constexpr const char *BancoIndisponivel = "O banco %1 não está disponível";

@@ -18,10 +18,13 @@ void TbsBanco341::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
 
 void TbsBanco341::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
+    const int start = out.size();
     out.z(t.Carteira, 3).z(t.NossoNumero, 8);
-    digitoNossoNumero(t, out);
     FieldBuffer agenciaConta;
     agenciaConta.z(conta(t).CodigoAgencia, 4).z(conta(t).NumeroConta, 5);
+    // The our-number's digit: of agency and account, then wallet and
+    // our-number, which are in the free field already.
+    out.ch(digitChar(modulo10(agenciaConta.view(), out.mid(start, 11))));
     out.append(agenciaConta).ch(digitChar(modulo10(agenciaConta.view()))).literal("000");
 }
 

@@ -18,10 +18,12 @@ void TbsBanco409::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
     if (!t.DataVencimento.isValid())
         throw BankSlipError(QStringLiteral("A data de vencimento do título não foi informada"));
+    int ano = 0, mes = 0, dia = 0;
+    t.DataVencimento.getDate(&ano, &mes, &dia);
     out.literal("04")
-        .number(t.DataVencimento.year() % 100, 2)
-        .number(t.DataVencimento.month(), 2)
-        .number(t.DataVencimento.day(), 2)
+        .number(ano % 100, 2)
+        .number(mes, 2)
+        .number(dia, 2)
         .z(conta(t).CodigoAgencia, 4)
         .z(conta(t).DigitoAgencia, 1);
     FieldBuffer s;

@@ -9,24 +9,37 @@ QString TbsBanco453::GetNomeBanco() const
     return QStringLiteral("BANCO RURAL");
 }
 
-void TbsBanco453::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+namespace {
+
+// Agency, contract and our-number: what the our-number's digit is of.
+FieldBuffer baseDigito(const TbsTitulo &t)
 {
     const TbsContaBancaria &c = conta(t);
     FieldBuffer s;
     s.z(c.CodigoAgencia, 4).z(c.TipoContrato, 2).z(c.NumeroContrato, 7).z(c.DigitoContrato, 1).z(t.NossoNumero, 7);
-    const int r = modulo10Pesos1973(s.view());
-    out.ch(digitChar(r == 0 ? 0 : 10 - r));
+    return s;
+}
+
+char digito(const FieldBuffer &base)
+{
+    const int r = modulo10Pesos1973(base.view());
+    return digitChar(r == 0 ? 0 : 10 - r);
+}
+
+} // namespace
+
+void TbsBanco453::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.ch(digito(baseDigito(t)));
 }
 
 void TbsBanco453::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
-    const TbsContaBancaria &c = conta(t);
     // The bar code carries the last 3 digits of the agency that the check
-    // digit and the slip take whole.
-    out.ch('0').zTail(c.CodigoAgencia, 3, 4).z(c.TipoContrato, 2).z(c.NumeroContrato, 7).z(c.DigitoContrato, 1)
-        .z(t.NossoNumero, 7);
-    digitoNossoNumero(t, out);
-    out.literal("000");
+    // digit and the slip take whole; the rest of what the digit is of as
+    // it stands.
+    const FieldBuffer base = baseDigito(t);
+    out.ch('0').literal(base.mid(1, 20)).ch(digito(base)).literal("000");
 }
 
 void TbsBanco453::FormatarBoleto(const TbsTitulo &t, QString &ag, QString &nn, QString &cart, QString &esp,

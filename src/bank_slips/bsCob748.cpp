@@ -22,25 +22,31 @@ FieldBuffer codigo(const TbsTitulo &t)
 }
 } // namespace
 
-void TbsBanco748::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+namespace {
+// Agency, post, code and our-number: what the our-number's digit is of.
+FieldBuffer baseDigito(const TbsTitulo &t)
 {
     FieldBuffer s;
     s.z(conta(t).CodigoAgencia, 4).z(conta(t).PostoAgencia, 2).append(codigo(t)).z(t.NossoNumero, 8);
-    out.ch(digitChar(modulo11Digit(s.view(), 9)));
+    return s;
+}
+} // namespace
+
+void TbsBanco748::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
+{
+    out.ch(digitChar(modulo11Digit(baseDigito(t).view(), 9)));
 }
 
 void TbsBanco748::campoLivre(const TbsTitulo &t, FieldBuffer &out) const
 {
-    FieldBuffer dv;
-    digitoNossoNumero(t, dv);
-    const char16_t digito = char16_t(dv[0]);
+    const FieldBuffer base = baseDigito(t);
+    const char16_t digito = char16_t(digitChar(modulo11Digit(base.view(), 9)));
     FieldBuffer s;
+    // Agency, post and code as the digit's base has them.
     s.ch(t.CobrancaRegistrada == 1 ? '1' : '3')
         .z(t.Carteira, 1)
         .z(JoinedText(t.NossoNumero, QStringView(&digito, 1)).view(), 9)
-        .z(conta(t).CodigoAgencia, 4)
-        .z(conta(t).PostoAgencia, 2)
-        .append(codigo(t))
+        .literal(base.mid(0, 11))
         .literal("10");
     out.append(s).ch(digitChar(modulo11Digit(s.view(), 9)));
 }

@@ -15,15 +15,16 @@ void TbsBanco756::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const
     FieldBuffer s;
     s.z(conta(t).CodigoAgencia, 4).z(t.Cedente.CodigoCedente, 9).z(t.Cedente.DigitoCodigoCedente, 1)
         .z(t.NossoNumero, 7);
-    static constexpr int pesos[4] = {3, 1, 9, 7};
-    int soma = 0;
+    static constexpr unsigned pesos[4] = {3, 1, 9, 7};
+    unsigned soma = 0, maior = 0;
     for (int i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c < '0' || c > '9')
-            throwNotAnInteger(s.toString());
-        soma += (c - '0') * pesos[i % 4];
+        const unsigned d = unsigned(static_cast<unsigned char>(s[i])) - unsigned('0');
+        maior = d > maior ? d : maior;
+        soma += d * pesos[i & 3];
     }
-    const int r = soma % 11;
+    if (maior > 9)
+        throwNotAnInteger(s.toString());
+    const int r = int(soma % 11);
     out.ch(digitChar(r <= 1 ? 0 : 11 - r));
 }
 

@@ -3,6 +3,9 @@
 #include "bankslipserror.h"
 #include "fieldbuffer.h"
 
+#include <array>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -49,23 +52,32 @@ inline bool digitos44(const char16_t *code)
 #endif
 }
 
-// Copies count digits of the code to the line, one at a time, and gives
-// their part of the modulo-10 sum: weights 1 and 2 in turn, 2 on the first
-// when doubledFirst.
+// The modulo-10 sum of count digits of the code: weights 1 and 2 in turn,
+// 2 on the first when doubledFirst.
 template<int count, bool doubledFirst>
-inline unsigned campoLinha(const char16_t *code, char16_t *line)
+inline unsigned somaModulo10(const char16_t *code)
 {
-    // The digit sum of twice each digit.
-    static constexpr unsigned char doubled[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    // The digit sum of twice each digit, by the digit's character.
+    static constexpr std::array<unsigned char, '9' + 1> doubled = [] {
+        std::array<unsigned char, '9' + 1> t{};
+        for (int d = 0; d <= 9; ++d)
+            t[size_t('0' + d)] = static_cast<unsigned char>(2 * d > 9 ? 2 * d - 9 : 2 * d);
+        return t;
+    }();
     unsigned sum = 0;
-#pragma GCC unroll 16
-    for (int i = 0; i < count; ++i) {
-        const char16_t c = code[i];
-        line[i] = c;
-        const unsigned d = unsigned(c - u'0');
-        sum += (i % 2 == 0) == doubledFirst ? doubled[d] : d;
-    }
+#pragma GCC unroll 10
+    for (int i = 0; i < count; ++i)
+        sum += (i % 2 == 0) == doubledFirst ? doubled[code[i]] : unsigned(code[i]) - u'0';
     return sum;
+}
+
+// Copies count (4 or 8) characters of the code to the line in one move.
+template<int count>
+inline void mover(const char16_t *code, char16_t *line)
+{
+    char bytes[2 * count];
+    std::memcpy(bytes, code, sizeof bytes);
+    std::memcpy(line, bytes, sizeof bytes);
 }
 
 inline char16_t digitoModulo10(unsigned sum)
@@ -86,8 +98,8 @@ QString TbsCobCodBar::LinhaDigitavel() const
     // Field 1: bank, currency and the free field's first five digits;
     // fields 2 and 3: the free field's next ten digits each; each field
     // ends in its modulo-10 digit. Then the general check digit, and the
-    // due-date factor and value. The code is checked whole, then each of
-    // its characters copied once to its place as the sums are taken.
+    // due-date factor and value. The code is checked whole, then moved to
+    // the line in runs, and the three fields' sums taken from the code.
     if (Codigo.size() != 44)
         recusarCodigo(Codigo);
     const char16_t *code = reinterpret_cast<const char16_t *>(Codigo.constData());
@@ -95,12 +107,26 @@ QString TbsCobCodBar::LinhaDigitavel() const
         recusarCodigo(Codigo);
     QString line(54, Qt::Uninitialized);
     char16_t *l = reinterpret_cast<char16_t *>(line.data());
-    const unsigned s1 = campoLinha<4, true>(code, l) + campoLinha<1, true>(code + 19, l + 4)
-        + campoLinha<4, false>(code + 20, l + 6);
-    const unsigned s2 = campoLinha<5, false>(code + 24, l + 12) + campoLinha<5, true>(code + 29, l + 18);
-    const unsigned s3 = campoLinha<5, false>(code + 34, l + 25) + campoLinha<5, true>(code + 39, l + 31);
-    campoLinha<1, true>(code + 4, l + 38);
-    campoLinha<14, true>(code + 5, l + 40);
+    // The runs of the code in the line, five characters as two moves of
+    // four that overlap, fourteen as two of eight; the separators and
+    // check digits go between them afterwards.
+    mover<4>(code, l);
+    l[4] = code[19];
+    mover<4>(code + 20, l + 6);
+    mover<4>(code + 24, l + 12);
+    mover<4>(code + 25, l + 13);
+    mover<4>(code + 29, l + 18);
+    mover<4>(code + 30, l + 19);
+    mover<4>(code + 34, l + 25);
+    mover<4>(code + 35, l + 26);
+    mover<4>(code + 39, l + 31);
+    mover<4>(code + 40, l + 32);
+    l[38] = code[4];
+    mover<8>(code + 5, l + 40);
+    mover<8>(code + 11, l + 46);
+    const unsigned s1 = somaModulo10<4, true>(code) + somaModulo10<5, true>(code + 19);
+    const unsigned s2 = somaModulo10<10, false>(code + 24);
+    const unsigned s3 = somaModulo10<10, false>(code + 34);
     l[5] = u'.';
     l[10] = digitoModulo10(s1);
     l[11] = u' ';

@@ -6,10 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "digitlanes_p.h"
 
 namespace bank_slips {
 
@@ -93,17 +92,33 @@ constexpr std::array<unsigned, 44> kPesosCodigoBarra = [] {
     return pesos;
 }();
 
-// Writes count decimal digits of value (zero-filled) at out, adding each
-// times its place's weight to sum.
-template<int count>
-inline void digitosCodigo(unsigned value, char16_t *out, const unsigned *pesos, unsigned &sum)
+// "00" to "99" as pairs of UTF-16 characters, written as one.
+struct ParDigitos {
+    char16_t c[2];
+};
+constexpr std::array<ParDigitos, 100> kParesDigitos = [] {
+    std::array<ParDigitos, 100> pares{};
+    for (unsigned p = 0; p < 100; ++p)
+        pares[p] = {{char16_t(u'0' + p / 10), char16_t(u'0' + p % 10)}};
+    return pares;
+}();
+
+// Each pair of digits times the weights of places q and q + 1.
+template<int q>
+constexpr std::array<unsigned char, 100> kPesosPar = [] {
+    std::array<unsigned char, 100> pesos{};
+    for (unsigned p = 0; p < 100; ++p)
+        pesos[p] = static_cast<unsigned char>(p / 10 * kPesosCodigoBarra[q] + p % 10 * kPesosCodigoBarra[q + 1]);
+    return pesos;
+}();
+
+// Writes the pair of digits p (0 to 99) at places q and q + 1 of the code
+// and adds them, weighted, to sum.
+template<int q>
+inline void parCodigo(unsigned p, char16_t *code, unsigned &sum)
 {
-#pragma GCC unroll 5
-    for (int k = count - 1; k >= 0; --k, value /= 10) {
-        const unsigned d = value % 10;
-        out[k] = char16_t(u'0' + d);
-        sum += d * pesos[k];
-    }
+    std::memcpy(code + q, &kParesDigitos[p], 4);
+    sum += kPesosPar<q>[p];
 }
 
 // Copies the free field's 25 characters to places 20-44 of the code and
@@ -145,9 +160,7 @@ inline bool campoLivreNoCodigo(const FieldBuffer &campoLivre, char16_t *out, uns
         sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_sub_epi16(chars[k], zeros16),
                                                   _mm_load_si128(reinterpret_cast<const __m128i *>(pesos16.w[k]))));
     }
-    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2)));
-    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
-    sum += unsigned(_mm_cvtsi128_si32(sums));
+    sum += somaFaixas(sums);
     return true;
 #else
     const unsigned *pesos = kPesosCodigoBarra.data() + 19;
@@ -195,6 +208,14 @@ inline bool campoLivreNoCodigo(const FieldBuffer &campoLivre, char16_t *out, uns
 TbsCobCodBar TbsTitulo::CodigoBarra()
 {
     const QString &banco = Cedente.ContaBancaria.Banco.Codigo();
+    // The title's own values and the code's text first: they do not wait
+    // on the bank's rule, so their reads and the allocation overlap the
+    // look-up of the rule and its free field.
+    const QDate vencimento = DataVencimento;
+    const Currency valor = ValorDocumento;
+    QString result(44, Qt::Uninitialized);
+    char16_t *code = reinterpret_cast<char16_t *>(result.data());
+
     const BankRule &rule = regraParaOperacao(banco, BankRule::OpGetCampoLivreCodigoBarra,
                                              Mensagens::BoletosIndisponiveis,
                                              Mensagens::CodigoBarrasIndisponivel, true);
@@ -204,31 +225,34 @@ TbsCobCodBar TbsTitulo::CodigoBarra()
         recusarCampoLivre(rule, campoLivre);
 
     // Bank, currency, check digit, due-date factor, value and free field,
-    // written straight into the text one character at a time while the
-    // check digit's sum is taken.
-    QString result(44, Qt::Uninitialized);
-    char16_t *code = reinterpret_cast<char16_t *>(result.data());
+    // written straight into the text while the check digit's sum is taken.
     const unsigned *pesos = kPesosCodigoBarra.data();
     unsigned sum = 0;
     if (!campoLivreNoCodigo(campoLivre, code + 19, sum))
         recusarCampoLivre(rule, campoLivre);
 
-    const std::int64_t cents = ValorDocumento.roundedCents();
+    const std::int64_t cents = valor.roundedCents();
     if (cents < 0 || cents > 9999999999LL)
-        recusarValor(ValorDocumento, cents);
-    const int fator = fatorVencimentoNumero(DataVencimento);
+        recusarValor(valor, cents);
+    const int fator = fatorVencimentoNumero(vencimento);
     if (fator < 0 || fator > 9999)
         FieldBuffer().number(fator, 4); // refuses it
-    digitosCodigo<4>(unsigned(fator), code + 5, pesos + 5, sum);
-    // The value as two halves of five digits, which do not wait on each other.
-    digitosCodigo<5>(unsigned(cents / 100000), code + 9, pesos + 9, sum);
-    digitosCodigo<5>(unsigned(cents % 100000), code + 14, pesos + 14, sum);
+    // Two digits a step; the value as four digits and six, which do not
+    // wait on each other.
+    parCodigo<5>(unsigned(fator) / 100, code, sum);
+    parCodigo<7>(unsigned(fator) % 100, code, sum);
+    const unsigned alto = unsigned(cents / 1000000), baixo = unsigned(cents % 1000000);
+    parCodigo<9>(alto / 100, code, sum);
+    parCodigo<11>(alto % 100, code, sum);
+    parCodigo<13>(baixo / 10000, code, sum);
+    parCodigo<15>(baixo / 100 % 100, code, sum);
+    parCodigo<17>(baixo % 100, code, sum);
     code[3] = u'9';
     sum += 9 * pesos[3];
 
     int dv = -1;
     if (banco.size() == 3) {
-        const char16_t *b = reinterpret_cast<const char16_t *>(banco.utf16());
+        const char16_t *b = reinterpret_cast<const char16_t *>(banco.constData());
         const unsigned b0 = unsigned(b[0]) - u'0', b1 = unsigned(b[1]) - u'0', b2 = unsigned(b[2]) - u'0';
         if (b0 <= 9 && b1 <= 9 && b2 <= 9) {
             code[0] = b[0];

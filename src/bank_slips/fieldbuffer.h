@@ -98,6 +98,8 @@ private:
 // mostly written a byte at a time just before, and a wider read of them
 // would wait for those writes to reach the cache.
 int modulo10(std::string_view digits);
+// modulo10() of first followed by second, without joining them.
+int modulo10(std::string_view first, std::string_view second);
 int modulo11Remainder(std::string_view digits, int base);
 int modulo11Digit(std::string_view digits, int base);            // Resto false
 int modulo11AlternativoDigit(std::string_view digits, int base); // Resto false

@@ -174,22 +174,35 @@ QString FormatarCampo(QStringView Texto, int Tamanho, bool AlinharEsquerda, QCha
     return QString::fromLatin1(buffer.constData(), Tamanho);
 }
 
+namespace {
+
+[[noreturn, gnu::noinline]] void recusarVencimento(const QDate &Data)
+{
+    if (!Data.isValid())
+        throw BankSlipError(QStringLiteral("A data de vencimento do título não foi informada"));
+    throw BankSlipError(QStringLiteral("A data de vencimento %1 é anterior a 07/10/1997, "
+                                       "início do fator de vencimento")
+                            .arg(Data.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+} // namespace
+
 int fatorVencimentoNumero(const QDate &Data)
 {
     // 07/10/1997 as a Julian day: both dates are valid, so the difference
     // of their days is what QDate::daysTo gives.
     constexpr qint64 base = 2450729;
     if (!Data.isValid())
-        throw BankSlipError(QStringLiteral("A data de vencimento do título não foi informada"));
+        recusarVencimento(Data);
     const qint64 days = Data.toJulianDay() - base;
     if (days < 0)
-        throw BankSlipError(QStringLiteral("A data de vencimento %1 é anterior a 07/10/1997, "
-                                           "início do fator de vencimento")
-                                .arg(Data.toString(QStringLiteral("dd/MM/yyyy"))));
-    if (days <= 9999)
-        return int(days);
+        recusarVencimento(Data);
     // From 22/02/2025 the factor starts again at 1000, every 9000 days.
-    return int(1000 + (days - 10000) % 9000);
+    // Both are worked out and one taken by a mask, with no branch to
+    // mispredict when due dates on both sides of that day come mixed.
+    const qint64 again = 1000 + (days + 8000) % 9000;
+    const qint64 later = -qint64(days > 9999);
+    return int(days + (later & (again - days)));
 }
 
 QString FatorVencimento(const QDate &Data)

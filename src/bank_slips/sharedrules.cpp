@@ -37,10 +37,7 @@ void RegraAgenciaCarteiraConvenio::campoLivre(const TbsTitulo &t, FieldBuffer &o
     out.z(conta(t).CodigoAgencia, 4).z(t.Carteira, 3).z(t.Cedente.CodigoConvenio, 7).z(t.NossoNumero, 10);
     // The check digit's fields are in the free field already: agency and
     // wallet, then the our-number after the agreement.
-    char s[17];
-    std::copy_n(out.mid(start, 7).data(), 7, s);
-    std::copy_n(out.mid(start + 14, 10).data(), 10, s + 7);
-    out.ch(digitChar(modulo10(std::string_view(s, 17))));
+    out.ch(digitChar(modulo10(out.mid(start, 7), out.mid(start + 14, 10))));
 }
 
 void RegraCarteiraAgenciaConta::digitoNossoNumero(const TbsTitulo &t, FieldBuffer &out) const

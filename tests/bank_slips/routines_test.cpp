@@ -153,6 +153,11 @@ TEST(Modulos, agree_with_their_definition_for_every_length_and_base)
                 d += char('0' + rng() % 10);
             SCOPED_TRACE(d);
             EXPECT_EQ(modulo10(d), modulo10Reference(d));
+            // The same number given in two pieces, split anywhere.
+            const size_t split = rng() % (d.size() + 1);
+            EXPECT_EQ(modulo10(std::string_view(d).substr(0, split), std::string_view(d).substr(split)),
+                      modulo10Reference(d))
+                << "split " << split;
             for (int base = 2; base <= 9; ++base)
                 EXPECT_EQ(modulo11Remainder(d, base), modulo11Reference(d, base)) << "base " << base;
         }
@@ -163,6 +168,8 @@ TEST(Modulos, agree_with_their_definition_for_every_length_and_base)
             std::string d(20, '5');
             d[size_t(at)] = c;
             EXPECT_THROW(modulo10(d), ConversionError) << at;
+            EXPECT_THROW(modulo10(std::string_view(d).substr(0, 7), std::string_view(d).substr(7)), ConversionError)
+                << at;
             EXPECT_THROW(modulo11Remainder(d, 9), ConversionError) << at;
             EXPECT_THROW(modulo11Remainder(d, 7), ConversionError) << at;
         }
@@ -171,6 +178,32 @@ TEST(Modulos, agree_with_their_definition_for_every_length_and_base)
 
 // Zn in a rule's buffer is the general formatter's right-aligned zero fill,
 // digits or not.
+// The rightmost places of a value checked against its widest place are
+// what the general routine gives, digits or not, fitting or not.
+TEST(FieldBuffer, z_tail_gives_what_the_partial_field_formatter_gives)
+{
+    const char16_t *const texts[] = {u"", u"0", u"123", u"00123", u"1234567", u"123456789012", u"000000012345",
+                                     u" 12", u"12 ", u"1a", u"a123456", u"-5", u"ção", u"١٢"};
+    for (const char16_t *text : texts) {
+        for (int width = 0; width <= 8; ++width) {
+            for (int widest : {0, width, width + 2, 9, 13}) {
+                SCOPED_TRACE(testing::Message() << QString::fromUtf16(text).toStdString() << " in " << width
+                                                << " of " << widest);
+                QString expected;
+                try {
+                    expected = FormatarCampoParcial(text, width, widest);
+                } catch (const BankSlipError &) {
+                    EXPECT_THROW(FieldBuffer().zTail(text, width, widest), BankSlipError);
+                    continue;
+                }
+                FieldBuffer b;
+                b.literal("AB").zTail(text, width, widest).ch('C');
+                EXPECT_EQ(b.toString(), QStringLiteral("AB") + expected + QStringLiteral("C"));
+            }
+        }
+    }
+}
+
 TEST(FieldBuffer, z_gives_what_the_field_formatter_gives)
 {
     const char16_t *const texts[] = {u"", u"0", u"123", u"00123", u"1234567", u" 12", u"12 ", u"1a",

@@ -225,6 +225,9 @@ TEST_F(OrdensCompraQuery, the_generated_orders_cover_the_cases_compared)
                          "       count(*) FILTER (WHERE T.SITUACAO_ESCALA_OC = 'F') AS DIAS_FECHADOS,",
                          "       count(*) FILTER (WHERE T.NUMERO_DESCRICAO_OC LIKE '%Mercado Futuro%') AS FUTUROS,",
                          "       count(DISTINCT length(T.CPF_CNPJ)) AS DOCUMENTOS,",
+                         "       count(DISTINCT T.\"Comprador Ordem Compra\" IS NULL) AS COMPRADOR,",
+                         "       count(DISTINCT T.SIGLA IS NULL) AS DESTINO,",
+                         "       count(DISTINCT T.\"Razão Social Transportadora\" IS NULL) AS TRANSPORTADORA,",
                          "       max(T.CAMPO_RESOURCE) AS POSICAO",
                          "  FROM ("}
              + ordensCompraSql() + QStringList{") T"});
@@ -240,4 +243,8 @@ TEST_F(OrdensCompraQuery, the_generated_orders_cover_the_cases_compared)
     EXPECT_GT(q.fieldByName("FUTUROS").asInteger(), 0);
     EXPECT_GE(q.fieldByName("DOCUMENTOS").asInteger(), 2);
     EXPECT_GE(q.fieldByName("POSICAO").asInteger(), 4);
+    // Buyer, slaughter destination and carrier both found and unset.
+    EXPECT_EQ(q.fieldByName("COMPRADOR").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("DESTINO").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("TRANSPORTADORA").asInteger(), 2);
 }

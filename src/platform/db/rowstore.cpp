@@ -12,9 +12,15 @@ namespace platform::db {
 
 namespace {
 
-// The first byte of a cell: its length up to kLongMark - 1, or one of these.
+// The first byte of a cell. Below kShortMark it is the cell itself, a text
+// of one ASCII character (flags and codes, a good part of a wide row's cells);
+// from kShortMark up to kMediumMark - 1 it is kShortMark plus the length of
+// the text that follows; or one of the marks after.
+constexpr unsigned char kShortMark = 0x80;
+constexpr unsigned char kMediumMark = 0xFD;  // a two-byte length follows
 constexpr unsigned char kNullMark = 0xFE;
 constexpr unsigned char kLongMark = 0xFF;  // a four-byte length follows
+constexpr int kShortMax = kMediumMark - kShortMark - 1;
 constexpr size_t kBlockSize = 256 * 1024;
 
 } // namespace
@@ -64,7 +70,12 @@ void RowStore::append(const pg_result *result)
         for (int c = 0; c < columns; ++c) {
             const int n = PQgetisnull(result, r, c) ? -1 : PQgetlength(result, r, c);
             lengths[c] = n;
-            size += n < 0 ? 1 : 1 + size_t(n) + (n >= kNullMark ? 4 : 0);
+            if (n < 0)
+                size += 1;
+            else if (n == 1 && static_cast<unsigned char>(*PQgetvalue(result, r, c)) < kShortMark)
+                size += 1;
+            else
+                size += size_t(n) + (n <= kShortMax ? 1 : n <= 0xFFFF ? 3 : 5);
         }
         char *const start = reserve(size);
         char *out = start;
@@ -74,15 +85,25 @@ void RowStore::append(const pg_result *result)
                 *out++ = char(kNullMark);
                 continue;
             }
-            if (n >= kNullMark) {
+            const char *value = PQgetvalue(result, r, c);
+            if (n == 1 && static_cast<unsigned char>(*value) < kShortMark) {
+                *out++ = *value;
+                continue;
+            }
+            if (n <= kShortMax) {
+                *out++ = char(kShortMark + n);
+            } else if (n <= 0xFFFF) {
+                const quint16 size16 = quint16(n);
+                *out++ = char(kMediumMark);
+                std::memcpy(out, &size16, 2);
+                out += 2;
+            } else {
                 const quint32 size32 = quint32(n);
                 *out++ = char(kLongMark);
                 std::memcpy(out, &size32, 4);
                 out += 4;
-            } else {
-                *out++ = char(n);
             }
-            std::memcpy(out, PQgetvalue(result, r, c), size_t(n));
+            std::memcpy(out, value, size_t(n));
             out += n;
         }
         m_rowStart.push_back(start);
@@ -140,15 +161,24 @@ RowStore::Cell RowStore::cell(int row, int column) const
     for (;; ++c) {
         const unsigned char mark = static_cast<unsigned char>(*at++);
         Cell cell{at, 0, false};
-        if (mark == kNullMark) {
+        if (mark < kShortMark) {
+            cell.data = at - 1;
+            cell.size = 1;
+        } else if (mark < kMediumMark) {
+            cell.size = mark - kShortMark;
+            at += cell.size;
+        } else if (mark == kNullMark) {
             cell.null = true;
-        } else if (mark == kLongMark) {
+        } else if (mark == kMediumMark) {
+            quint16 size16 = 0;
+            std::memcpy(&size16, at, 2);
+            cell.size = size16;
+            cell.data = at + 2;
+            at += 2 + cell.size;
+        } else {
             std::memcpy(&cell.size, at, 4);
             cell.data = at + 4;
             at += 4 + cell.size;
-        } else {
-            cell.size = mark;
-            at += mark;
         }
         if (c == column) {
             m_lastRow = row;

@@ -21,9 +21,10 @@ namespace platform::db {
 /// text (16 bytes a cell before any text); a data set of a hundred columns
 /// and tens of thousands of rows spends most of its memory on that, twice
 /// over while it is being copied. Packed, each row is one run of bytes: each
-/// cell a one-byte length (or a null mark, or a mark followed by a four-byte
-/// length for long text) and its text as the server sent it; columns (names
-/// and types) are kept once. Packed cells are reached by walking the row from
+/// cell a one-byte length (or a null mark, or a mark followed by a two- or
+/// four-byte length for longer text) and its text as the server sent it, or,
+/// for a one-character ASCII text, that character alone; columns (names and
+/// types) are kept once. Packed cells are reached by walking the row from
 /// its start, or on from the last cell read in the same row.
 class RowStore {
 public:

@@ -152,7 +152,7 @@ void DayPlanner::scrollToItem(int index)
 {
     if (!m_store.contains(index))
         return;
-    const PlannerItem &it = m_store.at(index);
+    const PlannerItem it = m_store.at(index);
     const int column = columnOf(it.day);
     if (column < 0 || it.position < 0 || it.position >= positionCount())
         return;
@@ -466,7 +466,7 @@ void DayPlanner::finishDrag()
     viewport()->update();
     if (!m_store.contains(drag.item) || !drag.target)
         return;
-    const PlannerItem &it = m_store.at(drag.item);
+    const PlannerItem it = m_store.at(drag.item);
     const PlannerCell from{it.day, it.position};
     if (*drag.target == from)
         return;
@@ -523,7 +523,7 @@ void DayPlanner::keyPressEvent(QKeyEvent *event)
 
 QString DayPlanner::itemHint(int index) const
 {
-    const PlannerItem &item = m_store.at(index);
+    const PlannerItem item = m_store.at(index);
     if (!item.hint.isEmpty())
         return item.hint;
     // An item without a hint of its own shows its whole text: the cell may cut it.

@@ -122,7 +122,7 @@ public:
     void reserveItems(int count) { m_store.reserve(count); }
     /// Replaces an item (its index stays).
     void setItem(int index, const PlannerItem &item);
-    const PlannerItem &item(int index) const { return m_store.at(index); }
+    PlannerItem item(int index) const { return m_store.at(index); }
     int itemCount() const { return m_store.count(); }
     /// Removes every item; the selection goes with them.
     void clearItems();

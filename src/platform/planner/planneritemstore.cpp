@@ -8,11 +8,76 @@ namespace {
 
 constexpr int itemInset = 1;
 
+// Whether a colour is exactly the one its ARGB value makes.
+bool isPlainArgb(const QColor &color)
+{
+    return color.spec() == QColor::Rgb && QColor::fromRgba(color.rgba()) == color;
+}
+
 } // namespace
+
+PlannerItemStore::Stored PlannerItemStore::pack(const PlannerItem &item)
+{
+    Stored stored;
+    stored.tag = item.tag;
+    stored.day = item.day;
+    stored.position = item.position;
+    stored.movable = item.movable;
+    auto color = [&](const QColor &color, QRgb &argb, ColorKind &kind, QColor Extras::*exact) {
+        if (!color.isValid()) {
+            kind = ColorKind::Invalid;
+        } else if (isPlainArgb(color)) {
+            kind = ColorKind::Argb;
+            argb = color.rgba();
+        } else {
+            kind = ColorKind::Exact;
+            if (!stored.extras)
+                stored.extras = std::make_unique<Extras>();
+            stored.extras.get()->*exact = color;
+        }
+    };
+    color(item.fontColor, stored.fontColor, stored.fontKind, &Extras::fontColor);
+    color(item.backgroundColor, stored.backgroundColor, stored.backgroundKind, &Extras::backgroundColor);
+    if (!item.html.isEmpty() || !item.hint.isEmpty()) {
+        if (!stored.extras)
+            stored.extras = std::make_unique<Extras>();
+        stored.extras->html = item.html;
+        stored.extras->hint = item.hint;
+    }
+    return stored;
+}
+
+PlannerItem PlannerItemStore::at(int index) const
+{
+    const Stored &stored = m_items.at(index);
+    auto color = [&](QRgb argb, ColorKind kind, QColor Extras::*exact) {
+        switch (kind) {
+        case ColorKind::Argb:
+            return QColor::fromRgba(argb);
+        case ColorKind::Exact:
+            return stored.extras.get()->*exact;
+        case ColorKind::Invalid:
+            break;
+        }
+        return QColor();
+    };
+    PlannerItem item;
+    item.day = stored.day;
+    item.position = stored.position;
+    if (stored.extras) {
+        item.html = stored.extras->html;
+        item.hint = stored.extras->hint;
+    }
+    item.fontColor = color(stored.fontColor, stored.fontKind, &Extras::fontColor);
+    item.backgroundColor = color(stored.backgroundColor, stored.backgroundKind, &Extras::backgroundColor);
+    item.tag = stored.tag;
+    item.movable = stored.movable;
+    return item;
+}
 
 int PlannerItemStore::add(const PlannerItem &item)
 {
-    m_items.push_back(item);
+    m_items.push_back(pack(item));
     m_dirty = true;
     return count() - 1;
 }
@@ -21,7 +86,7 @@ void PlannerItemStore::set(int index, const PlannerItem &item)
 {
     if (!contains(index))
         return;
-    m_items[index] = item;
+    m_items[index] = pack(item);
     m_dirty = true;
 }
 
@@ -43,7 +108,7 @@ void PlannerItemStore::clear()
 int PlannerItemStore::find(const QVariant &tag) const
 {
     const auto found = std::find_if(m_items.begin(), m_items.end(),
-                                    [&](const PlannerItem &item) { return item.tag == tag; });
+                                    [&](const Stored &item) { return item.tag == tag; });
     return found == m_items.end() ? -1 : int(found - m_items.begin());
 }
 
@@ -54,7 +119,7 @@ void PlannerItemStore::ensureIndex(const PlannerGeometry &geometry) const
         return;
     m_columns.assign(std::max(0, geometry.dayCount()), {});
     for (int i = 0; i < count(); ++i) {
-        const PlannerItem &item = m_items[i];
+        const Stored &item = m_items[i];
         const int column = geometry.columnOf(item.day);
         if (column >= 0 && item.position >= 0 && item.position < geometry.positionCount())
             m_columns[column].push_back(i);
@@ -104,7 +169,7 @@ QRect PlannerItemStore::itemRect(int index, const PlannerGeometry &geometry) con
     if (!contains(index))
         return QRect();
     ensureIndex(geometry);
-    const PlannerItem &item = m_items[index];
+    const Stored &item = m_items[index];
     const int column = geometry.columnOf(item.day);
     const Run run = itemsOnCell(column, item.position);
     const int *found = std::find(run.first, run.last, index);

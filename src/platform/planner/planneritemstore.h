@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform::planner {
@@ -21,6 +22,11 @@ namespace platform::planner {
 /// it was built for) and any change to the items.
 ///
 /// Several items on one cell share its width in equal slots, in index order.
+///
+/// A planner may hold hundreds of thousands of items, so each is kept in
+/// about half a PlannerItem: texts and hints apart (owners that give their
+/// texts through a source set none), colours as ARGB values when that is
+/// all they are. `at()` gives the item back exactly as it was added.
 class PlannerItemStore {
 public:
     int add(const PlannerItem &item);
@@ -29,7 +35,7 @@ public:
     void set(int index, const PlannerItem &item);
     void move(int index, const PlannerCell &to);
     void clear();
-    const PlannerItem &at(int index) const { return m_items.at(index); }
+    PlannerItem at(int index) const;
     int count() const { return int(m_items.size()); }
     bool contains(int index) const { return index >= 0 && index < count(); }
     /// The first item whose tag equals `tag`, or -1.
@@ -44,6 +50,28 @@ public:
                         const std::function<void(int index, const QRect &box)> &visit) const;
 
 private:
+    // How a colour is kept: none, its ARGB value, or exactly in Extras.
+    enum class ColorKind : quint8 { Invalid, Argb, Exact };
+    // What most items do not have.
+    struct Extras {
+        QString html;
+        QString hint;
+        QColor fontColor;
+        QColor backgroundColor;
+    };
+    struct Stored {
+        QVariant tag;
+        QDate day;
+        std::unique_ptr<Extras> extras;
+        int position = 0;
+        QRgb fontColor = 0;
+        QRgb backgroundColor = 0;
+        ColorKind fontKind = ColorKind::Invalid;
+        ColorKind backgroundKind = ColorKind::Invalid;
+        bool movable = true;
+    };
+    static Stored pack(const PlannerItem &item);
+
     struct Run {
         const int *first;
         const int *last;
@@ -56,7 +84,7 @@ private:
     const int *firstFrom(int column, int position) const;
     static QRect slotRect(const QRect &cell, int slot, int shares);
 
-    std::vector<PlannerItem> m_items;
+    std::vector<Stored> m_items;
     mutable std::vector<std::vector<int>> m_columns;
     mutable bool m_dirty = true;
     mutable QDate m_indexedStart;

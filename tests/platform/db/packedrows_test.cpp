@@ -1,5 +1,6 @@
 // Packed rows (Query::setPackedRows) read exactly what the whole result
-// reads: nulls apart from empty text, short, long and very long text, many
+// reads: nulls apart from empty text, one-character, short, long and very
+// long text (on each side of every length the packing tells apart), many
 // columns, every type, and a statement that fails half way leaves the data
 // set as it was and the connection usable.
 
@@ -39,6 +40,12 @@ TEST_F(PackedRowsTest, packed_rows_read_as_the_whole_result_does)
         QStringLiteral("SELECT g AS id, CASE WHEN g % 3 = 0 THEN NULL WHEN g % 3 = 1 THEN '' ELSE 'ação' END AS t,"
                        " repeat('x', 252 + g % 5) AS medio, CASE WHEN g = 7 THEN repeat('é', 35000) END AS longo"
                        "  FROM generate_series(1, 40) g ORDER BY g"),
+        // One character (ASCII, accented, a control character) and lengths
+        // on each side of 124, 125, 65,535 and 65,536 bytes.
+        QStringLiteral("SELECT g AS id, (ARRAY['S', '0', 'é', chr(127), chr(1), ' ', ''])[1 + g % 7] AS flag,"
+                       " repeat('a', (ARRAY[1, 2, 123, 124, 125, 126, 65534, 65535, 65536, 65537])[1 + g % 10]) AS t,"
+                       " CASE WHEN g % 4 = 0 THEN NULL ELSE 'N' END AS n, g % 10 AS digit"
+                       "  FROM generate_series(1, 30) g ORDER BY g"),
         // Every converted type.
         QStringLiteral("SELECT 1::int2 AS a, 2::int4 AS b, 3::int8 AS c, 1.5::numeric AS d, 2.5::float8 AS e,"
                        " date '2024-02-29' AS f, timestamp '2024-03-10 02:30:00' AS g,"
