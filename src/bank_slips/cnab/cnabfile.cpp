@@ -73,9 +73,9 @@ CnabFileWriter::~CnabFileWriter()
 void CnabFileWriter::take(QByteArray &block, qsizetype firstRecord, qsizetype length)
 {
     // The records' buffer changes hands with one of ours, so nothing is
-    // copied; the buffers go round, and a new one is allocated whole. A
-    // remittance that fits in the last block, which commit() writes, needs
-    // no thread.
+    // copied; the buffers go round, and one that has held no block yet is
+    // given the records' capacity at once. A remittance that fits in the
+    // last block, which commit() writes, needs no thread.
     m_filling.bytes.reserve(block.capacity());
     m_filling.bytes.swap(block);
     m_filling.firstRecord = firstRecord;

@@ -49,10 +49,10 @@ public:
 };
 
 // A remittance saved while its records are made: as FileRecords' sink it
-// takes each block of records and, on a thread of its own, checks
-// it and writes it to a temporary file, which is synced to disk in the
-// background while the next blocks are made; commit() does the same with the
-// records still held, syncs the file and puts it in place of the target.
+// takes each block of records and, on a thread of its own, checks it and
+// writes it to a temporary file, which is synced to disk in the background
+// while the next blocks are made; commit() does the same with the records
+// still held, syncs the file and puts it in place of the target.
 // The refusals are save()'s, and commit() raises them in the order save()
 // would; a writer that fails while making the records raises its own fault
 // first, and the target stays as it was unless commit() succeeds.
