@@ -260,9 +260,14 @@ int main(int argc, char **argv)
     if (g_titlesPerSecond > 0)
         std::printf("bar code + typed line: %.2f M titles/s on one core (target >= 5.0) %s\n", g_titlesPerSecond / 1e6,
                     g_titlesPerSecond >= 5e6 ? "ok" : "MISSED");
-    if (g_titlesPerSecond > 0 && g_floorPerSecond > 0)
-        std::printf("plain check-digit loop: %.2f M titles/s; titles / floor: %.2f\n", g_floorPerSecond / 1e6,
-                    g_titlesPerSecond / g_floorPerSecond);
+    // The rate depends on the machine; its ratio to the plain loop does not.
+    // 5 million titles a second was set where the plain loop made 9.6 million,
+    // a ratio of 0.52: that ratio is the target on any machine.
+    if (g_titlesPerSecond > 0 && g_floorPerSecond > 0) {
+        const double ratio = g_titlesPerSecond / g_floorPerSecond;
+        std::printf("plain check-digit loop: %.2f M titles/s; titles / floor: %.2f (target >= 0.52) %s\n",
+                    g_floorPerSecond / 1e6, ratio, ratio >= 5.0 / 9.6 ? "ok" : "MISSED");
+    }
     benchmark::Shutdown();
     return 0;
 }

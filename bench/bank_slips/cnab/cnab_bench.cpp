@@ -208,13 +208,19 @@ public:
     }
 };
 
-void printRate(const char *what, double ours, double floor)
+// The rates depend on the disk and the machine; their ratios to the floors
+// do not. 400 MB/s was set where the floors were 40 MB written and synced in
+// 60-75 ms and split into lines in 28 ms: ratios of 0.75 (the slower floor,
+// the stricter ratio) for the write and 0.28 for the read, the targets on any
+// machine.
+void printRate(const char *what, double ours, double floor, double targetRatio)
 {
     if (ours <= 0)
         return;
     std::printf("%s: %.0f MB/s (target >= 400) %s", what, ours, ours >= 400 ? "ok" : "MISSED");
     if (floor > 0)
-        std::printf("; floor %.0f MB/s, ours / floor %.2f", floor, ours / floor);
+        std::printf("; floor %.0f MB/s, ours / floor %.2f (target >= %.2f) %s", floor, ours / floor, targetRatio,
+                    ours / floor >= targetRatio ? "ok" : "MISSED");
     std::printf("\n");
 }
 
@@ -233,8 +239,8 @@ int main(int argc, char **argv)
     CnabFile::save(g_retornoPath, retorno());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRate("CNAB 400 remittance written", g_mbPerSecond[0], g_mbPerSecond[1]);
-    printRate("CNAB 400 return read", g_mbPerSecond[2], g_mbPerSecond[3]);
+    printRate("CNAB 400 remittance written", g_mbPerSecond[0], g_mbPerSecond[1], 0.75);
+    printRate("CNAB 400 return read", g_mbPerSecond[2], g_mbPerSecond[3], 0.28);
     benchmark::Shutdown();
     return 0;
 }
