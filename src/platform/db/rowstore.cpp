@@ -14,13 +14,35 @@ namespace {
 
 // The first byte of a cell. Below kShortMark it is the cell itself, a text
 // of one ASCII character (flags and codes, a good part of a wide row's cells);
-// from kShortMark up to kMediumMark - 1 it is kShortMark plus the length of
-// the text that follows; or one of the marks after.
+// from kShortMark up to kRunMark - 1 it is kShortMark plus the length of the
+// text that follows; from kRunMark up to kMediumMark - 1 it stands for
+// kRunMin plus (mark - kRunMark) nulls in a row (the columns of a join that
+// found nothing); or one of the marks after.
 constexpr unsigned char kShortMark = 0x80;
+constexpr unsigned char kRunMark = 0xF1;
 constexpr unsigned char kMediumMark = 0xFD;  // a two-byte length follows
 constexpr unsigned char kNullMark = 0xFE;
 constexpr unsigned char kLongMark = 0xFF;  // a four-byte length follows
-constexpr int kShortMax = kMediumMark - kShortMark - 1;
+constexpr int kShortMax = kRunMark - kShortMark - 1;
+constexpr int kRunMin = 2;
+constexpr int kRunMax = kRunMin + (kMediumMark - kRunMark) - 1;
+
+// How many marks a run of `nulls` nulls takes.
+size_t nullMarks(int nulls)
+{
+    return size_t(nulls / kRunMax + (nulls % kRunMax != 0));
+}
+
+// Writes the marks of a run of nulls.
+char *writeNulls(char *out, int nulls)
+{
+    while (nulls > 0) {
+        const int n = std::min(nulls, kRunMax);
+        *out++ = char(n == 1 ? kNullMark : kRunMark + (n - kRunMin));
+        nulls -= n;
+    }
+    return out;
+}
 constexpr size_t kBlockSize = 256 * 1024;
 
 } // namespace
@@ -67,24 +89,33 @@ void RowStore::append(const pg_result *result)
     lengths.resize(columns);
     for (int r = 0; r < rows; ++r) {
         size_t size = 0;
+        int nulls = 0;
         for (int c = 0; c < columns; ++c) {
             const int n = PQgetisnull(result, r, c) ? -1 : PQgetlength(result, r, c);
             lengths[c] = n;
-            if (n < 0)
-                size += 1;
-            else if (n == 1 && static_cast<unsigned char>(*PQgetvalue(result, r, c)) < kShortMark)
+            if (n < 0) {
+                ++nulls;
+                continue;
+            }
+            size += nullMarks(nulls);
+            nulls = 0;
+            if (n == 1 && static_cast<unsigned char>(*PQgetvalue(result, r, c)) < kShortMark)
                 size += 1;
             else
                 size += size_t(n) + (n <= kShortMax ? 1 : n <= 0xFFFF ? 3 : 5);
         }
+        size += nullMarks(nulls);
         char *const start = reserve(size);
         char *out = start;
+        nulls = 0;
         for (int c = 0; c < columns; ++c) {
             const int n = lengths[c];
             if (n < 0) {
-                *out++ = char(kNullMark);
+                ++nulls;
                 continue;
             }
+            out = writeNulls(out, nulls);
+            nulls = 0;
             const char *value = PQgetvalue(result, r, c);
             if (n == 1 && static_cast<unsigned char>(*value) < kShortMark) {
                 *out++ = *value;
@@ -106,6 +137,7 @@ void RowStore::append(const pg_result *result)
             std::memcpy(out, value, size_t(n));
             out += n;
         }
+        writeNulls(out, nulls);
         m_rowStart.push_back(start);
     }
     m_lastRow = -1;
@@ -152,21 +184,27 @@ RowStore::Cell RowStore::cell(int row, int column) const
     if (row == m_lastRow && column >= m_lastColumn) {
         if (column == m_lastColumn)
             return m_lastCell;
+        if (column < m_nextColumn)
+            return {m_lastEnd, 0, true};  // further on in the same run of nulls
         at = m_lastEnd;
-        c = m_lastColumn + 1;
+        c = m_nextColumn;
     } else {
         at = m_rowStart[row];
         c = 0;
     }
-    for (;; ++c) {
+    for (;;) {
         const unsigned char mark = static_cast<unsigned char>(*at++);
         Cell cell{at, 0, false};
+        int count = 1;
         if (mark < kShortMark) {
             cell.data = at - 1;
             cell.size = 1;
-        } else if (mark < kMediumMark) {
+        } else if (mark < kRunMark) {
             cell.size = mark - kShortMark;
             at += cell.size;
+        } else if (mark < kMediumMark) {
+            cell.null = true;
+            count = kRunMin + (mark - kRunMark);
         } else if (mark == kNullMark) {
             cell.null = true;
         } else if (mark == kMediumMark) {
@@ -180,13 +218,15 @@ RowStore::Cell RowStore::cell(int row, int column) const
             cell.data = at + 4;
             at += 4 + cell.size;
         }
-        if (c == column) {
+        if (column < c + count) {
             m_lastRow = row;
             m_lastColumn = column;
             m_lastCell = cell;
             m_lastEnd = at;
+            m_nextColumn = c + count;
             return cell;
         }
+        c += count;
     }
 }
 

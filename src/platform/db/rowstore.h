@@ -23,8 +23,8 @@ namespace platform::db {
 /// over while it is being copied. Packed, each row is one run of bytes: each
 /// cell a one-byte length (or a null mark, or a mark followed by a two- or
 /// four-byte length for longer text) and its text as the server sent it, or,
-/// for a one-character ASCII text, that character alone; columns (names and
-/// types) are kept once. Packed cells are reached by walking the row from
+/// for a one-character ASCII text, that character alone; nulls next to each
+/// other share one mark; columns (names and types) are kept once. Packed cells are reached by walking the row from
 /// its start, or on from the last cell read in the same row.
 class RowStore {
 public:
@@ -96,6 +96,7 @@ private:
     mutable int m_lastColumn = 0;
     mutable Cell m_lastCell{nullptr, 0, true};
     mutable const char *m_lastEnd = nullptr;
+    mutable int m_nextColumn = 0;  // the column whose mark is at m_lastEnd
     mutable LocalZone m_zone;
 };
 

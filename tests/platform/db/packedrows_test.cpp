@@ -41,11 +41,15 @@ TEST_F(PackedRowsTest, packed_rows_read_as_the_whole_result_does)
                        " repeat('x', 252 + g % 5) AS medio, CASE WHEN g = 7 THEN repeat('é', 35000) END AS longo"
                        "  FROM generate_series(1, 40) g ORDER BY g"),
         // One character (ASCII, accented, a control character) and lengths
-        // on each side of 124, 125, 65,535 and 65,536 bytes.
+        // on each side of 112, 113, 124, 125, 65,535 and 65,536 bytes.
         QStringLiteral("SELECT g AS id, (ARRAY['S', '0', 'é', chr(127), chr(1), ' ', ''])[1 + g % 7] AS flag,"
-                       " repeat('a', (ARRAY[1, 2, 123, 124, 125, 126, 65534, 65535, 65536, 65537])[1 + g % 10]) AS t,"
+                       " repeat('a', (ARRAY[1, 2, 111, 112, 113, 114, 123, 124, 125, 126, 65534, 65535, 65536, 65537])[1 + g % 14])"
+                       " AS t,"
                        " CASE WHEN g % 4 = 0 THEN NULL ELSE 'N' END AS n, g % 10 AS digit"
                        "  FROM generate_series(1, 30) g ORDER BY g"),
+        // Runs of 0 to 30 nulls next to each other, starting anywhere, and
+        // the last columns of a row null.
+        QStringLiteral("SELECT g AS id, %2 FROM generate_series(1, 62) g ORDER BY g"),
         // Every converted type.
         QStringLiteral("SELECT 1::int2 AS a, 2::int4 AS b, 3::int8 AS c, 1.5::numeric AS d, 2.5::float8 AS e,"
                        " date '2024-02-29' AS f, timestamp '2024-03-10 02:30:00' AS g,"
@@ -59,7 +63,13 @@ TEST_F(PackedRowsTest, packed_rows_read_as_the_whole_result_does)
     QStringList wide;
     for (int c = 1; c < 130; ++c)
         wide << QStringLiteral("CASE WHEN (g + %1) %% 4 = 0 THEN NULL ELSE (g * %1)::text END AS c%1").arg(c);
+    QStringList runs;
+    for (int k = 1; k <= 40; ++k)
+        runs << QStringLiteral("CASE WHEN %1 BETWEEN g %% 5 AND g %% 5 + g %% 31 - 1 OR %1 > 38 - g %% 4 THEN NULL"
+                               " ELSE 'v%1' END AS r%1").arg(k);
     for (QString sql : statements) {
+        if (sql.contains(QLatin1String("%2")))
+            sql = sql.arg(runs.join(QStringLiteral(", ")).replace(QStringLiteral("%%"), QStringLiteral("%")));
         if (sql.contains(QLatin1String("%1")))
             sql = sql.arg(wide.join(QStringLiteral(", ")).replace(QStringLiteral("%%"), QStringLiteral("%")));
         SCOPED_TRACE(sql.left(60).toStdString());
