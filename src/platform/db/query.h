@@ -350,9 +350,9 @@ private:
         std::unique_ptr<QVector<QVariant>> m_values;
     };
     struct Record {
-        int source = -1;      // row of m_result; -1 for rows made here
-        RowValues values;     // empty: the values are those of m_result
-        RowValues original;   // values as loaded, kept once the row changes
+        RowValues values;    // empty: the values are those of m_result
+        RowValues original;  // values as loaded, kept once the row changes
+        int source = -1;     // row of m_result; -1 for rows made here
         UpdateStatus status = UpdateStatus::Unmodified;
         UpdateStatus statusBeforeDelete = UpdateStatus::Unmodified;
         bool unposted = false;  // inserted, not yet posted
