@@ -1,6 +1,7 @@
 // Bar code and typed line of a million titles of all banks, against a plain
 // check-digit loop that gives the same two strings from each code's parts
 // (checked string for string), in one run: titles per second on one core
+// (the median of five repetitions of each, interleaved)
 // (target >= 5 million) and heap allocations per title.
 #include "bsCobranca.h"
 #include "testtitles.h"
@@ -120,7 +121,7 @@ void BM_CodigoBarraELinhaDigitavel(benchmark::State &state)
     state.counters["allocs_per_title"] = double(g_mallocs - mallocs0 + g_news - news0) / n;
     state.counters["new_per_title"] = double(g_news - news0) / n;
 }
-BENCHMARK(BM_CodigoBarraELinhaDigitavel)->Iterations(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodigoBarraELinhaDigitavel)->Iterations(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // The floor: the same two strings from the parts of each code (bank,
 // currency, due factor, value, free field) with a plain check-digit loop:
@@ -229,7 +230,7 @@ void BM_FloorCheckDigitLoop(benchmark::State &state)
         state.SkipWithError("the floor's strings differ from the titles' ones");
     state.counters["titles_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FloorCheckDigitLoop)->Iterations(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorCheckDigitLoop)->Iterations(1000000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 class RateReporter : public benchmark::ConsoleReporter {
 public:
@@ -237,8 +238,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
+            // A run of a million titles takes a fraction of a second, so a
+            // moment's stall of the machine shows in one repetition: the
+            // median of the repetitions is the rate.
             const auto it = run.counters.find("titles_per_second");
-            if (it == run.counters.end() || run.error_occurred)
+            if (it == run.counters.end() || run.error_occurred || run.run_type != Run::RT_Aggregate
+                || run.aggregate_name != "median")
                 continue;
             // Per CPU second: the titles are made on one core.
             const double rate = it->second.value;
@@ -254,7 +259,13 @@ public:
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Our repetitions and the floor's are run interleaved, so a slow spell
+    // of the machine falls on both alike.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_titlesPerSecond > 0)
