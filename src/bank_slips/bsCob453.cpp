@@ -22,8 +22,7 @@ FieldBuffer baseDigito(const TbsTitulo &t)
 
 char digito(const FieldBuffer &base)
 {
-    const int r = modulo10Pesos1973(base.view());
-    return digitChar(r == 0 ? 0 : 10 - r);
+    return digitChar(modulo10DigitOfSum(unsigned(modulo10Pesos1973(base.view()))));
 }
 
 } // namespace

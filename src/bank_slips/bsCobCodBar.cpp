@@ -82,8 +82,7 @@ inline void mover(const char16_t *code, char16_t *line)
 
 inline char16_t digitoModulo10(unsigned sum)
 {
-    const unsigned r = sum % 10;
-    return char16_t(u'0' + (r == 0 ? 0 : 10 - r));
+    return char16_t(u'0' + modulo10DigitOfSum(sum));
 }
 
 [[noreturn]] void recusarCodigo(const QString &codigo)

@@ -136,12 +136,6 @@ unsigned modulo10Sum(std::string_view digits, bool shifted, unsigned &top)
     return sum;
 }
 
-int modulo10Digit(unsigned sum)
-{
-    const unsigned r = sum % 10;
-    return r == 0 ? 0 : int(10 - r);
-}
-
 } // namespace
 
 int modulo10(std::string_view digits)
@@ -150,7 +144,7 @@ int modulo10(std::string_view digits)
     const unsigned sum = modulo10Sum(digits, false, top);
     if (top > 9)
         notDigits(digits);
-    return modulo10Digit(sum);
+    return modulo10DigitOfSum(sum);
 }
 
 int modulo10(std::string_view first, std::string_view second)
@@ -162,7 +156,7 @@ int modulo10(std::string_view first, std::string_view second)
         joined += second;
         notDigits(joined);
     }
-    return modulo10Digit(sum);
+    return modulo10DigitOfSum(sum);
 }
 
 int modulo11Remainder(std::string_view digits, int base)

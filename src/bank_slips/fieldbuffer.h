@@ -104,5 +104,11 @@ int modulo11Remainder(std::string_view digits, int base);
 int modulo11Digit(std::string_view digits, int base);            // Resto false
 int modulo11AlternativoDigit(std::string_view digits, int base); // Resto false
 int modulo10Pesos1973(std::string_view digits);
+// The modulo-10 check digit of a weighted sum (or of its remainder by 10).
+inline int modulo10DigitOfSum(unsigned sum)
+{
+    const unsigned r = sum % 10;
+    return r == 0 ? 0 : int(10 - r);
+}
 
 } // namespace bank_slips
