@@ -173,12 +173,8 @@ void RowStore::squeeze()
 
 RowStore::Cell RowStore::cell(int row, int column) const
 {
-    if (!m_packed) {
-        // Only an empty value can be a null: most cells need two calls.
-        pg_result *r = m_whole.handle();
-        const int size = PQgetlength(r, row, column);
-        return {PQgetvalue(r, row, column), quint32(size), size == 0 && PQgetisnull(r, row, column) != 0};
-    }
+    if (!m_packed)
+        return wholeCell(row, column);
     const char *at;
     int c;
     if (row == m_lastRow && column >= m_lastColumn) {

@@ -55,16 +55,9 @@ public:
     /// (Inline: a data set's typed reads come through here for every value.)
     std::string_view text(int row, int column, bool &null) const
     {
-        if (m_packed) {
-            const Cell c = cell(row, column);
-            null = c.null;
-            return {c.data, c.size};
-        }
-        // Only an empty value can be a null: most cells need two calls.
-        const pg_result *r = m_whole.handle();
-        const int size = PQgetlength(r, row, column);
-        null = size == 0 && PQgetisnull(r, row, column) != 0;
-        return {PQgetvalue(r, row, column), size_t(size)};
+        const Cell c = m_packed ? cell(row, column) : wholeCell(row, column);
+        null = c.null;
+        return {c.data, c.size};
     }
     /// The cell converted by a type (pgvalue.h); invalid for null.
     QVariant value(int row, int column, unsigned oid) const;
@@ -77,6 +70,14 @@ private:
         bool null;
     };
     Cell cell(int row, int column) const;
+    // A cell of the whole result.
+    Cell wholeCell(int row, int column) const
+    {
+        // Only an empty value can be a null: most cells need two calls.
+        pg_result *r = m_whole.handle();
+        const int size = PQgetlength(r, row, column);
+        return {PQgetvalue(r, row, column), quint32(size), size == 0 && PQgetisnull(r, row, column) != 0};
+    }
 
     Result m_whole;
     bool m_packed = false;
