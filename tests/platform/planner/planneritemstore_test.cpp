@@ -39,7 +39,7 @@ TEST(PlannerItemStore, gives_items_back_as_they_were_added_and_set)
         QColor(Qt::red),                                     // plain
         QColor(10, 20, 30, 40),                              // with alpha
         QColor::fromRgba64(QRgba64::fromRgba64(1, 2, 3, 65535)),  // more than 8 bits a channel
-        QColor::fromHsv(200, 100, 50),                       // another spec
+        QColor::fromHsv(200, 100, 50),                       // another colour model
         QColor::fromHslF(0.5f, 0.25f, 0.75f),
         QColor(QColor::ExtendedRgb),
         QColor(Qt::black).toCmyk(),
